@@ -99,11 +99,36 @@ bool ArcItemExists(const std::string& cover, const std::string& item) {
   return platform::rt::StrComp(platform::rt::Trim(answer), ".TRUE.", true) == 0;
 }
 
-std::vector<std::string> DropExistingArcItems(const std::string& cover, const std::vector<std::string>& items) {
-  std::vector<std::string> lines;
+
+std::string ArcItemKey(const std::string& item) {
+  return CurCover + "." + item + " of road layer " + std::to_string(RoadLayerCount);
+}
+
+std::optional<std::vector<std::string>> ArcItemsToReplace(const std::vector<std::string>& items,
+                                                          const std::string& purpose) {
+  std::vector<std::string> held, foreign;
   for (const std::string& item : items) {
-    if (ArcItemExists(cover, item)) lines.push_back("dropitem " + cover + ".aat " + item);
+    if (!ArcItemExists(CurCover, item)) continue;
+    held.push_back(item);
+    if (!MadeInThisSession(DatasetKind::Item, ArcItemKey(item))) foreign.push_back(item);
   }
+  if (!foreign.empty()) {
+    const bool one = foreign.size() == 1;
+    std::string names;
+    for (std::size_t i = 0; i < foreign.size(); ++i) names += (i == 0 ? "" : ", ") + foreign[i];
+    if (platform::ui::MsgBox("The layer " + CurCover + " has " + (one ? "an item " : "the items ") + names +
+                                 " of its own, copied from the road layer. " + purpose + ": replace " +
+                                 (one ? "it?" : "them?"),
+                             platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
+      return std::nullopt;
+  }
+  for (const std::string& item : items) NoteMadeDataset(DatasetKind::Item, ArcItemKey(item));
+  return held;
+}
+
+std::vector<std::string> DropLines(const std::string& cover, const std::vector<std::string>& items) {
+  std::vector<std::string> lines;
+  for (const std::string& item : items) lines.push_back("dropitem " + cover + ".aat " + item);
   return lines;
 }
 

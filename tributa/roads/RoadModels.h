@@ -44,9 +44,9 @@ void EndRoadWizard(platform::ui::Form& modelPage);
 // ("&sv junk = [iteminfo <cover> -line <item> -exists]").
 bool ArcItemExists(const std::string& cover, const std::string& item);
 
-// "dropitem <cover>.aat <item>" for each item the arc table has, so that
-// the first run, where none exists yet, raises no warning.
-std::vector<std::string> DropExistingArcItems(const std::string& cover, const std::vector<std::string>& items);
+
+// "dropitem <cover>.aat <item>" for each item, table-manager input.
+std::vector<std::string> DropLines(const std::string& cover, const std::vector<std::string>& items);
 
 // The two totals of a statistics table's first record, as the interpreter
 // shows them: the sediment production and the length.
@@ -72,6 +72,21 @@ std::vector<std::string> SummaryTableLines(const std::string& cover, const std::
 // Sums the item `spItem` and the length over every arc of the road layer
 // into the scratch table "spf.tmp" and reads both totals back.
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem);
+
+// How MadeDatasets names the item `item` of this copy of the road layer
+// (CurCover as page 1 made it last).
+std::string ArcItemKey(const std::string& item);
+
+// Which of the items `items` a run writes into the arc table of the road
+// layer (CurCover) the layer holds already, to be dropped first. Those this
+// run made in this copy of the layer are taken; those the layer holds of
+// its own (copied from the user's road layer) are named in one question,
+// which says what the run writes (`purpose`: "The join replaces their
+// values with the table's"), and taken only when the user answers Yes:
+// nothing when the answer is No. The items are noted as made. The data
+// directory must be the workspace.
+std::optional<std::vector<std::string>> ArcItemsToReplace(const std::vector<std::string>& items,
+                                                          const std::string& purpose);
 
 // Whether the summary table `table` may be made anew: it is not there, the
 // program made it in this session, or the user confirms (MayReplaceDatasets).

@@ -259,8 +259,10 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
                           "This run writes its totals into " + std::string(everyWatershed ? "them" : "it") +
                               " and deletes " + (everyWatershed ? "them" : "it") + " once read"))
     return;
+  const auto held = ArcItemsToReplace({"sn_sp", "sn_spkg_myr"}, "This run writes the sediment production into it");
+  if (!held) return;
   SetPointer(platform::ui::vbHourglass);
-  std::vector<std::string> lines = DropExistingArcItems(CurCover, {"sn_sp", "sn_spkg_myr"});
+  std::vector<std::string> lines = DropLines(CurCover, *held);
   for (std::string& line : EnfModelLines(RoadWidth, *stormEnergy)) lines.push_back(std::move(line));
   RunWithInput(lines, "tables");
 

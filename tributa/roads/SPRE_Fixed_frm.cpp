@@ -187,13 +187,11 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
 
   if (!UseRoadDataWorkspace()) return;
   if (!SumItem.empty() && !MayReplaceSummaryTable(SumTable)) return;
+  const auto held = ArcItemsToReplace({sp, RoadSpPerMetreItem}, "This run writes the sediment production into it");
+  if (!held) return;
   SetPointer(platform::ui::vbHourglass);
-  const std::string aat = CurCover + ".aat";
-  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + sp + " -exists] &then; Dropitem " + aat + " " + aat + " " +
-                 sp);
-  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + RoadSpPerMetreItem + " -exists] &then; Dropitem " + aat +
-                 " " + aat + " " + RoadSpPerMetreItem);
-  std::vector<std::string> lines = FixedModelLines(RoadWidth, FixedRate);
+  std::vector<std::string> lines = DropLines(CurCover, *held);
+  for (std::string& line : FixedModelLines(RoadWidth, FixedRate)) lines.push_back(std::move(line));
   if (!SumItem.empty()) {
     const std::vector<std::string> summary = SummaryTableLines(CurCover, sp, false);
     lines.insert(lines.end(), summary.begin(), summary.end());

@@ -187,6 +187,8 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   if (!SumItem.empty() && !MayReplaceFile(SumTable + ".txt")) return;
   if (!UseRoadDataWorkspace()) return;
   if (!SumItem.empty() && !MayReplaceSummaryTable(SumTable)) return;
+  const auto held = ArcItemsToReplace({SpItem(), PnwSpPerMetreItem}, "This run writes the sediment production into it");
+  if (!held) return;
 
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();
@@ -195,7 +197,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   SetPointer(platform::ui::vbHourglass);
 
   // Only items the layer has are dropped: the first run raises no warning.
-  std::vector<std::string> lines = DropExistingArcItems(CurCover, {SpItem(), PnwSpPerMetreItem});
+  std::vector<std::string> lines = DropLines(CurCover, *held);
   for (std::string& line : PnwModelLines(coefficient)) lines.push_back(std::move(line));
   RunWithInput(lines, "tables");
 

@@ -283,21 +283,12 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
 
   // The join adds no item the layer holds already: the layer's items of
   // the names the table brings (an earlier run's SP field, or the user's
-  // own) are dropped before it, only when the user confirms.
-  std::vector<std::string> held;
-  for (const std::string& item : brought)
-    if (ArcItemExists(CurCover, item)) held.push_back(item);
-  if (!held.empty()) {
-    const bool one = held.size() == 1;
-    std::string names;
-    for (std::size_t i = 0; i < held.size(); ++i) names += (i == 0 ? "" : ", ") + held[i];
-    if (MsgBox("The layer " + CurCover + " holds " + (one ? "an item " : "the items ") + names +
-                   ", which the look-up table " + LutTable + " brings too. The join replaces " +
-                   (one ? "its" : "their") + " values in " + CurCover + " with the table's: replace " +
-                   (one ? "it?" : "them?"),
-               platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
-      return;
-  }
+  // own, which is replaced only when the user confirms) are dropped first.
+  const auto held = ArcItemsToReplace(brought, "The join of the look-up table " + LutTable +
+                                                  " replaces the layer's values with the table's");
+  if (!held) return;
+  std::vector<std::string> drops = DropLines(CurCover, *held);
+
   // Arcs of a class the table has no row for get no rate: the user is told
   // which and how much road that leaves out before the run.
   if (auto classes = ClassLengths(CurCover, LutCoverItem)) {
@@ -313,9 +304,7 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   }
 
   SetPointer(platform::ui::vbHourglass);
-  if (!held.empty()) {
-    std::vector<std::string> drops;
-    for (const std::string& item : held) drops.push_back("dropitem " + CurCover + ".aat " + item);
+  if (!drops.empty()) {
     drops.push_back("quit");
     RunWithInput(drops, "tables");
   }

@@ -182,22 +182,14 @@ bool TakeRateItem() {
     return false;
   }
   // An item of that name this run did not make (the road layer's own,
-  // copied with it) is the user's: its values are never taken for rates,
-  // and they are replaced only when the user confirms. The one this run
-  // made keeps the rates given at an earlier opening.
+  // copied with it) is the user's: its values are never taken for rates.
+  // The one this run made keeps the rates given at an earlier opening.
+  if (MadeInThisSession(DatasetKind::Item, ArcItemKey(RateItem))) return true;
+  const auto held = ArcItemsToReplace({RateItem}, "This run writes the rates you give into it");
+  if (!held) return false;
   const std::string aat = CurCover + ".aat";
-  const std::string made = CurCover + "." + RateItem + " of road layer " + std::to_string(RoadLayerCount);
-  if (MadeInThisSession(DatasetKind::Item, made)) return true;
-  if (ArcItemExists(CurCover, RateItem)) {
-    if (MsgBox("The layer " + CurCover + " has an item " + RateItem +
-                   " of its own, copied from the road layer. This run writes the rates into it: replace its values "
-                   "with the rates you give?",
-               platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
-      return false;
-    RunVmacCommand("dropitem " + aat + " " + aat + " " + RateItem);
-  }
+  if (!held->empty()) RunVmacCommand("dropitem " + aat + " " + aat + " " + RateItem);
   RunVmacCommand("additem " + aat + " " + aat + " " + RateItem + " 4 10 f 5");
-  NoteMadeDataset(DatasetKind::Item, made);
   return true;
 }
 
@@ -243,6 +235,8 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
 
   if (!UseRoadDataWorkspace()) return;
   if (!MayReplaceSummaryTable(table)) return;
+  const auto held = ArcItemsToReplace({sp, RoadSpPerMetreItem}, "This run writes the sediment production into it");
+  if (!held) return;
 
   // Arcs of a class whose value the rate editor cannot write (a quote, ";",
   // blanks only ...) keep the rate 0: the user is told which and how much
@@ -257,11 +251,9 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
 
   SetPointer(platform::ui::vbHourglass);
   const std::string aat = CurCover + ".aat";
-  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + sp + " -exists] &then; Dropitem " + aat + " " + aat + " " +
-                 sp);
-  RunVmacCommand("&if [iteminfo " + CurCover + " -line " + RoadSpPerMetreItem + " -exists] &then; Dropitem " + aat +
-                 " " + aat + " " + RoadSpPerMetreItem);
-  RunWithInput(VarModelLines(RoadWidth), "tables");
+  std::vector<std::string> lines = DropLines(CurCover, *held);
+  for (std::string& line : VarModelLines(RoadWidth)) lines.push_back(std::move(line));
+  RunWithInput(lines, "tables");
   SumTable = table;
   TotalTexts totals;
   if (!SumItem.empty()) {

@@ -212,9 +212,8 @@ void SPRE_frm::Calc_Cmd_Click() {
     RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy tmp_Act " + newCover);
   } else {
     UnclippedCover = CurCover;
-    // The copy and the statistics name coverages by bare names: without the
-    // clip, which sets it, the data directory becomes the workspace here.
-    RunVmacCommand("w " + DataDir);
+    // The copy and the statistics name coverages by bare names in the data
+    // directory, made the workspace above.
     RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy " + CurCover + " " +
                    newCover);
   }
@@ -237,7 +236,7 @@ void SPRE_frm::Calc_Cmd_Click() {
   if (km == 0) {
     const double metres = platform::rt::ReadFileNumber(lengthText).value_or(0);
     const std::string held = metres > 0 ? "only " + ShownNumber(platform::rt::FormatNumber(platform::rt::Round(metres, 1))) +
-                                              " m of road, less than 0.05 km,"
+                                              " m of road, less than 0.05 km"
                                         : "no road";
     MsgBox("The layer " + newCover + " holds " + held +
                (clipped ? " inside the watershed " + std::string(WsName == kAllWatersheds ? "s of " + WsCover

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "MillSessionSupport.h"
 #include "TestTables.h"
@@ -111,11 +112,11 @@ TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
        {{"length", "SP field: \"length\" is "},
         {"Class", "SP field: \"Class\" is the summary field of this run."},
         {"fnode#", "SP field: \"fnode#\""}}},
-      {RoadModelPage("", "rdsn", "PNW_Option") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n",
+      {RoadModelPage("", "rdsn2", "PNW_Option") + prep + "choose SPRE_PNW_frm.Sum_item_List CLASS\n",
        "SPRE_PNW_frm.SPpnw_txt",
        "SPRE_PNW_frm.Calc_cmd",
        {{"RDS.AAT", "Summary table: \"RDS.AAT\" is the attribute table of the road layer this run copied."},
-        {"rdsn.aat", "Summary table: \"rdsn.aat\" is the attribute table of the road layer of this run."},
+        {"rdsn2.aat", "Summary table: \"rdsn2.aat\" is the attribute table of the road layer of this run."},
         {"sheds.pat", "Summary table: \"sheds.pat\" names the attribute table of a layer"},
         {"SPF.tmp", "Summary table: \"SPF.tmp\" is a work table of the road models."},
         {"rds.stat", "Summary table: \"rds.stat\" is a work table of the road models."}}},
@@ -160,7 +161,7 @@ TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
   // read, so nothing is added to the user's layers.
   for (const auto& [file, content] : after) EXPECT_TRUE(before.count(file)) << file;
   EXPECT_EQ(Column("rdsf", "aat", "LENGTH"), (std::vector<std::string>{"600.00000", "80.00000"}));
-  for (const char* layer : {"rdsn", "rdsf", "rdsv", "rdsl"}) {
+  for (const char* layer : {"rdsn", "rdsn2", "rdsf", "rdsv", "rdsl"}) {
     for (const std::string& item : Items(layer)) {
       EXPECT_EQ(item.find("KG_MYR"), std::string::npos) << layer << " " << item;
       EXPECT_NE(item, "PNW") << layer;
@@ -178,9 +179,9 @@ TEST_F(RoadMillSessions, EveryNameBoxRefusesTheDatasetsOfTheRun) {
 //     647; road 2: 350; 1994 kg: 2 Mg.
 //   680 m of road: 0.7 km both times.
 TEST_F(RoadMillSessions, EldoradoTotalsWithAndWithoutAWatershed) {
-  const std::pair<std::string, std::string> runs[] = {{"", "1.3"}, {AllSheds(), "2"}};
-  for (const auto& [watershed, mg] : runs) {
-    const std::string session = RoadModelPage(watershed, "rdse", "SPRE_ENF_Option") + Gradients() +
+  const std::tuple<std::string, std::string, std::string> runs[] = {{"", "1.3", "rdse"}, {AllSheds(), "2", "rdse2"}};
+  for (const auto& [watershed, mg, layer] : runs) {
+    const std::string session = RoadModelPage(watershed, layer, "SPRE_ENF_Option") + Gradients() +
                                 "type SPRE_ENF_frm.SE_Txt 1000\n"
                                 "answer OK\n"
                                 "click SPRE_ENF_frm.Calc_Cmd\n"
@@ -216,15 +217,17 @@ TEST_F(RoadMillSessions, ValuesTheSedimentItemsCannotHoldAreRefusedWhereTyped) {
       {fixed, "SPRE_Fixed_frm.Text2", "1e39", "SPRE_Fixed_frm.Calc_Cmd",
        "Sediment production rate (kg/m2/yr): \"1e39\" is more than the table can hold"},
   };
+  int run = 0;
   for (const Case& c : cases) {
     // One box when the box is left for the button, one at Calculate.
-    const std::string session = RoadPage1() + "type SPRE_frm.NewCov_txt rdsx\n" + c.page + "type " + c.box + " " +
+    const std::string layer = "rdsx" + std::to_string(++run);
+    const std::string session = RoadPage1() + "type SPRE_frm.NewCov_txt " + layer + "\n" + c.page + "type " + c.box + " " +
                                 c.value + "\nanswer OK\nanswer OK\nclick " + c.run + "\n";
     ASSERT_EQ(Play(session), 0) << c.box << " " << c.value << "\n" << out_;
     EXPECT_NE(out_.find(c.why), std::string::npos) << out_;
     EXPECT_EQ(out_.find("calculations are complete"), std::string::npos) << out_;
     EXPECT_EQ(out_.find("Total SP"), std::string::npos) << out_;
-    EXPECT_FALSE(HasArcItem("rdsx", "sn_sp")) << out_;
+    EXPECT_FALSE(HasArcItem(layer, "sn_sp")) << out_;
   }
 }
 

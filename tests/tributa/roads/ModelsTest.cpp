@@ -83,6 +83,9 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
   std::ofstream(dir_ / "ws" / "roads_spsn.txt") << "1,1234.5,100,150\r\n2,1235.5,200,150\r\nAlder Cr,7,1,1\r\n";
   // The results window writes that file: the user says it may.
   user_.AnswerNextBox(vbYes, "The file D:\\ws\\roads_spsn.txt exists already.");
+  // The layer's own sn_sp, copied with it, is replaced when the user says so.
+  user_.AnswerNextBox(vbYes, "The layer roads2 has an item sn_sp of its own, copied from the road layer. This run "
+                             "writes the sediment production into it: replace it?");
   // 12345.6 kg: 12.3 Mg; 98765.4 m as a single / 1000: 98.8 km.
   user_.AnswerNextBox(vbOK,
                       "Road sediment production calculations are complete. \nThe total sediment(Mg) produced from "
@@ -92,6 +95,8 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "workspace D:\\ws",
+                            "&if [exists roads.stat -info] &then; &sv junk = true; &else; &sv junk = false",
+                            "&if [exists roads.wsstat -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&sv junk = [iteminfo roads2 -line sn_sp -exists]",
                             "&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]",
                             "tables",
@@ -289,9 +294,9 @@ TEST_F(RoadModels, FixedRateExactCommandLinesAndTheResultBox) {
   EXPECT_EQ(Commands(),
             (std::vector<std::string>{
                 "workspace D:\\ws",
-                "&if [iteminfo roads2 -line SPfixedroa -exists] &then; Dropitem roads2.aat roads2.aat SPfixedroa",
-                "&if [iteminfo roads2 -line SPfixedroaKG_MYR -exists] &then; Dropitem roads2.aat roads2.aat "
-                "SPfixedroaKG_MYR",
+                "&if [exists SPfixedroatbl -info] &then; &sv junk = true; &else; &sv junk = false",
+                "&sv junk = [iteminfo roads2 -line SPfixedroa -exists]",
+                "&sv junk = [iteminfo roads2 -line SPfixedroaKG_MYR -exists]",
                 "tables",
                 "&if [exists spf.tmp -info] &then; killinfo spf.tmp",
                 "statistics roads2.aat spf.tmp; sum SPfixedroa ; sum length ; end;",
@@ -429,6 +434,7 @@ TEST_F(VariableRate, EditorKeepsEarlierRatesAndWritesEachRate) {
   SPRE_Var_frm& page = Page();
   EXPECT_FALSE(page.Calculate_cmd.Enabled());
   // An earlier opening left rates: they are kept and shown.
+  NoteMadeDataset(DatasetKind::Item, ArcItemKey("roa_rate"));
   engine_->On("&sv junk = [iteminfo roads2 -line roa_rate -exists]").Set("junk", ".TRUE.");
   engine_->On("tables")
       .WriteFile("D:\\ws\\SPVarRates.txt", "gravel,0.50000\r\npaved,0.10000\r\ngravel,0.50000\r\n")
@@ -473,7 +479,7 @@ TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
     // The item is new: it is added, not dropped.
-    EXPECT_EQ(Commands()[5], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
+    EXPECT_EQ(Commands()[4], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
     engine_->ClearLog();
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "0.75");
@@ -534,12 +540,13 @@ TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
   EXPECT_EQ(Commands(),
             (std::vector<std::string>{
                 "workspace D:\\ws",
+                "&if [exists roads2.SPvar -info] &then; &sv junk = true; &else; &sv junk = false",
                 // the length of each rate class
+                "&sv junk = [iteminfo roads2 -line SPvar -exists]",
+                "&sv junk = [iteminfo roads2 -line SPvarKG_MYR -exists]",
                 "&if [exists spclass.tmp -info] &then; killinfo spclass.tmp",
                 "statistics roads2.aat spclass.tmp SURF; sum length; end;",
                 "tables",
-                "&if [iteminfo roads2 -line SPvar -exists] &then; Dropitem roads2.aat roads2.aat SPvar",
-                "&if [iteminfo roads2 -line SPvarKG_MYR -exists] &then; Dropitem roads2.aat roads2.aat SPvarKG_MYR",
                 "tables",
                 "&if [exists tmp_Tbl -info] &then; killinfo tmp_Tbl",
                 "statistics roads2.aat tmp_tbl WS_ID; sum length; sum SPvar; end;",
@@ -576,7 +583,7 @@ TEST_F(VariableRate, WithoutSummaryAndAfterAFailedListing) {
   EXPECT_EQ(Commands().back(),
             "tables; sel roads2.SPvar; &sv junk2 = [show record 1 item sum-SPvar];&SV junk3 = [show record 1 item "
             "sum-length]; unload roads2.SPvar.txt delimited init ; quit; ");
-  EXPECT_EQ(Commands()[7], "&if [exists roads2.SPvar.txt -file] &then; &sys del roads2.SPvar.txt");
+  EXPECT_EQ(Commands()[8], "&if [exists roads2.SPvar.txt -file] &then; &sys del roads2.SPvar.txt");
 }
 
 // A failed statistics run leaves the read-backs of the run before; they
@@ -635,12 +642,12 @@ TEST_F(RoadModels, LookUpTableJoinAndTotals) {
                             "&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]",
                             "&dv Junk",
                             "&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]",
+                            // the table's item SED is dropped when the layer has it
+                            "&sv junk = [iteminfo roads2 -line SED -exists]",
                             // the length of each class (not read here: no file)
                             "&if [exists spclass.tmp -info] &then; killinfo spclass.tmp",
                             "statistics roads2.aat spclass.tmp SURF; sum length; end;",
                             "tables",
-                            // the table's item SED is dropped when the layer has it
-                            "&sv junk = [iteminfo roads2 -line SED -exists]",
                             "joinitem roads2.aat RATES roads2.aat SURF",
                             "tables",
                             "&if [exists spf.tmp -info] &then; killinfo spf.tmp",

@@ -47,7 +47,11 @@ TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
   user_.AnswerNextBox(vbOK, "Finished Reselecting Watershed: \nLength of roads (km): 12.3");
   user_.Click(page.Calc_Cmd);
   EXPECT_EQ(Commands(), (std::vector<std::string>{
-                            "w D:\\ws",
+                            "workspace D:\\ws",
+                            // a layer and a table of the names the run makes: none
+                            "&if [exists roads2 -cover] or [exists roads2 -grid] &then; &sv junk = true; &else; &sv "
+                            "junk = false",
+                            "&if [exists roads.stat -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&if [exists roads2 -cover] &then kill roads2 all;copy roads roads2",
                             "&if [exists roads.stat -INFO] &then; killinfo roads.stat",
                             "statistics roads2.aat roads.stat; sum length; end; n; n;",
@@ -69,6 +73,9 @@ TEST_F(RoadPages, Page1LengthBelow50MetresStops) {
   user_.Type(page.NewCov_txt, "short");
   engine_->On("Tables").Set("junk2", "49.9");
   user_.AnswerNextBox(vbOK, "Length of roads (km): 0");
+  // The run stops, and says why.
+  user_.AnswerNextBox(vbOK, "The layer short holds only 49.9 m of road, less than 0.05 km, so no model can run on it. "
+                            "Choose another road layer.");
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(page.Enabled());
   EXPECT_EQ(Forms::Find("SPRE_frm2"), nullptr);
@@ -145,6 +152,7 @@ TEST_F(RoadPages, DensifyCommandsAndRejoin) {
   RejoinArcAttributes();
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "w D:\\ws",
+                            "&if [exists spre_join_file.txt -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&if [exists D:\\ws\\ungen_rds_ws.txt ] &then; &sys del D:\\ws\\ungen_rds_ws.txt",
                             "&if [exists D:\\ws\\gen_rds_ws.txt ] &then; &sys del D:\\ws\\gen_rds_ws.txt",
                             "&if [exists D:\\ws\\spre_join_file.txt ] &then; &sys del D:\\ws\\spre_join_file.txt",
@@ -200,6 +208,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
   engine_->On("&sv junk = [iteminfo roads2 -line * -exists]").Set("junk", ".TRUE.");
   std::ofstream(dir_ / "ws" / "SPpnw.txt") << "1,1234.5678,98.7654\r\n";
   user_.AnswerNextBox(vbYes, "The file D:\\ws\\SPpnw.txt exists already.");
+  user_.AnswerNextBox(vbYes, "The layer roads2 has the items PNW, PNWKG_MYR of its own");
   user_.OnModal("SPRE_Display_frm", [&](platform::ui::Form& f) {
     auto& display = static_cast<SPRE_Display_frm&>(f);
     EXPECT_EQ(display.SP_Total_txt.Text(), "7.46");
@@ -212,6 +221,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "workspace D:\\ws",
+                            "&if [exists SPpnw -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&sv junk = [iteminfo roads2 -line PNW -exists]",
                             "&sv junk = [iteminfo roads2 -line PNWKG_MYR -exists]",
                             "tables",
