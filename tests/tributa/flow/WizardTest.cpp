@@ -231,18 +231,18 @@ TEST_F(WizardTest, RefusedItemNamesAreNotKept) {
   flow_frm& page = Page1();
   ActYearItem = "YEAR";
   engine_->ClearLog();
-  user_.AnswerNextBox(vbOK, "Activity year field: \"YR;kill\" holds \";\"");
-  user_.Choose(page.Item_List, "YR;kill");
-  EXPECT_EQ(ActYearItem, "");
+  // The lists offer what their choices take: the names their clicks would
+  // refuse are not offered.
+  FillItemList(page.Item_List);
+  EXPECT_EQ(Entries(page.Item_List), (std::vector<std::string>{"YEAR"}));
   EXPECT_TRUE(engine_->Commands().empty());
   EXPECT_FALSE(page.WS_cmd.Enabled());
 
-  ClassItem = "TYPE";
+  ClassItem = "";
   Choose_Activity_Field_frm& chooser = Forms::Get<Choose_Activity_Field_frm>();
   chooser.Show();
-  user_.AnswerNextBox(vbOK, "Activity field: \"T]x\" holds \"]\"");
-  user_.Choose(chooser.Act_Item_List, "T]x");
-  EXPECT_EQ(ClassItem, "");
+  FillItemList(chooser.Act_Item_List);
+  EXPECT_EQ(Entries(chooser.Act_Item_List), (std::vector<std::string>{"YEAR"}));
   user_.AnswerNextBox(vbOK, "Click on a Field Name.");
   user_.Click(chooser.OK_cmd);
   EXPECT_TRUE(chooser.Visible());

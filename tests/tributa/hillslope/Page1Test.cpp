@@ -34,7 +34,8 @@ TEST_F(Page1Test, ChoicesFillTheListsAndTheWatershedState) {
   SP_frm& page = Page();
   user_.Choose(page.Cover_List3, "wsheds");
   EXPECT_EQ(WsCover, "wsheds");
-  EXPECT_EQ(Entries(page.WS_Item_List), (std::vector<std::string>{"AREA", "WS_ID", "WS_NAME"}));
+  // AREA is each piece's after the clip, not the watershed's: not offered.
+  EXPECT_EQ(Entries(page.WS_Item_List), (std::vector<std::string>{"WS_ID", "WS_NAME"}));
   user_.Choose(page.WS_Item_List, "WS_NAME");
   EXPECT_EQ(WsItem, "WS_NAME");
   EXPECT_EQ(WsName, "All");  // until a watershed is clicked
@@ -47,7 +48,7 @@ TEST_F(Page1Test, ChoicesFillTheListsAndTheWatershedState) {
   EXPECT_EQ(WsCover, "basins");
   EXPECT_EQ(WsItem, "");
   EXPECT_EQ(WsName, "");
-  EXPECT_EQ(Entries(page.WS_Item_List), (std::vector<std::string>{"AREA", "BASIN"}));
+  EXPECT_EQ(Entries(page.WS_Item_List), (std::vector<std::string>{"BASIN"}));
   EXPECT_TRUE(Entries(page.WS_Name_List).empty());
   EXPECT_TRUE(user_.Boxes().empty());
 }
@@ -112,7 +113,7 @@ TEST_F(Page1Test, CancelKeepsTheChoices) {
   EXPECT_FALSE(page.Visible());
   EXPECT_TRUE(Forms::Get<Tributa_frm>().Enabled());
   Forms::Get<SP_frm>().Show();
-  EXPECT_EQ(Entries(Forms::Get<SP_frm>().WS_Item_List), (std::vector<std::string>{"AREA", "WS_ID", "WS_NAME"}));
+  EXPECT_EQ(Entries(Forms::Get<SP_frm>().WS_Item_List), (std::vector<std::string>{"WS_ID", "WS_NAME"}));
 }
 
 TEST_F(Page1Test, DataDirectoryButtonOpensTheDialogForThisWizard) {

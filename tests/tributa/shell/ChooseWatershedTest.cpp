@@ -50,7 +50,9 @@ TEST_F(ChooseWatershedTest, FlowChoiceReadsTheDefinitionAndClipsTheActivities) {
   EXPECT_FALSE(chooser.OK_cmd.Enabled());
 
   user_.Choose(chooser.Cover_list, "wsheds");
-  EXPECT_EQ(testing::Entries(chooser.Item_List), (std::vector<std::string>{"AREA", "WS_ID"}));
+  // AREA is the area of each piece after the clip, not the watershed's: the
+  // list offers what the choice takes.
+  EXPECT_EQ(testing::Entries(chooser.Item_List), (std::vector<std::string>{"WS_ID"}));
   user_.Choose(chooser.Item_List, "WS_ID");
   EXPECT_EQ(testing::Entries(chooser.WS_List), (std::vector<std::string>{"11", "12"}));
   user_.Choose(chooser.WS_List, "12");
@@ -61,13 +63,14 @@ TEST_F(ChooseWatershedTest, FlowChoiceReadsTheDefinitionAndClipsTheActivities) {
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             kItemInfo,
+                            // the layer's items are read before anything is made
+                            "&dv .junk",
+                            FeatureTest("act"),
                             "workspace C:\\ws\\",
                             "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
                             "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
                             "reselect wsheds tmp_WS",
                             "tables",
-                            "&dv .junk",
-                            FeatureTest("act"),
                             "Intersect act tmp_WS tmp_ACT poly # join",
                         }));
   EXPECT_EQ(testing::PushedBefore(*engine_, "tables"), (std::vector<std::string>{"select tmp_WS.pat",
@@ -130,13 +133,13 @@ TEST_F(ChooseWatershedTest, ClipSendsTheDesignedLinesForEachChoice) {
     WsName = c.wsName;
     CurCover = "act2";
     EXPECT_TRUE(ClipActivitiesToWatershed());
-    std::vector<std::string> expected = {"workspace C:\\ws\\",
+    std::vector<std::string> expected = {"&dv .junk",
+                                         FeatureTest("act2"),
+                                         "workspace C:\\ws\\",
                                          "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
                                          "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
                                          c.select,
-                                         "tables",
-                                         "&dv .junk",
-                                         FeatureTest("act2")};
+                                         "tables"};
     if (!c.intersect.empty()) expected.push_back(c.intersect);
     EXPECT_EQ(Commands(), expected);
     EXPECT_EQ(CurCover, "tmp_ACT");
@@ -219,6 +222,9 @@ TEST_F(ChooseWatershedTest, RefusedCoverageAndFieldAreNotKept) {
   user_.Choose(chooser.Cover_list, "ws;x");
   EXPECT_EQ(WsCover, "");
   user_.Choose(chooser.Cover_list, "wsheds");
+  // The list offers neither: what it offers is what the choice takes.
+  EXPECT_EQ(testing::Entries(chooser.Item_List), std::vector<std::string>{});
+  chooser.Item_List.AddItem("WS-ID");
   user_.AnswerNextBox(vbOK, "Watershed field: \"WS-ID\" holds \"-\"");
   user_.Choose(chooser.Item_List, "WS-ID");
   EXPECT_EQ(WsItem, "");

@@ -96,15 +96,25 @@ TEST_F(OwnDataGuide, ItsCommandsMakeTheDataAndTheRoadModelRunsOnIt) {
   EXPECT_EQ(Column(aat, "GRADIENT"), (std::vector<std::string>{"0.0800", "0.0500"}));
   EXPECT_EQ(Column(aat, "PNW"), (std::vector<std::string>{"229.44", "143.40"}));
 
-  // The session a second time, on the data directory it has used.
+  // The session a second time, on the data directory it has used: it stops
+  // at the question whether to replace westroads, made by the first run, and
+  // plays through with the line the guide gives for it.
   const std::size_t export_ = steps.find("export ");
   const std::string env = steps.substr(export_, steps.find('\n', export_) - export_ + 1);
-  ASSERT_EQ(Shell(env + "build/bin/tributa --play examples/owndata/roads.session\n"), 0) << out_;
+  EXPECT_EQ(Shell(env + "build/bin/tributa --play examples/owndata/roads.session\n"), 1) << out_;
+  EXPECT_NE(out_.find("The layer westroads exists already in W:\\mine."), std::string::npos) << out_;
+  std::string again = ReadFile(source / "examples" / "owndata" / "roads.session");
+  const std::string continueLines = "answer OK\nclick SPRE_frm.Calc_Cmd\n";
+  ASSERT_NE(guide.find("`answer Yes`\nbefore the lines `answer OK` and `click SPRE_frm.Calc_Cmd`"), std::string::npos);
+  ASSERT_NE(again.find(continueLines), std::string::npos);
+  again.insert(again.find(continueLines), "answer Yes\n");
+  std::ofstream(home_ / "again.session") << again;
+  ASSERT_EQ(Shell(env + "build/bin/tributa --play \"$HOME/again.session\"\n"), 0) << out_;
   EXPECT_NE(out_.find("Total SP (Mg/yr) = 0.37\nTotal length (km) = 0.13\n"), std::string::npos) << out_;
 
   // And started from a folder inside the mapped drive (the data directory
   // itself), where the folder list opens there and not at the drive's root.
-  ASSERT_EQ(Shell(env + "session=\"$PWD/examples/owndata/roads.session\"\n"
+  ASSERT_EQ(Shell(env + "session=\"$HOME/again.session\"\n"
                         "cd \"$HOME/varnell/mine\"\n"
                         "build/bin/tributa --play \"$session\"\n"),
             0)
