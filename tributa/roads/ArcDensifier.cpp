@@ -262,6 +262,14 @@ std::string OutputCover() { return DensifyKind == "Streams" ? StreamCover : Road
 
 }  // namespace
 
+bool MayReplaceDensifyWork() {
+  // The work files and the join table have fixed names: one that is
+  // someone else's is replaced only when the user confirms.
+  if (!MayReplaceFiles({kArcFile, kGenerateFile, kJoinFile, kUnloadFile})) return false;
+  RunVmacCommand("w " + DataDir);
+  return MayReplaceDatasets(DatasetKind::Table, {kJoinFile}, "This run joins the attributes of the arcs through it");
+}
+
 bool DensifyArcs() {
   if (MaxSegLen < 1) {
     Tell("The maximum arc length must be 1 or more.");
@@ -276,12 +284,7 @@ bool DensifyArcs() {
   }
   const std::string out = OutputCover();
 
-  // The work files and the join table have fixed names: one that is
-  // someone else's is replaced only when the user confirms.
-  if (!MayReplaceFiles({kArcFile, kGenerateFile, kJoinFile, kUnloadFile})) return false;
-  RunVmacCommand("w " + DataDir);
-  if (!MayReplaceDatasets(DatasetKind::Table, {kJoinFile}, "This run joins the attributes of the arcs through it"))
-    return false;
+  if (!MayReplaceDensifyWork()) return false;
   const std::string arcFile = DataDir + "\\" + kArcFile;
   const std::string generateFile = DataDir + "\\" + kGenerateFile;
   const std::string joinFile = DataDir + "\\" + kJoinFile;

@@ -59,10 +59,19 @@ int WalkArcs(platform::files::TextStream& arcs, platform::files::TextStream& rec
 // The distance between the walk's previous and current vertex.
 double CalcPointDistance(double x0, double y0, double x1, double y1);
 
+// Whether the work files of the data directory ("ungen_rds_ws.txt",
+// "gen_rds_ws.txt", "spre_join_file.txt", "unload.txt") and the join table
+// "spre_join_file.txt" may be written: those someone else made are replaced
+// only when the user confirms, in one question each (MayReplaceFiles,
+// MayReplaceDatasets). Makes the data directory the workspace. DensifyArcs
+// asks it first; a step that deletes more before DensifyArcs asks it itself.
+bool MayReplaceDensifyWork();
+
 // Writes the densified coverage (RoadCover or StreamCover by DensifyKind).
 // False, after a message and with the output left unbuilt, when MaxSegLen is
-// below 1, a name would not be accepted by the interpreter, or the work files
-// cannot be read or walked. Does not change CurCover.
+// below 1, a name would not be accepted by the interpreter, the user keeps a
+// work file of another (MayReplaceDensifyWork), or the work files cannot be
+// read or walked. Does not change CurCover.
 bool DensifyArcs();
 
 // Joins the records of the source arcs onto the new coverage's arcs through

@@ -152,6 +152,9 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
   // the data directory; the editor unloads the rates into a file of its own.
   if (!MayReplaceFiles({kClassListFile, kRatesFile})) return;
   if (!UseRoadDataWorkspace()) return;
+  // The rate item before anything is written: the user's own item of that
+  // name is replaced only when confirmed.
+  if (!TakeRateItem()) return;
   // The count is read only from this listing: after a failed one the editor
   // would show the classes of an earlier listing.
   RunVmacCommand("&dv junk");
@@ -170,7 +173,6 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
            vbOKOnly, kProgramTitle);
     return;
   }
-  if (!TakeRateItem()) return;
   Forms::Get<SPRE_Assign_VarRates_frm>().Show(platform::ui::vbModal, this);
   Calculate_cmd.SetEnabled(true);
 }

@@ -110,7 +110,10 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
     return;
   }
   const std::string in = CurCover;
-  if (!MayReplaceDatasets(DatasetKind::Layer, {"tmp"}, "This run makes the shortened roads in it")) {
+  // Every question before anything goes: the work files and join table,
+  // then the shortening's work layer.
+  if (!MayReplaceDensifyWork() ||
+      !MayReplaceDatasets(DatasetKind::Layer, {"tmp"}, "This run makes the shortened roads in it")) {
     RoadCover = CurCover;
     Restore();
     return;

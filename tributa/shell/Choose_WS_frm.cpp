@@ -199,11 +199,16 @@ void Choose_WS_frm::OK_cmd_Click() {
     Wait_frm& wait = Forms::Get<Wait_frm>();
     wait.Show();
     wait.Msg_txt.SetText(" ...Clipping activity coverage to watershed boundary");
-    ClipActivitiesToWatershed();
+    const bool clipped = ClipActivitiesToWatershed();
     wait.Msg_Txt2.SetText(" ...Processing information on watershed fields");
     wait.Hide();
     wait.Msg_txt.SetText(" ");
     wait.Msg_Txt2.SetText(" ");
+    if (!clipped) {
+      // Refused, with the reason: the chooser stays for another choice or Cancel.
+      Show();
+      return;
+    }
     ReturnToCaller(tag, false);
   } else if (tag == "SPRE") {
     Hide();

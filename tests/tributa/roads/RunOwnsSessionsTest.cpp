@@ -1,0 +1,283 @@
+// A run changes, replaces or deletes only what it made itself, or what the
+// user named and confirmed: played through tributa --play on W:\mill
+// (MillSessionSupport.h) as a person runs it. Every number is worked out
+// here from the layout.
+//
+// W:\mill: watersheds x 0..100 "Mill, Upper", 100..300 "Élan Creek",
+// 300..600 "Rd Fork"; road 1 along y = 50 from x 0 to 600 (CLASS
+// "Rd.12Axy"), road 2 along x = 50 (80 m, CLASS "Ruta B"), both in rds.
+
+#include <map>
+
+#include "MillSessionSupport.h"
+#include "TestTables.h"
+#include "platform/interp/Engine.h"
+#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Workspace.h"
+
+namespace tributa {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ws = platform::workspace;
+
+class RunOwnsSessions : public testing::MillSessionTest {
+ protected:
+  void Run(const std::vector<std::string>& lines) {
+    auto vmac = platform::interp::MakeEngine("vmac");
+    for (const std::string& line : lines) {
+      auto result = vmac->Execute(line);
+      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+    }
+  }
+  // A copy of rds with an item of its own, every arc holding `value`.
+  void RoadsWith(const std::string& layer, const std::string& item, const std::string& definition,
+                 const std::string& value) {
+    Run({"w W:\\mill", "copy rds " + layer, "additem " + layer + ".aat " + layer + ".aat " + item + " " + definition,
+         "tables; sel " + layer + ".aat; calc " + item + " = " + value + "; q"});
+  }
+  std::vector<std::string> Column(const std::string& cover, const char* kind, const char* item) const {
+    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable(kind);
+    std::vector<std::string> values;
+    const int i = t.FindItem(item);
+    if (i < 0) return {std::string("(no item ") + item + ")"};
+    for (std::size_t r = 0; r < t.Records().size(); ++r) values.push_back(t.Value(r, static_cast<std::size_t>(i)));
+    return values;
+  }
+  // Page 1 of the road wizard on `roads` after `watershed`, copied to
+  // `layer` for `model`; the length box is answered.
+  std::string Continue(const std::string& roads, const std::string& watershed, const std::string& layer,
+                       const std::string& model) {
+    return "choose SPRE_frm.Cover_List " + roads + "\n" + watershed + "type SPRE_frm.NewCov_txt " + layer +
+           "\nclick SPRE_frm." + model + "\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
+  }
+  static std::string Gradients() {
+    return "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n";
+  }
+  // The files of `datasets` as `before` holds them, byte for byte.
+  void ExpectKept(const std::map<std::string, std::string>& before, const std::vector<std::string>& datasets) {
+    const auto after = Snapshot(datasets);
+    std::size_t files = 0;
+    for (const auto& [file, content] : before) {
+      bool of = false;
+      for (const std::string& dataset : datasets) of = of || file == dataset || file.rfind(dataset + "/", 0) == 0;
+      if (!of) continue;
+      ++files;
+      const auto now = after.find(file);
+      EXPECT_TRUE(now != after.end() && now->second == content) << file << " changed";
+    }
+    EXPECT_EQ(after.size(), files);
+  }
+};
+
+// ---------------------------------------------------------------- carried items
+
+// The clip to the watershed gives the layer the watershed's items; a layer
+// holding an item of one of the names the runs read as the watershed's
+// would keep its own values (one row "mine" for every watershed). Every
+// road model and Flowshift clip through the one step, which refuses such a
+// layer before anything is made, naming the item; the layer is kept byte
+// for byte and no layer of the run is made.
+TEST_F(RunOwnsSessions, ALayerHoldingAWatershedItemIsRefusedBeforeTheClip) {
+  RoadsWith("rdsw", "WS_NAME", "10 10 c", "'mine'");
+  RoadsWith("rdsa", "AREA_WS", "4 12 f 3", "5");
+  RoadsWith("rdsi", "TMP_WS-ID", "4 5 b", "9");
+  Run({"w W:\\mill", "copy acts actw", "additem actw.pat actw.pat WS_NAME 16 16 c",
+       "tables; sel actw.pat; calc WS_NAME = 'mine'; q"});
+  const std::vector<std::string> mine = {"rdsw", "rdsa", "rdsi", "actw", "sheds"};
+  const auto before = Snapshot(mine);
+  struct Case {
+    const char* layer;
+    const char* model;
+    const char* item;
+    const char* role;
+  };
+  const Case cases[] = {
+      {"rdsw", "Fixed_Option", "WS_NAME", "WS_NAME is the watershed field of sheds"},
+      {"rdsw", "SPRE_ENF_Option", "WS_NAME", "WS_NAME is the watershed field of sheds"},
+      {"rdsa", "PNW_Option", "AREA_WS", "area_WS is the item the clip gives each watershed's area in"},
+      {"rdsi", "Var_Option", "TMP_WS-ID", "tmp_WS-ID is an item the clip gives each watershed's number in"},
+      {"rdsi", "Var_LUT_Option", "TMP_WS-ID", "tmp_WS-ID is an item the clip gives each watershed's number in"},
+  };
+  std::string session = RoadPage1();
+  for (const Case& c : cases) {
+    session += Continue(c.layer, AllSheds(), "rdsout", c.model) + "expect-box The layer " + c.layer +
+               " has an item " + c.item + " of its own, and " + c.role +
+               ": the clip to the watershed would keep the layer's values and lose the watershed's.\n";
+  }
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_EQ(out_.find("Length of roads"), std::string::npos) << out_;
+  EXPECT_FALSE(fs::exists(Mill() / "rdsout"));
+  EXPECT_FALSE(fs::exists(Mill() / "tmp_ACT"));
+
+  // Flowshift: the chooser stays open for another choice.
+  ASSERT_EQ(Play("click frmSplash.Label7\nclick Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n" +
+                 ChooseFolder("flow_frm") + "choose flow_frm.Cover_List actw\nchoose flow_frm.Item_List YEAR\n" +
+                 "answer OK\n" + Watershed("flow_frm") +
+                 "expect-box The layer actw has an item WS_NAME of its own, and WS_NAME is the watershed field of "
+                 "sheds\nexpect Choose_WS_frm visible\nclick Choose_WS_frm.Cancel_cmd\n"),
+            0)
+      << out_;
+  EXPECT_FALSE(fs::exists(Mill() / "tmp_ACT"));
+  ExpectKept(before, mine);
+}
+
+// A layer holding items named like the watershed coverage's own ("SHEDS#",
+// "SHEDS-ID") is clipped: the clip names the watershed's anew (tmp_WS#), so
+// the runs read the watershed's values and the layer's items come through
+// as they are. Fixed rate 1 kg/m2, width 3, by WS_NAME: Mill, Upper 100 m
+// of road 1 and 80 m of road 2: 180 m, 540 kg; Élan Creek 200 m, 600 kg;
+// Rd Fork 300 m, 900 kg. Eldorado (SE 1000, width 3, graded 1; gradient 0.1
+// along road 1, 0 along road 2): SP = 350 + 9.9 x G x L, Mill, Upper 449 +
+// 350 = 799, Élan Creek 548, Rd Fork 647.
+TEST_F(RunOwnsSessions, TheWatershedsValuesAreTheOnesUsedBesideTheLayersOwn) {
+  RoadsWith("rdss", "SHEDS-ID", "4 5 b", "7");
+  Run({"w W:\\mill", "additem rdss.aat rdss.aat SHEDS# 4 5 b", "tables; sel rdss.aat; calc SHEDS# = 8; q"});
+  ASSERT_EQ(Play(RoadPage1() + Continue("rdss", AllSheds(), "rdsf", "Fixed_Option") +
+                 "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list WS_NAME\n"
+                 "click SPRE_Fixed_frm.Calc_Cmd\nprint SPRE_Display_frm.MSFlexGrid1\n"
+                 "click SPRE_Display_frm.Close_cmd\n"),
+            0)
+      << out_;
+  for (const char* row : {"Mill, Upper\t180\t540", "Élan Creek\t200\t600", "Rd Fork\t300\t900"})
+    EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
+  EXPECT_EQ(Column("rdsf", "aat", "SHEDS-ID"), (std::vector<std::string>{"7", "7", "7", "7"}));
+  EXPECT_EQ(Column("rdsf", "aat", "SHEDS#"), (std::vector<std::string>{"8", "8", "8", "8"}));
+
+  ASSERT_EQ(Play(RoadPage1() + Continue("rdss", AllSheds(), "rdse", "SPRE_ENF_Option") + Gradients() +
+                 "type SPRE_ENF_frm.SE_Txt 1000\nanswer OK\nclick SPRE_ENF_frm.Calc_Cmd\n"
+                 "print SPRE_Display_SN_Results.MSFlexGrid1\nclick SPRE_Display_SN_Results.Close_cmd\n"),
+            0)
+      << out_;
+  for (const char* row : {"Mill, Upper\t799\n", "Élan Creek\t548\n", "Rd Fork\t647\n"})
+    EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
+}
+
+// ---------------------------------------------------------------- names the run derives
+
+// Every name a road run derives — the new layer, the statistics and
+// summary tables, the items it writes, the work files and the shortening's
+// work layer — met in a data directory that already holds one of that name
+// which the run did not make: the run asks first, and No leaves the data
+// directory byte for byte as it was.
+TEST_F(RunOwnsSessions, EveryDerivedNameOfAnotherIsAskedFirst) {
+  // The user's own data under the names the runs derive.
+  for (const char* file : {"unload.txt", "gen_rds_ws.txt", "ungen_rds_ws.txt", "spre_join_file.txt", "SPVar.txt",
+                           "SPVarRates.txt", "spclass.txt"}) {
+    std::ofstream(Mill() / file) << "mine\r\n";
+  }
+  RoadsWith("rdsn", "sn_sp", "4 14 f 5", "5");
+  RoadsWith("newroads", "new_rate", "4 10 f 5", "9.9");
+  RoadsWith("rdsg", "GRADED", "4 5 b", "1");
+  // A table "<layer>.stat" lies in the layer's folder, beside its own.
+  Run({"w W:\\mill", "copy rds rdst", "copy rds rdsw", "copyinfo sheds.pat rdst.stat",
+       "copyinfo sheds.pat rdsw.wsstat", "copyinfo sheds.pat SPfixedtbl", "copy acts tmp"});
+  {
+    ws::InfoTable lut;
+    lut.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
+    lut.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
+    lut.AddItem(ws::Item{"GRADED", 4, 5, 'B', 0});
+    for (const char* cls : {"Rd.12Axy", "Ruta B"}) {
+      const std::size_t r = lut.AddRecord();
+      lut.SetValue(r, 0, cls);
+      lut.SetNumber(r, 1, 2.5);
+      lut.SetNumber(r, 2, 7);
+    }
+    varnell::testing::WriteTable(ws::Workspace(Mill()), "lut", lut);
+  }
+  const auto before = Snapshot({"unload.txt", "gen_rds_ws.txt", "ungen_rds_ws.txt", "spre_join_file.txt", "SPVar.txt",
+                                "SPVarRates.txt", "spclass.txt", "info/SPfixedtbl.tdf", "info/lut.tdf", "tmp", "acts",
+                                "rds", "rdst", "rdsw", "rdsn", "newroads", "rdsg", "sheds"});
+  const std::string no = "answer No\n";
+  struct Step {
+    const char* what;
+    std::string session;
+    std::vector<std::string> kept;  // what the step was told to keep, as it was before
+  };
+  const std::vector<Step> steps = {
+      {"a new layer named like a coverage, the road length's table",
+       RoadPage1() + "choose SPRE_frm.Cover_List rdst\ntype SPRE_frm.NewCov_txt acts\nclick SPRE_frm.Fixed_Option\n" +
+           no +
+           "click SPRE_frm.Calc_Cmd\nexpect-box The layer acts exists already in W:\\mill. This run copies the road "
+           "layer into it: replace it?\n" +
+           "type SPRE_frm.NewCov_txt rdsx\n" + no +
+           "click SPRE_frm.Calc_Cmd\nexpect-box The INFO table rdst.stat exists already in W:\\mill. This run writes "
+           "the length of the roads into it and deletes it once read: replace it?\n",
+       {"acts", "rdst"}},
+      {"Eldorado's table of every watershed",
+       RoadPage1() + Continue("rdsw", AllSheds(), "rdse1", "SPRE_ENF_Option") + Gradients() +
+           "type SPRE_ENF_frm.SE_Txt 1000\n" + no +
+           "click SPRE_ENF_frm.Calc_Cmd\nexpect-box The INFO table rdsw.wsstat exists already in W:\\mill.\n",
+       {"rdsw"}},
+      {"Eldorado's items",
+       RoadPage1() + Continue("rdsn", "", "rdse", "SPRE_ENF_Option") + Gradients() +
+           "type SPRE_ENF_frm.SE_Txt 1000\n" + no +
+           "click SPRE_ENF_frm.Calc_Cmd\nexpect-box The layer rdse has an item sn_sp of its own, copied from the "
+           "road layer. This run writes the sediment production into it: replace it?\n",
+       {"rdsn"}},
+      {"the shortening's work files and layer",
+       RoadPage1() + Continue("rds", "", "rdsp", "PNW_Option") + no +
+           "click SPRE_frm2.Densifyarc_Cmd\nexpect-box The files W:\\mill\\ungen_rds_ws.txt, W:\\mill\\gen_rds_ws.txt, "
+           "W:\\mill\\spre_join_file.txt and W:\\mill\\unload.txt exist already.\n" +
+           "answer Yes\n" + no +
+           "click SPRE_frm2.Densifyarc_Cmd\nexpect-box The layer tmp exists already in W:\\mill.\n",
+       {"tmp", "unload.txt", "gen_rds_ws.txt", "ungen_rds_ws.txt", "spre_join_file.txt"}},
+      {"the fixed rate's summary table",
+       RoadPage1() + Continue("rds", "", "rdsf", "Fixed_Option") +
+           "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list CLASS\n" + no +
+           "click SPRE_Fixed_frm.Calc_Cmd\nexpect-box The INFO table SPfixedtbl exists already in W:\\mill.\n",
+       {"info/SPfixedtbl.tdf"}},
+      {"the variable rate's listing and rates files",
+       RoadPage1() + Continue("rds", "", "rdsv", "Var_Option") + "choose SPRE_Var_frm.Item_List CLASS\n" + no +
+           "click SPRE_Var_frm.Assign_VarSPRE_Cmd\nexpect-box The files W:\\mill\\SPVar.txt and "
+           "W:\\mill\\SPVarRates.txt exist already.\n",
+       {"SPVar.txt", "SPVarRates.txt"}},
+      {"the variable rate's class lengths file",
+       RoadPage1() + Continue("rds", "", "rdsv2", "Var_Option") + "choose SPRE_Var_frm.Item_List CLASS\n" +
+           "answer Yes\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\nclick SPRE_Assign_VarRates_frm.OK_cmd\n" + no +
+           "click SPRE_Var_frm.Calculate_cmd\nexpect-box The file W:\\mill\\spclass.txt exists already.\n",
+       {"spclass.txt"}},
+      {"the variable rate's rate item",
+       RoadPage1() + Continue("newroads", "", "newroads2", "Var_Option") + "choose SPRE_Var_frm.Item_List CLASS\n" +
+           "answer Yes\n" + no +
+           "click SPRE_Var_frm.Assign_VarSPRE_Cmd\nexpect-box The layer newroads2 has an item new_rate of its own, "
+           "copied from the road layer. This run writes the rates you give into it: replace it?\n",
+       {"newroads"}},
+      {"the look-up table's items",
+       RoadPage1() + Continue("rdsg", "", "rdsl", "Var_LUT_Option") +
+           "choose SPRE_Var_LUT_frm.Table_list lut\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"
+           "choose SPRE_Var_LUT_frm.Table_SPRate_List SED\nchoose SPRE_Var_LUT_frm.Cover_item_list CLASS\n"
+           "type SPRE_Var_LUT_frm.SPfixed_txt lutsum\n" + "answer Yes\n" + no +
+           "click SPRE_Var_LUT_frm.Calc_Cmd\nexpect-box The layer rdsl has an item GRADED of its own, copied from "
+           "the road layer. The join of the look-up table lut replaces the layer's values with the table's: replace "
+           "it?\n",
+       {"rdsg", "info/lut.tdf"}},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(Play(step.session), 0) << step.what << "\n" << out_;
+    EXPECT_EQ(out_.find("Severity"), std::string::npos) << step.what << "\n" << out_;
+    SCOPED_TRACE(step.what);
+    ExpectKept(before, step.kept);
+  }
+  ExpectKept(before, {"rds", "sheds"});
+  // The copies the runs made keep the values they were copied with.
+  EXPECT_EQ(Column("newroads2", "aat", "new_rate"), (std::vector<std::string>{"9.90000", "9.90000"}));
+  EXPECT_EQ(Column("rdsl", "aat", "GRADED"), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(Column("rdse", "aat", "sn_sp"), (std::vector<std::string>{"5.00000", "5.00000"}));
+}
+
+// Names are compared as the engine compares them, every letter folded: an
+// SP field "ärt" beside the summary field "ÄRT" is that field, refused, and
+// the run's drop of its SP field never reaches it.
+TEST_F(RunOwnsSessions, NamesAreComparedByTheEnginesFold) {
+  RoadsWith("rdsu", "ÄRT", "10 10 c", "'x'");
+  ASSERT_EQ(Play(RoadPage1() + Continue("rdsu", "", "rdsu2", "PNW_Option") + Gradients() +
+                 "choose SPRE_PNW_frm.Sum_item_List ÄRT\ntype SPRE_PNW_frm.PNW_item_txt ärt\nanswer OK\n"
+                 "click SPRE_PNW_frm.Calc_cmd\nexpect-box SP field: \"ärt\" is the summary field of this run.\n"),
+            0)
+      << out_;
+  EXPECT_EQ(Column("rdsu2", "aat", "ÄRT"), (std::vector<std::string>{"x", "x"}));
+}
+
+}  // namespace
+}  // namespace tributa
