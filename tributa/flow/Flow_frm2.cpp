@@ -131,7 +131,7 @@ bool Flow_frm2::TakeTableNames() {
   }
   // The results and cumulative windows unload the tables into text files
   // named after them.
-  if (!MayReplaceFile(results + ".txt") || !MayReplaceFile(accumulated + ".txt")) return false;
+  if (!MayReplaceFiles({results + ".txt", accumulated + ".txt"})) return false;
   FlowResultsTbl = results;
   FlowAccumTbl = accumulated;
   return true;

@@ -37,6 +37,16 @@ bool InUse(const std::string& layer) { return !layer.empty() && layer != "None";
 // The data directory and watershed that a clip is made for.
 std::string WatershedKey() { return DataDir + "\n" + WsCover + "\n" + WsItem + "\n" + WsName; }
 
+// What page 3's tables depend on: the watershed, and each kind's activity
+// layer, type field, control layer and control field.
+std::string Page3Choices() {
+  std::string key = WatershedKey();
+  for (const std::string* choice : {&FireActCover, &FireTypeItem, &FireCtrlCover, &FireCtrlItem, &ThActCover,
+                                    &ThTypeItem, &ThCtrlCover, &ThCtrlItem})
+    key += "\n" + *choice;
+  return key;
+}
+
 }  // namespace
 
 // One activity kind's globals and controls: fire and timber harvest are
@@ -542,6 +552,12 @@ void SP_frm2::Continue_Cmd_Click() {
           "Checking Data Validity.\r\n\r\nClipping GIS layers to watershed(s) for analysis: fire, timber "
           "harvest, controls, streams, elevation.");
       if (ClipActivities()) {
+        // Page 3's rates and recovery tables hold the classes of the layers
+        // and fields they were made for: other choices make them stale, so
+        // they are given again.
+        const std::string choices = Page3Choices();
+        if (!page3For_.empty() && choices != page3For_) Forms::Get<SP_frm3>().ForgetTables();
+        page3For_ = choices;
         Hide();
         Forms::Get<SP_frm3>().Show();
         PreparePage3();

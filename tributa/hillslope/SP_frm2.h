@@ -108,6 +108,9 @@ class SP_frm2 : public platform::ui::Form {
 
   ClipSource streamSource_;
   ClipSource elevSource_;
+  // The choices page 3's tables were made for (Page3Choices), at the last
+  // Continue that showed it.
+  std::string page3For_;
 };
 
 // The type letter of a year item of an activity coverage, read through the

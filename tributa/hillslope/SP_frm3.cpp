@@ -133,7 +133,9 @@ SP_frm3::SP_frm3() : Form("SP_frm3") {
 // the data directory the interpreter's workspace (choosing a control-factor
 // layer on page 2 enables a step button here): the work tables are deleted
 // there, and nowhere else.
-void SP_frm3::Form_Load() {
+void SP_frm3::Form_Load() { ForgetTables(); }
+
+void SP_frm3::ForgetTables() {
   RecoveryEntered = false;
   if (!UseDataDirWorkspace()) return;
   for (const char* table : kHillslopeWorkTables) {

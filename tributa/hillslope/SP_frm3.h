@@ -46,6 +46,11 @@ class SP_frm3 : public platform::ui::Form {
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
   platform::ui::CommandButton Help_Cmd{this, "Help_Cmd"};
 
+  // Deletes the rates and recovery tables the steps made and asks for the
+  // years to recovery again: the page's load, and page 2's Continue when the
+  // layers, fields or watershed they were made for changed.
+  void ForgetTables();
+
  protected:
   void Form_Load() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;

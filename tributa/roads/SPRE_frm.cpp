@@ -236,7 +236,7 @@ void SPRE_frm::Calc_Cmd_Click() {
   if (km == 0) {
     const double metres = platform::rt::ReadFileNumber(lengthText).value_or(0);
     const std::string held = metres > 0 ? "only " + ShownNumber(platform::rt::FormatNumber(platform::rt::Round(metres, 1))) +
-                                              " m of road, less than 0.05 km"
+                                              " m of road (less than 0.05 km)"
                                         : "no road";
     MsgBox("The layer " + newCover + " holds " + held +
                (clipped ? " inside the watershed " + std::string(WsName == kAllWatersheds ? "s of " + WsCover

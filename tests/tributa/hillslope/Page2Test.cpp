@@ -388,6 +388,63 @@ TEST_F(Page2Test, SecondContinueClipsAgainForAnotherWatershed) {
   }
 }
 
+// Back from page 3 and Continue again: page 3's rates and recovery tables
+// stay for the same choices, and are given again for another watershed,
+// type field or control layer (their classes are those of the choices they
+// were made for).
+TEST_F(Page2Test, BackAndAnotherChoiceAsksForPage3sTablesAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(SP_frm2&)> change;
+    bool forgotten;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](SP_frm2&) {}, false},
+      {"another type field", [this](SP_frm2& page) { user_.Choose(page.Fire_Sev_Item_Combo, "AREA"); }, true},
+      {"another control layer",
+       [this](SP_frm2& page) {
+         user_.Choose(page.FireCFCover_List, "soils");
+         user_.Choose(page.FireCF_Item_List, "SOIL_CF");
+       },
+       true},
+      {"another watershed", [](SP_frm2&) { WsName = "Birch Creek"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Answers();
+    SP_frm2& page = Page();
+    Fire(page);
+    Layers(page);
+    user_.Click(page.Continue_Cmd);
+    ASSERT_TRUE(Forms::Get<SP_frm3>().Visible());
+    RecoveryEntered = true;  // the years to recovery given
+    user_.Click(Forms::Get<SP_frm3>().Back_Cmd);
+    c.change(page);
+    engine_->ClearLog();
+    user_.Click(page.Continue_Cmd);
+    ASSERT_TRUE(Forms::Get<SP_frm3>().Visible());
+    EXPECT_EQ(RecoveryEntered, !c.forgotten);
+    const auto commands = Commands();
+    const bool killed = std::find(commands.begin(), commands.end(),
+                                  "&if [exists sp_Firetmp_hyd -info] &then; killinfo sp_Firetmp_hyd") != commands.end();
+    EXPECT_EQ(killed, c.forgotten);
+  }
+}
+
+// The control-field list offers what its choice takes: an item name, so
+// not the layer's own numbers (<cover>#, <cover>-ID), which the clip
+// renames and the choice would refuse.
+TEST_F(Page2Test, ControlFieldListOffersWhatItsChoiceTakes) {
+  engine_->SetList(ListKind::Item, "D:\\ws\\geo2 -poly", {"AREA", "GEO2#", "GEO2-ID", "CF"});
+  SP_frm2& page = Page();
+  page.FireCFCover_List.AddItem("geo2");
+  user_.Choose(page.FireCFCover_List, "geo2");
+  EXPECT_EQ(Entries(page.FireCF_Item_List), (std::vector<std::string>{"AREA", "CF"}));
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
 TEST_F(Page2Test, MissingClipOrYearsStopContinue) {
   // A clipped stream layer that is gone (named by a parameter file, say).
   engine_->On("&if [exists tmp_str -arc] &then; &sv junk = true; &else &sv junk = false ").Set("junk", "false");

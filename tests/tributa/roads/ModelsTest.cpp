@@ -479,7 +479,7 @@ TEST_F(VariableRate, EditorCancelPutsBackWhatWasThereAndRefusesQuotes) {
   user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
     auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
     // The item is new: it is added, not dropped.
-    EXPECT_EQ(Commands()[4], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
+    EXPECT_EQ(Commands()[2], "additem roads2.aat roads2.aat roa_rate 4 10 f 5");
     engine_->ClearLog();
     user_.ClickCell(editor.MSFlexGrid1, 1, 1);
     user_.Type(editor.In_Textbox, "0.75");

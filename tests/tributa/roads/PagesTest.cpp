@@ -74,7 +74,7 @@ TEST_F(RoadPages, Page1LengthBelow50MetresStops) {
   engine_->On("Tables").Set("junk2", "49.9");
   user_.AnswerNextBox(vbOK, "Length of roads (km): 0");
   // The run stops, and says why.
-  user_.AnswerNextBox(vbOK, "The layer short holds only 49.9 m of road, less than 0.05 km, so no model can run on it. "
+  user_.AnswerNextBox(vbOK, "The layer short holds only 49.9 m of road (less than 0.05 km), so no model can run on it. "
                             "Choose another road layer.");
   user_.Click(page.Calc_Cmd);
   EXPECT_TRUE(page.Enabled());

@@ -279,5 +279,69 @@ TEST_F(RunOwnsSessions, NamesAreComparedByTheEnginesFold) {
   EXPECT_EQ(Column("rdsu2", "aat", "ÄRT"), (std::vector<std::string>{"x", "x"}));
 }
 
+// ---------------------------------------------------------------- Back, and what a page remembers
+
+// The variable-rate page after Back and another watershed: the rates were
+// given to the layer made before, so Calculate waits for the rates of the
+// new one, never a run on the earlier rate item. Given again for "Rd Fork"
+// (road 1, 300 m of class Rd.12Axy, rate 10 kg/m2, width 3): 9,000 kg, 9
+// Mg; 0.3 km, shown as 0.
+TEST_F(RunOwnsSessions, VariableRateAfterBackAndAnotherWatershedAsksForTheRatesAgain) {
+  const std::string first = RoadPage1() + Continue("rds", Watershed("SPRE_frm", "Mill, Upper"), "rdsv", "Var_Option") +
+                            "choose SPRE_Var_frm.Item_List CLASS\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
+                            "cell SPRE_Assign_VarRates_frm.MSFlexGrid1 1 1 10\n"
+                            "key SPRE_Assign_VarRates_frm.In_TextBox Enter\n"
+                            "click SPRE_Assign_VarRates_frm.OK_cmd\nclick SPRE_Var_frm.Back_Cmd\n" +
+                            Watershed("SPRE_frm", "Rd Fork") +
+                            "type SPRE_frm.NewCov_txt rdsv2\nanswer OK\nclick SPRE_frm.Calc_Cmd\n";
+  EXPECT_EQ(Play(first + "click SPRE_Var_frm.Calculate_cmd\n"), 1) << out_;
+  EXPECT_NE(out_.find("SPRE_Var_frm.Calculate_cmd is disabled"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+
+  // The listing of the session before is another's to this one: asked once.
+  ASSERT_EQ(Play(RoadPage1() + Continue("rds", Watershed("SPRE_frm", "Mill, Upper"), "rdsw1", "Var_Option") +
+                 "choose SPRE_Var_frm.Item_List CLASS\nanswer Yes\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
+                 "click SPRE_Assign_VarRates_frm.OK_cmd\nclick SPRE_Var_frm.Back_Cmd\n" +
+                 Watershed("SPRE_frm", "Rd Fork") +
+                 "type SPRE_frm.NewCov_txt rdsw2\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
+                 "choose SPRE_Var_frm.Item_List CLASS\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
+                 "cell SPRE_Assign_VarRates_frm.MSFlexGrid1 1 1 10\n"
+                 "key SPRE_Assign_VarRates_frm.In_TextBox Enter\n"
+                 "click SPRE_Assign_VarRates_frm.OK_cmd\nanswer OK\nclick SPRE_Var_frm.Calculate_cmd\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("Watershed: Rd Fork\nTotal SP (Mg/yr) = 9\nTotal length (km) = 0"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+}
+
+// "All" stands for every watershed: a watershed of that name is refused
+// when chosen, where it was taken for all of them.
+TEST_F(RunOwnsSessions, AWatershedNamedAllIsNotTakenForEveryWatershed) {
+  Run({"w W:\\mill", "copy sheds shedsa", "tables; sel shedsa.pat; resel area > 29000; calc WS_NAME = 'All'; q"});
+  ASSERT_EQ(Play(RoadPage1() +
+                 "click SPRE_frm.WS_cmd\nchoose Choose_WS_frm.Cover_list shedsa\nchoose Choose_WS_frm.Item_List WS_NAME\n"
+                 "answer OK\nchoose Choose_WS_frm.WS_List All\nexpect-box Watershed: \"All\" stands for every "
+                 "watershed in this program, so a watershed of that name cannot be chosen on its own.\n"
+                 "click Choose_WS_frm.Cancel_cmd\n"),
+            0)
+      << out_;
+}
+
+// A watershed without roads, or with less than 0.05 km, stops the run at
+// page 1 with the reason. A road of 20 m in Rd Fork.
+TEST_F(RunOwnsSessions, AWatershedWithoutRoadsSaysWhyTheRunStops) {
+  std::ofstream(Mill() / "short.gen") << "1\n350 50\n370 50\nEND\nEND\n";
+  Run({"w W:\\mill", "generate shortrd; input W:\\mill\\short.gen; lines; quit", "build shortrd lines"});
+  ASSERT_EQ(Play(RoadPage1() + "choose SPRE_frm.Cover_List shortrd\n" + Watershed("SPRE_frm", "Élan Creek") +
+                 "type SPRE_frm.NewCov_txt rdsz\nclick SPRE_frm.Fixed_Option\nanswer OK\nanswer OK\n"
+                 "click SPRE_frm.Calc_Cmd\nexpect-box The layer rdsz holds no road inside the watershed \"Élan Creek\", "
+                 "so no model can run on it. Choose another watershed or road layer.\n" +
+                 Watershed("SPRE_frm", "Rd Fork") +
+                 "answer OK\nanswer OK\nclick SPRE_frm.Calc_Cmd\nexpect-box The layer rdsz holds only 20 m of road "
+                 "(less than 0.05 km) inside the watershed \"Rd Fork\", so no model can run on it.\n"),
+            0)
+      << out_;
+}
+
 }  // namespace
 }  // namespace tributa

@@ -146,4 +146,42 @@ TEST_F(OwnDataGuide, TheExampleSessionsPlayFromAFolderOnTheirDrive) {
   }
 }
 
+// docs/flowshift.md says how the example session plays a second time on the
+// same copy: the lines it names make it play through, and without them it
+// stops at the first of the three questions.
+TEST_F(OwnDataGuide, TheFlowshiftExamplePlaysAgainAsItsPageSays) {
+  const fs::path source(VARNELL_SOURCE_DIR);
+  const std::string page = ReadFile(source / "docs" / "flowshift.md");
+  ASSERT_NE(page.find("add two\nlines `answer Yes` before `click Flow_frm2.Calc_cmd` and one before\n"
+                      "`click Display_Results_frm.Accumulate_Cmd`"),
+            std::string::npos);
+  const fs::path drive = home_ / "drive";
+  fs::create_directories(drive);
+  fs::copy(source / "examples", drive, fs::copy_options::recursive);
+  const std::string env = "export VARNELL_DRIVES='W=" + drive.string() + "' VARNELL_REGISTRY='" +
+                          (home_ / "registry.txt").string() + "'\n";
+  const std::string example = (source / "examples" / "flowshift.session").string();
+  ASSERT_EQ(Shell(env + "build/bin/tributa --play '" + example + "'\n"), 0) << out_;
+  const std::string first = out_;
+  EXPECT_EQ(Shell(env + "build/bin/tributa --play '" + example + "'\n"), 1) << out_;
+  EXPECT_NE(out_.find("The files W:\\flowshed\\results.tbl.txt and W:\\flowshed\\accum.tbl.txt exist already."),
+            std::string::npos)
+      << out_;
+  std::string again = ReadFile(source / "examples" / "flowshift.session");
+  for (const auto& [line, answers] : {std::pair<std::string, std::string>{"click Flow_frm2.Calc_cmd\n", "answer Yes\nanswer Yes\n"},
+                                      {"click Display_Results_frm.Accumulate_Cmd\n", "answer Yes\n"}}) {
+    ASSERT_NE(again.find(line), std::string::npos) << line;
+    again.insert(again.find(line), answers);
+  }
+  std::ofstream(home_ / "again.session") << again;
+  ASSERT_EQ(Shell(env + "build/bin/tributa --play \"$HOME/again.session\"\n"), 0) << out_;
+  EXPECT_NE(out_.find("The table results.tbl exists already"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("The table accum.tbl exists already"), std::string::npos) << out_;
+  // The same tables as the first run.
+  const std::size_t grid = first.find("Display_Results_frm.MSFlexGrid1:");
+  ASSERT_NE(grid, std::string::npos) << first;
+  EXPECT_NE(out_.find(first.substr(grid, first.find("Acc_frm.MSFlexGrid1:", grid) - grid)), std::string::npos)
+      << out_;
+}
+
 }  // namespace
