@@ -279,6 +279,28 @@ TEST_F(RunOwnsSessions, NamesAreComparedByTheEnginesFold) {
   EXPECT_EQ(Column("rdsu2", "aat", "ÄRT"), (std::vector<std::string>{"x", "x"}));
 }
 
+// A road layer whose name is too long for the names made from it (28
+// characters: "<layer>.stat" would be 33, "<LAYER>-ID" 31) — one made before
+// the engine refused such names — is not offered where the road layer is
+// chosen, and the user is told why; it is never sent.
+TEST_F(RunOwnsSessions, ARoadLayerWhoseDerivedNamesCannotBeIsNotOffered) {
+  const std::string name = "rds_with_a_name_of_28_chars_";
+  ASSERT_EQ(name.size(), 28u);
+  fs::copy(Mill() / "rds", Mill() / name);
+  std::string session = RoadPage1();
+  const std::string ok = "click Nav_workspace_frm.OK_cmd\n";
+  session.replace(session.find(ok), ok.size(),
+                  "answer OK\n" + ok + "expect-box These coverages are left out, since the interpreter does not accept "
+                                       "their names:\n");
+  session.replace(session.find("choose SPRE_frm.Cover_List rds\n"), std::string("choose SPRE_frm.Cover_List rds\n").size(),
+                  "list SPRE_frm.Cover_List\n");
+  ASSERT_EQ(Play(session), 0) << out_;
+  EXPECT_NE(out_.find(name + "\" is longer than 13 characters"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("SPRE_frm.Cover_List:\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find(name + "\n"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("Length of roads"), std::string::npos) << out_;
+}
+
 // ---------------------------------------------------------------- Back, and what a page remembers
 
 // The variable-rate page after Back and another watershed: the rates were
