@@ -153,6 +153,24 @@ TEST_F(RunOwnsSessions, TheWatershedsValuesAreTheOnesUsedBesideTheLayersOwn) {
     EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
 }
 
+// Flowshift on activities holding SHEDS-ID: the rows per watershed and year
+// as the clip gives them the watershed's names (clear cut of 2000 on 5,000
+// of Mill, Upper's 10,000 m2, 20 % over 4 years: 10.00, 7.50; the fire of
+// 2001 on 6,000 of Élan Creek's 20,000 m2, 40 % over 2 years: 12.00).
+TEST_F(RunOwnsSessions, FlowshiftReadsTheWatershedsValuesBesideTheLayersOwn) {
+  fs::copy(Mill(), dir_ / "mill2", fs::copy_options::recursive);
+  Run({"w W:\\mill2", "additem acts.pat acts.pat SHEDS-ID 4 5 b", "tables; sel acts.pat; calc SHEDS-ID = 7; q"});
+  ASSERT_EQ(Play(FlowPage2("mill2") +
+                 "type Flow_frm2.Yr_SimEnd_txt 2001\nclick Flow_frm2.Calc_cmd\nclick Flow_frm2.Display_Results_Cmd\n"
+                 "print Display_Results_frm.MSFlexGrid1\nclick Display_Results_frm.Cancel_Cmd\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("Mill, Upper\t2000\t0.002\t10.00\tpct\nMill, Upper\t2001\t0.002\t7.50\tpct\n"
+                      "Élan Creek\t2001\t0.002\t12.00\tpct\n"),
+            std::string::npos)
+      << out_;
+}
+
 // ---------------------------------------------------------------- names the run derives
 
 // Every name a road run derives — the new layer, the statistics and
@@ -334,6 +352,24 @@ TEST_F(RunOwnsSessions, VariableRateAfterBackAndAnotherWatershedAsksForTheRatesA
       << out_;
   EXPECT_NE(out_.find("Watershed: Rd Fork\nTotal SP (Mg/yr) = 9\nTotal length (km) = 0"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+}
+
+// The fixed-rate page after Back and another road layer lists the new
+// layer's fields, and its summary field is the new layer's, never one
+// taken from the layer before.
+TEST_F(RunOwnsSessions, FixedRateAfterBackListsTheNewLayersFields) {
+  RoadsWith("rdsk", "SURF", "8 8 c", "'paved'");
+  ASSERT_EQ(Play(RoadPage1() + Continue("rds", "", "rdsf1", "Fixed_Option") +
+                 "choose SPRE_Fixed_frm.Item_list CLASS\nclick SPRE_Fixed_frm.Back_Cmd\n" +
+                 Continue("rdsk", "", "rdsf2", "Fixed_Option") +
+                 "list SPRE_Fixed_frm.Item_list\ntype SPRE_Fixed_frm.Text2 1\nanswer OK\n"
+                 "click SPRE_Fixed_frm.Calc_Cmd\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("SPRE_Fixed_frm.Item_list:\nFNODE#\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("\nSURF\n"), std::string::npos) << out_;
+  // No summary field chosen for rdsf2: the totals in one box, 680 m x 3 x 1.
+  EXPECT_NE(out_.find("Total SP (Mg/yr) = 2.04\nTotal length (km) = 0.68"), std::string::npos) << out_;
 }
 
 // "All" stands for every watershed: a watershed of that name is refused
