@@ -367,7 +367,7 @@ void SP_frm3::Calc_Cmd_Click() {
     wait.Msg_txt.SetText(std::string("Saving model parameters for sediment delivery module: ") +
                          kDeliveryParameterFile);
     SaveDeliveryParameterFile("SP_frm3");
-    if (ModelScriptsInstalled("hillslope model", HillslopeModelScripts())) {
+    if (ModelScriptsInstalled("hillslope model", HillslopeModelScripts()) && MayReplaceResultFiles()) {
       SetEnabled(false);
       RunModel();
     }
@@ -375,6 +375,20 @@ void SP_frm3::Calc_Cmd_Click() {
   Screen().SetMousePointer(platform::ui::vbDefault);
   if (Forms::IsLoaded<Wait_frm>()) platform::ui::Unload(Forms::Get<Wait_frm>());
   SetEnabled(true);
+}
+
+// The results windows unload the run's tables into text files named after
+// them: one of those names that someone else wrote is replaced only when the
+// user confirms, before anything runs.
+bool SP_frm3::MayReplaceResultFiles() {
+  std::vector<std::string> files;
+  if (FlagFire) files.push_back(FireSpTable + ".txt");
+  if (FlagTH) files.push_back(ThSpTable + ".txt");
+  if (FlagFire || FlagTH) {
+    files.push_back(std::string(kAggSpName) + "_tbl.txt");
+    files.push_back(std::string(kAggSpName) + "_cols.txt");
+  }
+  return MayReplaceFiles(files);
 }
 
 void SP_frm3::RunModel() {

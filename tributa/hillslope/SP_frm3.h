@@ -61,6 +61,7 @@ class SP_frm3 : public platform::ui::Form {
   void Enter_SPAmounts_Click(bool fire);
   void Enter_Rec_Click(bool fire);
   void Calc_Cmd_Click();
+  bool MayReplaceResultFiles();
   void Back_Cmd_Click();
   void Cancel_cmd_Click();
   void Help_Cmd_Click();

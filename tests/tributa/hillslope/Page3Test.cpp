@@ -350,6 +350,31 @@ TEST_F(Page3Test, CalcRunsTheModelAndCombinesTheKinds) {
   }
 }
 
+// The results windows unload the tables into "<table>.txt", "Hillsp_tbl.txt"
+// and "Hillsp_cols.txt": files of those names someone else wrote are
+// replaced only when the user says so, before anything runs. No keeps them
+// byte for byte and runs nothing; Yes runs the model.
+TEST_F(Page3Test, CalcAsksBeforeItReplacesTheResultFilesOfAnother) {
+  SP_frm3& page = Ready();
+  FlagTH = FlagTHCF = false;
+  for (const char* file : {"FireSP_tbl.txt", "Hillsp_cols.txt"}) std::ofstream(dir_ / "ws" / file) << "mine\r\n";
+  engine_->ClearLog();
+  user_.AnswerNextBox(platform::ui::vbNo, "The files D:\\ws\\FireSP_tbl.txt and D:\\ws\\Hillsp_cols.txt exist already.");
+  user_.Click(page.Calc_Cmd);
+  for (const std::string& command : Commands()) EXPECT_EQ(command.find("spgrid"), std::string::npos) << command;
+  for (const char* file : {"FireSP_tbl.txt", "Hillsp_cols.txt"}) {
+    std::ifstream in(dir_ / "ws" / file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "mine\r") << file;
+  }
+  EXPECT_FALSE(Forms::IsLoaded<Display_SPResults_frm>());
+  user_.AnswerNextBox(platform::ui::vbYes, "The files D:\\ws\\FireSP_tbl.txt and D:\\ws\\Hillsp_cols.txt exist already.");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(Forms::IsLoaded<Display_SPResults_frm>());
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
 // A second Calc while the displays are open shows them again as they are;
 // after Close the next Calc builds the display afresh.
 TEST_F(Page3Test, DisplaysAreBuiltOncePerOpening) {
