@@ -8,6 +8,7 @@
 #include "VmacText.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
+#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 
@@ -232,6 +233,8 @@ std::vector<std::string> Matching(VmacEngine& engine, const std::string& pattern
   } else if (kind.empty() || kind == "-file" || kind == "-directory" || kind == "-workspace") {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      // The doors' own staging folders, temporaries and journals are no one's files.
+      if (workspace::IsDoorEntry(it->path().filename().string())) continue;
       bool folderEntry = it->is_directory(ec);
       if ((kind.empty() || kind == "-file") && folderEntry) continue;
       if (kind == "-directory" && !folderEntry) continue;

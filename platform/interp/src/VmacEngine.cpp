@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <new>
+#include <set>
 
 #include "VmacInternal.h"
 #include "VmacText.h"
@@ -918,6 +919,12 @@ CommandResult VmacEngine::Execute(std::string_view line) {
   workspace::DatasetWaitNotice waits([this](const std::string& message) {
     Message(message);
     if (tellWaits_) tellWaits_(message);
+  });
+  // A journal that a lookup leaves alone is a warning, once a line; it never
+  // stops the line, as the lookup goes on without it.
+  std::set<std::string> toldJournals;
+  workspace::JournalNotice journals([this, &toldJournals](const std::string& message) {
+    if (toldJournals.insert(message).second) impl_->Report(1, UserPaths(message));
   });
   m.steps = 0;
   m.nesting = 0;

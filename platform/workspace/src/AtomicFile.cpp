@@ -17,6 +17,7 @@
 
 #include "AtomicWrite.h"
 #include "Staging.h"
+#include "Writers.h"
 #include "platform/rt/Numbers.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Workspace.h"
@@ -56,13 +57,8 @@ bool WriteAll(int fd, std::string_view content) {
 // else looks into it, and PublishDataset flushes each of its files and the
 // folder itself before renaming it into place.
 bool IsOwnStagingFolder(const fs::path& folder) {
-  long pid = 0;
-  return IsTemporaryName(folder.filename().string(), &pid) && pid == static_cast<long>(::getpid());
-}
-
-bool ProcessIsGone(long pid) {
-  if (pid <= 0) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  Writer writer;
+  return TemporaryWriter(folder.filename().string(), &writer) && writer.IsMe();
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ fs::path TemporaryPathFor(const fs::path& target) {
   std::string name(1, '.');
   name += target.filename().string();
   name += kMarker;
-  name += std::to_string(::getpid());
+  name += ThisNameToken();
   name += '-';
   name += std::to_string(++counter);
   return target.parent_path() / name;
@@ -107,27 +103,37 @@ fs::path TemporaryPathFor(const fs::path& target) {
 
 namespace {
 
-// ".<name><marker><pid>-<n>"
-bool IsNameWithMarker(std::string_view name, std::string_view markerText, long* pid) {
+// ".<name><marker><writer>-<n>", the writer "<pid>" (the old form) or "<pid>@<host tag>" (Writers.h).
+bool IsNameWithMarker(std::string_view name, std::string_view markerText, Writer* writer) {
   if (name.size() < 2 || name[0] != '.') return false;
   size_t marker = name.rfind(markerText);
   if (marker == std::string_view::npos || marker < 2) return false;
   std::string_view rest = name.substr(marker + markerText.size());
   size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 >= rest.size()) return false;
-  const std::string_view digits = rest.substr(0, dash);
-  if (digits.find_first_not_of("-0123456789") != std::string_view::npos) return false;
-  const auto writer = rt::ReadWhole(digits, std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
-  if (!writer) return false;
+  const auto who = ReadNameToken(rest.substr(0, dash));
+  if (!who) return false;
   for (char c : rest.substr(dash + 1))
     if (c < '0' || c > '9') return false;
-  if (pid) *pid = static_cast<long>(*writer);
+  if (writer) *writer = *who;
   return true;
 }
 
 }  // namespace
 
-bool IsTemporaryName(std::string_view name, long* pid) { return IsNameWithMarker(name, kMarker, pid); }
+bool TemporaryWriter(std::string_view name, Writer* writer) { return IsNameWithMarker(name, kMarker, writer); }
+
+bool IsTemporaryName(std::string_view name, long* pid) {
+  Writer writer;
+  if (!TemporaryWriter(name, &writer)) return false;
+  if (pid) *pid = writer.pid;
+  return true;
+}
+
+bool IsDoorEntry(std::string_view name) {
+  return IsTemporaryName(name) || IsNameWithMarker(name, ".part-", nullptr) || IsUpdateEntryName(name) ||
+         IsMoveJournalName(name) || IsNameHoldName(name);
+}
 
 void SyncToDisk(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -174,13 +180,14 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
   std::vector<fs::path> abandoned;
   bool moving = false;
   for (; !ec && it != end; it.increment(ec)) {
-    long pid = 0;
+    Writer writer;
     std::string name = it->path().filename().string();
     moving = moving || IsMoveJournalName(name);
     // Staging folders of earlier versions of project and transform were
-    // named ".<name>.part-<pid>-<n>": theirs go as well.
-    if (!IsTemporaryName(name, &pid) && !IsNameWithMarker(name, ".part-", &pid)) continue;
-    if (pid == ::getpid() || !ProcessIsGone(pid)) continue;
+    // named ".<name>.part-<pid>-<n>": theirs go as well. Another machine's
+    // are left alone: its processes cannot be seen from here.
+    if (!TemporaryWriter(name, &writer) && !IsNameWithMarker(name, ".part-", &writer)) continue;
+    if (!writer.Gone()) continue;
     abandoned.push_back(it->path());
   }
   // A dataset that a killed replacer moved aside is one of them: it is put
@@ -190,6 +197,7 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
     std::error_code ignored;
     fs::remove_all(path, ignored);
   }
+  RemoveAbandonedNameHolds(folder);
 }
 
 void CheckReached(const WriteDoor& door, const fs::path& file) {

@@ -32,6 +32,7 @@
 #include "platform/workspace/WriteDoor.h"
 #include "AtomicWrite.h"
 #include "Staging.h"
+#include "Writers.h"
 
 namespace platform::workspace {
 
@@ -48,7 +49,8 @@ void Step(int& step) {
   if (auto hook = stepHook.load()) hook(step);
 }
 
-std::string Suffix(long pid) { return ".update-" + std::to_string(pid); }
+// The suffix of a writer's new files ("aat.tdf.update-123@1a2b3c4d"), its token of Writers.h.
+std::string Suffix(const std::string& token) { return kPreparing + token; }
 
 // Flushes a file or folder to disk; false when it cannot.
 bool Sync(const fs::path& path) noexcept {
@@ -99,7 +101,7 @@ std::string WriteSynced(const fs::path& path, std::string_view content, bool syn
 bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
 
 // A journal line names a file of the dataset folder ("aat.tdf") or of the info
-// folder beside it ("../info/roads.aat.tdf"); nothing else is touched.
+// folder beside it ("../info/roads.aat.tdf").
 bool IsTarget(const std::string& target) {
   if (IsPlainName(target)) return true;
   fs::path p(target);
@@ -108,42 +110,95 @@ bool IsTarget(const std::string& target) {
   return parts.size() == 3 && parts[0] == ".." && rt::SameText(parts[1], "info") && IsPlainName(parts[2]);
 }
 
+// Whether a journal line names a file of the dataset `folder` and no other
+// (FilesOfDataset): a file of its folder ("aat.tdf"), or one of its
+// stand-alone tables, "../info/<name>.<ext>.tdf" with <name> its own and an
+// extension without a dot. Never "..", an absolute path, another dataset's
+// file or a table of no dataset.
+bool IsOwnTarget(const fs::path& folder, const std::string& target) {
+  if (IsPlainName(target)) return true;
+  if (!IsTarget(target)) return false;
+  const std::string table = fs::path(target).filename().string();
+  const std::string prefix = folder.filename().string() + ".";
+  if (prefix.size() < 2 || prefix[0] == '.' || table.size() <= prefix.size() + 4 ||
+      !rt::SameText(std::string_view(table).substr(0, prefix.size()), prefix) ||
+      !rt::SameText(std::string_view(table).substr(table.size() - 4), ".tdf"))
+    return false;
+  const std::string extension = table.substr(prefix.size(), table.size() - prefix.size() - 4);
+  return extension.find('.') == std::string::npos;
+}
+
 // A journal replaces its targets (UPDATE), deletes them with the dataset
 // folder (DELETE), or removes them, the stand-alone tables of the dataset
-// that the folder holding it replaced (REPLACE).
+// that the folder holding it replaced (REPLACE). `stray` is its first line
+// that names no file of its dataset: such a journal is refused whole.
 struct Journal {
   bool deletes = false;
   bool removes = false;
-  long pid = 0;
+  Writer writer;
   std::vector<std::string> targets;
+  std::string stray;
 };
 
-// Parses a journal; nullopt when it is not one.
-std::optional<Journal> ReadJournal(const fs::path& file) {
+// Parses a journal of the dataset `folder` (a move's journal, of none:
+// empty); nullopt when it is not one.
+std::optional<Journal> ReadJournal(const fs::path& file, const fs::path& folder) {
   std::istringstream in;
   try {
     in.str(ReadTextFile(file));
   } catch (const WorkspaceError&) {
     return std::nullopt;  // a journal that cannot be read is none
   }
-  // "UPDATE 1 <pid>", "DELETE 1 <pid>" or "REPLACE 1 <pid>", then one target a line.
+  // "UPDATE 1 <pid> <host>", "DELETE 1 <pid> <host>" or "REPLACE 1 <pid>
+  // <host>" (without the host in the old form), then one target a line.
   std::string line;
   std::getline(in, line);
   const std::vector<std::string> head = rt::SplitAtWhitespace(line);
-  if (head.size() < 3 || (head[0] != "UPDATE" && head[0] != "DELETE" && head[0] != "REPLACE") || head[1] != "1")
+  if (head.size() < 3 || head.size() > 4 || (head[0] != "UPDATE" && head[0] != "DELETE" && head[0] != "REPLACE") ||
+      head[1] != "1")
     return std::nullopt;
   const auto pid = rt::ReadWhole(head[2], 1, std::numeric_limits<long>::max());
   if (!pid) return std::nullopt;
   Journal j;
-  j.pid = static_cast<long>(*pid);
+  j.writer = Writer{static_cast<long>(*pid), head.size() == 4 ? head[3] : std::string()};
   j.deletes = head[0] == "DELETE";
   j.removes = head[0] == "REPLACE";
   while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    if (!IsTarget(line)) return std::nullopt;
+    if (folder.empty() ? !IsPlainName(line) : !IsOwnTarget(folder, line)) {
+      if (j.stray.empty()) j.stray = line;
+      continue;
+    }
     j.targets.push_back(line);
   }
   return j;
+}
+
+thread_local std::function<void(const std::string&)> journalNotice;
+
+// Says what a journal is left alone for, where this thread's notice goes.
+void Tell(const std::string& message) {
+  if (journalNotice) journalNotice(message);
+}
+
+// A journal as messages name it: "lnz/.update".
+std::string JournalShown(const fs::path& journal) {
+  return ShownPath(journal.parent_path().filename() / journal.filename());
+}
+
+// Why a journal of the dataset `folder` is left alone and nothing it says
+// done: it names a file of another (stray), or its writer is of another
+// machine and may be running still; "" when it may be followed.
+std::string LeftAlone(const fs::path& journal, const Journal& j) {
+  const std::string dataset = journal.parent_path().filename().string();
+  if (!j.stray.empty())
+    return "The journal " + JournalShown(journal) + " names " + j.stray + ", no file of " + dataset +
+           ": it is refused, and nothing it lists is done";
+  if (!j.writer.Here())
+    return "The journal " + JournalShown(journal) + " is of " + j.writer.Shown() +
+           ", which this machine cannot see: it is left alone";
+  return {};
 }
 
 // The folders a set of targets lives in.
@@ -153,43 +208,63 @@ std::set<fs::path> Folders(const fs::path& folder, const std::vector<std::string
   return out;
 }
 
-bool Running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
-
-// The process id at the end of a name ("aat.tdf.update-123", ".update-123"), or 0.
-long UpdatePid(const std::string& name) {
+// The writer token at the end of a name ("aat.tdf.update-123@1a2b3c4d",
+// ".update-123"), or nullopt.
+std::optional<std::string> UpdateToken(const std::string& name) {
   size_t at = name.rfind(kPreparing);
-  if (at == std::string::npos) return 0;
-  std::string digits = name.substr(at + std::string(kPreparing).size());
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return static_cast<long>(rt::ReadWhole(digits, 0, 999999999).value_or(0));
+  if (at == std::string::npos) return std::nullopt;
+  std::string token = name.substr(at + std::string(kPreparing).size());
+  if (!ReadNameToken(token)) return std::nullopt;
+  return token;
 }
 
 // Removes what writers that died before their switch left: their prepare
 // journals, the new files those list (also in the info folder), and any
 // other new file of theirs in the dataset folder (a journal that cannot be
-// read lists none). The files of a switched update are its own: kept.
+// read lists none). The files of a switched update are its own: kept. So
+// are those of a journal that names a file of another dataset and those of
+// a writer of another machine: left alone, saying so.
 void RemoveUnswitched(const fs::path& folder) {
   std::error_code ec;
-  long switched = 0;
+  std::string switched;
   if (fs::is_regular_file(folder / kSwitched, ec))
-    if (auto j = ReadJournal(folder / kSwitched)) switched = j->pid;
-  std::vector<std::pair<fs::path, long>> journals, files;
+    if (auto j = ReadJournal(folder / kSwitched, folder)) switched = JournalNameToken(j->writer);
+  struct Left {
+    fs::path path;
+    std::string token;
+    Writer writer;
+  };
+  std::vector<Left> journals, files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    long pid = UpdatePid(name);
-    if (pid <= 0 || pid == switched || pid == ::getpid()) continue;
-    (name.rfind(kPreparing, 0) == 0 ? journals : files).emplace_back(it->path(), pid);
+    const auto token = UpdateToken(name);
+    if (!token || *token == switched) continue;
+    const Writer writer = *ReadNameToken(*token);
+    if (writer.IsMe()) continue;
+    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({it->path(), *token, writer});
   }
-  std::set<long> dead;
-  for (const auto& [path, pid] : journals) {
-    if (!dead.count(pid) && Running(pid)) continue;
-    dead.insert(pid);
-    if (auto j = ReadJournal(path))
-      for (const auto& t : j->targets) fs::remove(folder / (t + Suffix(pid)), ec);
-    fs::remove(path, ec);
+  std::set<std::string> dead, kept;
+  for (const auto& journal : journals) {
+    auto j = ReadJournal(journal.path, folder);
+    if (j && !j->stray.empty()) {
+      Tell(LeftAlone(journal.path, *j));
+      kept.insert(journal.token);
+      continue;
+    }
+    if (!journal.writer.Here()) {
+      Tell("The journal " + JournalShown(journal.path) + " is of " + journal.writer.Shown() +
+           ", which this machine cannot see: it is left alone");
+      kept.insert(journal.token);
+      continue;
+    }
+    if (!dead.count(journal.token) && !journal.writer.Gone()) continue;
+    dead.insert(journal.token);
+    if (j)
+      for (const auto& t : j->targets) fs::remove(folder / (t + Suffix(journal.token)), ec);
+    fs::remove(journal.path, ec);
   }
-  for (const auto& [path, pid] : files)
-    if (dead.count(pid) || !Running(pid)) fs::remove(path, ec);
+  for (const auto& file : files)
+    if (!kept.count(file.token) && (dead.count(file.token) || file.writer.Gone())) fs::remove(file.path, ec);
 }
 
 }  // namespace
@@ -263,18 +338,16 @@ namespace {
 constexpr std::string_view kMoving = ".replace-";
 
 fs::path MoveJournal(const fs::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + std::string(kMoving) + std::to_string(::getpid()));
+  return target.parent_path() / ("." + target.filename().string() + std::string(kMoving) + ThisNameToken());
 }
 
 // The dataset name and the writer of a move's journal name, or nullopt.
-std::optional<std::pair<std::string, long>> MoveJournalName(std::string_view file) {
+std::optional<std::pair<std::string, Writer>> MoveJournalName(std::string_view file) {
   const size_t at = file.rfind(kMoving);
   if (file.size() < 2 || file[0] != '.' || at == std::string_view::npos || at < 2) return std::nullopt;
-  const std::string_view digits = file.substr(at + kMoving.size());
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  const auto pid = rt::ReadWhole(digits, 1, std::numeric_limits<long>::max());
-  if (!pid) return std::nullopt;
-  return std::make_pair(std::string(file.substr(1, at - 1)), static_cast<long>(*pid));
+  const auto writer = ReadNameToken(file.substr(at + kMoving.size()));
+  if (!writer) return std::nullopt;
+  return std::make_pair(std::string(file.substr(1, at - 1)), *writer);
 }
 
 // On a file system that cannot exchange two folders in one step, the old
@@ -290,7 +363,7 @@ void MoveIntoPlace(const fs::path& staging, const fs::path& target, int& step, c
   const fs::path aside = TemporaryPathFor(target);
   const fs::path journal = MoveJournal(target);
   std::error_code ec;
-  if (auto why = WriteSynced(journal, "REPLACE 1 " + std::to_string(::getpid()) + "\n" + aside.filename().string() + "\n", true);
+  if (auto why = WriteSynced(journal, JournalHead("REPLACE") + "\n" + aside.filename().string() + "\n", true);
       !why.empty()) {
     fs::remove(journal, ec);
     throw WorkspaceError("Cannot replace " + name + ": the journal cannot be written (" + why + ")");
@@ -328,6 +401,8 @@ void MoveIntoPlace(const fs::path& staging, const fs::path& target, int& step, c
 
 bool IsMoveJournalName(std::string_view file) { return MoveJournalName(file).has_value(); }
 
+bool IsUpdateEntryName(std::string_view file) { return file == kSwitched || UpdateToken(std::string(file)).has_value(); }
+
 bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) noexcept {
   bool back = false;
   try {
@@ -336,25 +411,33 @@ bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) n
     for (fs::directory_iterator it(workspace, ec), end; !ec && it != end; it.increment(ec)) {
       const auto found = MoveJournalName(it->path().filename().string());
       if (!found || (!name.empty() && !rt::SameText(found->first, name))) continue;
-      if (found->second == ::getpid() || Running(found->second)) continue;
+      if (!found->second.Here()) {
+        Tell("The journal " + it->path().filename().string() + " is of " + found->second.Shown() +
+             ", which this machine cannot see: it is left alone");
+        continue;
+      }
+      if (!found->second.Gone()) continue;
       journals.emplace_back(it->path(), found->first);
     }
     for (const auto& [journal, dataset] : journals) {
-      auto j = ReadJournal(journal);
-      if (!j || !j->removes || j->targets.size() != 1 || !IsPlainName(j->targets[0]) || j->targets[0][0] != '.') {
+      auto j = ReadJournal(journal, {});
+      // The old folder aside is a temporary of the dataset's, and nothing else.
+      const std::string aside = j && j->targets.size() == 1 ? j->targets[0] : std::string();
+      if (!j || !j->removes || j->targets.size() != 1 || !j->stray.empty() || !IsTemporaryName(aside) ||
+          !rt::SameText(ShownPath(aside), dataset)) {
         fs::remove(journal, ec);  // one half written: nothing had moved yet
         continue;
       }
-      const fs::path aside = workspace / j->targets[0], target = workspace / dataset;
-      if (!fs::exists(target, ec) && fs::exists(aside, ec)) {
+      const fs::path old = workspace / aside, target = workspace / dataset;
+      if (!fs::exists(target, ec) && fs::exists(old, ec)) {
         // Killed between the two moves: the old dataset goes back.
-        if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0 &&
-            (errno != EINVAL || fs::exists(target, ec) || ::rename(aside.c_str(), target.c_str()) != 0))
+        if (::renameat2(AT_FDCWD, old.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0 &&
+            (errno != EINVAL || fs::exists(target, ec) || ::rename(old.c_str(), target.c_str()) != 0))
           continue;  // another finished it, or it is tried again at the next look
         back = true;
         Sync(workspace);
       } else {
-        fs::remove_all(aside, ec);  // the new one is in place
+        fs::remove_all(old, ec);  // the new one is in place
       }
       fs::remove(journal, ec);
       Sync(workspace);
@@ -375,7 +458,7 @@ void ReplaceDataset(const fs::path& staging, const fs::path& target) {
   std::vector<std::string> oldTables;
   int step = 0;
   if (!oldFiles.standAlone.empty()) {
-    std::string journal = "REPLACE 1 " + std::to_string(::getpid()) + "\n";
+    std::string journal = JournalHead("REPLACE") + "\n";
     for (const auto& table : oldFiles.standAlone) {
       oldTables.push_back("../" + table.file.parent_path().filename().string() + "/" + table.file.filename().string());
       journal += oldTables.back() + "\n";
@@ -405,13 +488,21 @@ void ReplaceDataset(const fs::path& staging, const fs::path& target) {
 }
 
 void PublishDataset(const fs::path& staging, const fs::path& target) {
-  std::error_code ec;
+  const std::string name = target.filename().string();
   FlushStaging(staging);
   int step = 0;
   Step(step);
-  if (fs::exists(target, ec)) throw WorkspaceError(target.filename().string() + " already exists");
-  fs::rename(staging, target, ec);
-  if (ec) throw WorkspaceError("Cannot create " + target.filename().string() + ": " + ec.message());
+  // A name taken in another letter case is taken: the workspace finds names without regard to case.
+  if (FindChild(target.parent_path(), name)) throw WorkspaceError(name + " already exists");
+  // Never over anything: what took the name meanwhile stays.
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    int err = errno;
+    std::error_code ec;
+    // A file system without RENAME_NOREPLACE.
+    if (err == EINVAL) err = fs::exists(target, ec) ? EEXIST : ::rename(staging.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (err == EEXIST || err == ENOTEMPTY) throw WorkspaceError(name + " already exists");
+    if (err != 0) throw WorkspaceError("Cannot create " + name + ": " + std::strerror(err));
+  }
   SyncToDisk(target.parent_path());
   Step(step);
 }
@@ -439,7 +530,105 @@ void SetDatasetHoldWait(double seconds) { holdWait.store(seconds); }
 
 namespace {
 thread_local std::function<void(const std::string&)> waitNotice;
+
+// Opens `path` (with `flags`) and locks it, waiting at most waitSeconds for
+// another's lock and saying so once ("Waiting for <shown>: another process
+// is <doing> it"); the descriptor that holds the lock. The lock is on the
+// file the path gave when it was opened: when the path gives another by the
+// time it is had (the file removed, or a folder replaced), it is let go and
+// the one the path now gives is locked instead. Throws busy() when the wait
+// ends, failed(why) when the lock cannot be taken; when the path cannot be
+// opened, calls unopened(errno), which throws or lets it go (then -1).
+template <class Busy, class Failed, class Unopened>
+int LockWaiting(const fs::path& path, int flags, double waitSeconds, const std::string& shown, std::string_view doing,
+                const Busy& busy, const Failed& failed, const Unopened& unopened) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
+  auto pause = std::chrono::microseconds(200);
+  bool told = false;
+  for (;;) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      unopened(errno);
+      return -1;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      if (err == EINTR) continue;
+      if (err != EWOULDBLOCK || Clock::now() >= deadline) {
+        ::close(fd);
+        if (err == EWOULDBLOCK) throw busy();
+        throw failed(std::string(std::strerror(err)));
+      }
+      if (!told && waitNotice) {
+        told = true;
+        waitNotice("Waiting for " + shown + ": another process is " + std::string(doing) + " it");
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+    struct stat locked {}, named {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);
+  }
+}
+
+constexpr std::string_view kNameHold = ".name-hold";
+
+// The names this thread holds: a second door of one of them would wait for
+// its own first.
+thread_local std::set<fs::path> namesHeld;
+
 }  // namespace
+
+bool IsNameHoldName(std::string_view file) {
+  return file.size() > kNameHold.size() + 1 && file[0] == '.' && file.substr(file.size() - kNameHold.size()) == kNameHold;
+}
+
+NameHold::NameHold(const fs::path& target, std::string_view shown) {
+  const std::string name = target.filename().string();
+  file_ = target.parent_path() / ("." + rt::LCase(name) + std::string(kNameHold));
+  if (namesHeld.count(file_)) throw DatasetBusy(std::string(shown) + " is being made already; try again");
+  const auto cannot = [&](const std::string& why) {
+    return WorkspaceError("Cannot make " + std::string(shown) + ": its name cannot be held (" + why + ")");
+  };
+  fd_ = LockWaiting(
+      file_, O_RDWR | O_CREAT, holdWait.load(), std::string(shown), "making",
+      [&] { return DatasetBusy(std::string(shown) + " is being made by another process; try again"); }, cannot,
+      [&](int err) {
+        // A folder that takes no file takes no new dataset either: the door's read-only rule says so.
+        if (err != EACCES && err != EROFS && err != EPERM) throw cannot(std::strerror(err));
+      });
+  if (fd_ >= 0) namesHeld.insert(file_);
+}
+
+NameHold::~NameHold() {
+  if (fd_ < 0) return;
+  // Removed while locked: whoever opened it meanwhile finds the name gives
+  // another file once it has the lock, and takes the name anew.
+  ::unlink(file_.c_str());
+  ::close(fd_);
+  namesHeld.erase(file_);
+}
+
+void RemoveAbandonedNameHolds(const fs::path& folder) noexcept {
+  std::error_code ec;
+  std::vector<fs::path> holds;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsNameHoldName(it->path().filename().string())) holds.push_back(it->path());
+  for (const auto& file : holds) {
+    if (namesHeld.count(file)) continue;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat locked {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && ::stat(file.c_str(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+      ::unlink(file.c_str());
+    ::close(fd);
+  }
+}
 
 DatasetWaitNotice::DatasetWaitNotice(std::function<void(const std::string& message)> tell)
     : previous_(std::exchange(waitNotice, std::move(tell))) {}
@@ -459,40 +648,16 @@ DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds, std::string
     return;
   }
   const std::string name = folder.filename().string();
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
-  auto pause = std::chrono::microseconds(200);
-  bool told = false;
   // The lock is on the folder the name gave when it was opened. A dataset
   // replaced meanwhile (ReplaceDataset) is another folder under the name:
   // the lock taken on the old one holds nothing, so it is let go and the
   // folder the name now gives is locked instead.
-  for (;;) {
-    int fd = ::open(key_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw WorkspaceError("Cannot open " + name + ": " + std::strerror(errno));
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      int err = errno;
-      if (err == EINTR) continue;
-      if (err != EWOULDBLOCK || Clock::now() >= deadline) {
-        ::close(fd);
-        if (err == EWOULDBLOCK) throw DatasetBusy(name + " is being updated by another process; try again");
-        throw WorkspaceError("Cannot lock " + name + " for the update: " + std::strerror(err));
-      }
-      if (!told && waitNotice) {
-        told = true;
-        waitNotice("Waiting for " + (shown.empty() ? name : std::string(shown)) + ": another process is updating it");
-      }
-      std::this_thread::sleep_for(pause);
-      pause = std::min(pause * 2, std::chrono::microseconds(20000));
-    }
-    struct stat locked {}, named {};
-    if (::fstat(fd, &locked) == 0 && ::stat(key_.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
-        locked.st_ino == named.st_ino) {
-      held[key_] = Held{fd, 1};
-      return;
-    }
-    ::close(fd);
-  }
+  const int fd = LockWaiting(
+      key_, O_RDONLY, waitSeconds, (shown.empty() ? name : std::string(shown)), "updating",
+      [&] { return DatasetBusy(name + " is being updated by another process; try again"); },
+      [&](const std::string& why) { return WorkspaceError("Cannot lock " + name + " for the update: " + why); },
+      [&](int err) { throw WorkspaceError("Cannot open " + name + ": " + std::strerror(err)); });
+  held[key_] = Held{fd, 1};
 }
 
 DatasetHold::~DatasetHold() {
@@ -518,13 +683,32 @@ fs::path DatasetFolderOf(const fs::path& tableFile) {
 
 namespace {
 
+// The switched journal of the dataset folder, when there is one; one that
+// names a file of no dataset of its own is refused, saying so (nullopt).
+std::optional<Journal> Switched(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path journal = folder / kSwitched;
+  if (!fs::is_regular_file(journal, ec)) return std::nullopt;
+  auto j = ReadJournal(journal, folder);
+  if (j && !j->stray.empty()) {
+    Tell(LeftAlone(journal, *j));
+    return std::nullopt;
+  }
+  return j;
+}
+
 // Finishes a switched deletion whose deleter is gone: the tables it lists
 // go, then the folder (first out of the workspace under a temporary's name).
 // Another process still deleting it finishes it itself; so does whoever
 // holds the dataset now (this process's own deletion that stopped half way
-// is finished here).
-void FinishDeletion(const fs::path& folder, long pid) {
-  if (pid != ::getpid() && Running(pid)) return;
+// is finished here). One of another machine is left alone, saying so.
+void FinishDeletion(const fs::path& folder, const Writer& writer) {
+  if (!writer.Here()) {
+    Tell("The journal " + JournalShown(folder / kSwitched) + " is of " + writer.Shown() +
+         ", which this machine cannot see: it is left alone");
+    return;
+  }
+  if (!writer.IsMe() && !writer.Gone()) return;
   std::optional<DatasetHold> hold;
   try {
     hold.emplace(folder, 0.0);
@@ -534,7 +718,7 @@ void FinishDeletion(const fs::path& folder, long pid) {
   // Under the hold, the journal read again: another may have finished it,
   // and the name may give a new dataset by now.
   std::error_code ec;
-  auto j = fs::is_regular_file(folder / kSwitched, ec) ? ReadJournal(folder / kSwitched) : std::nullopt;
+  auto j = Switched(folder);
   if (!j || !j->deletes) return;
   for (const auto& t : j->targets) fs::remove(folder / t, ec);
   for (const auto& f : Folders(folder, j->targets))
@@ -548,13 +732,28 @@ void FinishDeletion(const fs::path& folder, long pid) {
 
 }  // namespace
 
+JournalNotice::JournalNotice(std::function<void(const std::string& message)> tell)
+    : previous_(std::exchange(journalNotice, std::move(tell))) {}
+
+JournalNotice::~JournalNotice() { journalNotice = std::move(previous_); }
+
+std::string JournalRefusal(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != kSwitched && name.rfind(kPreparing, 0) != 0) continue;
+    const auto j = ReadJournal(it->path(), folder);
+    if (!j) continue;
+    if (std::string why = LeftAlone(it->path(), *j); !why.empty()) return why;
+  }
+  return {};
+}
+
 bool DeletionPending(const fs::path& folder) noexcept {
   try {
-    std::error_code ec;
-    if (!fs::is_regular_file(folder / kSwitched, ec)) return false;
-    auto j = ReadJournal(folder / kSwitched);
+    auto j = Switched(folder);
     if (!j || !j->deletes) return false;
-    FinishDeletion(folder, j->pid);
+    FinishDeletion(folder, j->writer);
     return true;
   } catch (...) {  // boundary: noexcept
     return false;
@@ -565,8 +764,7 @@ bool ReplacementPending(const fs::path& folder) noexcept {
   try {
     std::error_code ec;
     if (!fs::exists(folder, ec)) FinishMovedReplacements(folder.parent_path(), folder.filename().string());
-    if (!fs::is_regular_file(folder / kSwitched, ec)) return false;
-    auto j = ReadJournal(folder / kSwitched);
+    auto j = Switched(folder);
     if (!j || !j->removes) return false;
     RemoveReplacedTables(folder, j->targets, nullptr);
     return true;
@@ -580,29 +778,30 @@ void CompletePendingUpdate(const fs::path& folder) noexcept {
   try {
     if (std::error_code ec; !fs::exists(folder, ec)) FinishMovedReplacements(folder.parent_path(), folder.filename().string());
     RemoveUnswitched(folder);
-    fs::path journal = folder / kSwitched;
-    std::error_code ec;
-    if (!fs::is_regular_file(journal, ec)) return;
-    auto j = ReadJournal(journal);
+    auto j = Switched(folder);
     if (!j) return;
     if (j->deletes) {
-      FinishDeletion(folder, j->pid);
+      FinishDeletion(folder, j->writer);
       return;
     }
     if (j->removes) {
       RemoveReplacedTables(folder, j->targets, nullptr);
       return;
     }
+    // After the switch the new files are the dataset, whoever finishes it:
+    // each is renamed over its target, another machine's writer's too.
+    std::error_code ec;
     bool done = true;
+    const std::string suffix = Suffix(JournalNameToken(j->writer));
     for (const auto& t : j->targets) {
-      fs::path fresh = folder / (t + Suffix(j->pid));
+      fs::path fresh = folder / (t + suffix);
       if (!fs::exists(fresh, ec)) continue;  // already in place
       fs::rename(fresh, folder / t, ec);
       if (ec && fs::exists(fresh)) done = false;
     }
     if (!done) return;
     for (const auto& f : Folders(folder, j->targets)) Sync(f);
-    fs::remove(journal, ec);
+    fs::remove(folder / kSwitched, ec);
     Sync(folder);
   } catch (...) {  // boundary: noexcept
     // The journal stays: the next update of the folder completes the switch.
@@ -646,12 +845,11 @@ void DatasetUpdate::Commit() {
   committed_ = true;
   if (files_.empty()) return;
   DatasetHold hold(folder_);
-  const long pid = ::getpid();
-  const std::string suffix = Suffix(pid);
-  const fs::path preparing = folder_ / (kPreparing + std::to_string(pid));
+  const std::string suffix = Suffix(ThisNameToken());
+  const fs::path preparing = folder_ / suffix;
   const fs::path switched = folder_ / kSwitched;
   std::vector<std::string> targets;
-  std::string journal = "UPDATE 1 " + std::to_string(pid) + "\n";
+  std::string journal = JournalHead("UPDATE") + "\n";
   for (const auto& f : files_) {
     targets.push_back(f.target);
     journal += f.target + "\n";
@@ -738,10 +936,9 @@ void RemoveDataset(const fs::path& folder, const std::vector<fs::path>& tables, 
   };
   if (tables.empty()) return leave();
 
-  const long pid = ::getpid();
-  const fs::path preparing = folder / (kPreparing + std::to_string(pid));
+  const fs::path preparing = folder / Suffix(ThisNameToken());
   const fs::path switched = folder / kSwitched;
-  std::string journal = "DELETE 1 " + std::to_string(pid) + "\n";
+  std::string journal = JournalHead("DELETE") + "\n";
   std::vector<std::string> targets;
   for (const auto& table : tables) {
     std::string target = "../" + table.parent_path().filename().string() + "/" + table.filename().string();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -27,6 +28,7 @@ WriteDoor::WriteDoor(WriteDoor&& other) noexcept
       staging_(std::move(other.staging_)),
       shown_(std::move(other.shown_)),
       hold_(std::move(other.hold_)),
+      name_(std::move(other.name_)),
       replaces_(other.replaces_),
       published_(other.published_) {
   other.published_ = true;  // the moved-from door leaves the staging folder alone
@@ -45,6 +47,12 @@ void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
     if (kind_ == Kind::Change || kind_ == Kind::Delete || kind_ == Kind::NewDataset) throw;
     throw DatasetBusy("Cannot " + std::string(verb) + " " + shown_ + ": it is being updated by another process; try again");
   }
+  // A journal of the dataset that is refused or left alone stays as it is,
+  // and so does the dataset: a write would run into it.
+  if (std::string why = JournalRefusal(folder); !why.empty()) {
+    why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + shown_ + ": " + why);
+  }
 }
 
 WriteDoor WriteDoor::NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
@@ -55,11 +63,18 @@ WriteDoor WriteDoor::NewDataset(const fs::path& target, vmacnames::NameKind kind
   // A dataset whose deletion a dead process left switched is gone first.
   DeletionPending(target);
   std::error_code ec;
-  auto existing = fs::exists(target, ec) ? std::optional<fs::path>(target) : FindChild(target.parent_path(), target.filename().string());
+  auto find = [&] {
+    return fs::exists(target, ec) ? std::optional<fs::path>(target) : FindChild(target.parent_path(), target.filename().string());
+  };
+  auto existing = find();
   // The one name rule, as the forms and the engine's commands ask it; a
   // dataset replaced keeps the name it has.
   if (!existing || !mayReplace)
     if (auto why = vmacnames::NewNameProblem(kind, target.filename().string())) throw WorkspaceError(*why);
+  // The name is held before it is looked at again: another making it now,
+  // in any letter case, has made it by then or given up.
+  door.name_ = std::make_unique<NameHold>(target, door.shown_);
+  existing = find();
   if (existing) {
     if (!mayReplace || !fs::is_directory(*existing, ec)) throw WorkspaceError(door.shown_ + " already exists");
     door.target_ = *existing;
@@ -134,6 +149,7 @@ void WriteDoor::Publish() {
   else
     PublishDataset(staging_, target_);
   published_ = true;
+  name_.reset();
 }
 
 namespace {

@@ -274,9 +274,10 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
   });
   ASSERT_TRUE(killed);
   auto left = Names(t.Ws());
-  ASSERT_EQ(left.size(), 2u);  // info and the killed writer's staging folder
+  ASSERT_EQ(left.size(), 3u);  // the name it held, the killed writer's staging folder, info
+  EXPECT_EQ(left[0], ".pj.name-hold");
   long pid = 0;
-  ASSERT_TRUE(IsTemporaryName(left[0], &pid)) << left[0];
+  ASSERT_TRUE(IsTemporaryName(left[1], &pid)) << left[1];
   writer = static_cast<pid_t>(pid);
   const long gone = DeadPid();
   for (const std::string& old : {".pj.part-" + std::to_string(gone) + "-0", ".placed.old.part-" + std::to_string(gone) + "-3",
@@ -286,7 +287,9 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
   }
   const WriteDoor next = WriteDoor::NewDataset(t.Ws() / "other", vmacnames::NameKind::Coverage, "other");
   EXPECT_FALSE(fs::exists(next.Folder()));
-  EXPECT_EQ(Names(t.Ws()), (std::vector<std::string>{".pj.part-" + std::to_string(::getppid()) + "-0", "info"}));
+  // The killed writer's held name is gone too; the next's is held.
+  EXPECT_EQ(Names(t.Ws()),
+            (std::vector<std::string>{".other.name-hold", ".pj.part-" + std::to_string(::getppid()) + "-0", "info"}));
   EXPECT_NE(writer, 0);
 }
 

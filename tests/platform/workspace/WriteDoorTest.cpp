@@ -358,8 +358,8 @@ TEST(WriteDoor, AWholeDatasetIsWrittenOnlyThroughTheDoorOfItsKind) {
   for (const Writer& w : writers)
     for (const Door& d : doors) {
       SCOPED_TRACE(w.name + " through the door of a " + d.name);
-      const auto before = Files(ws);
       WriteDoor door = d.open();
+      const auto before = Files(ws);  // with the name a new dataset's door holds
       if (d.made == w.kind) {
         EXPECT_NO_THROW(w.write(door));
         door.Publish();

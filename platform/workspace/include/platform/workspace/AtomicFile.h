@@ -85,6 +85,12 @@ void CopyFileAtomically(const WriteDoor& door, const std::filesystem::path& from
 std::string ShownPath(const std::filesystem::path& path);
 // Whether a name is one of those temporaries; *pid (when given) gets its writer.
 bool IsTemporaryName(std::string_view name, long* pid = nullptr);
+// Whether a folder entry is one of the doors' own, made and removed by the
+// workspace's writers themselves: a temporary or a staging folder, an
+// update's journal (".update", ".update-<pid>") or new file
+// ("<file>.update-<pid>"), a replacement's journal, a name held while its
+// dataset is made. No listing shows one.
+bool IsDoorEntry(std::string_view name);
 // Flushes a written file, or a folder's entries, to the disk (WorkspaceError on failure).
 void SyncToDisk(const std::filesystem::path& path);
 // For tests: called with each file (the temporary) and folder flushed to the

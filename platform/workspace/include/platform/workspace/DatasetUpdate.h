@@ -155,6 +155,33 @@ class DatasetWaitNotice {
   std::function<void(const std::string&)> previous_;
 };
 
+// Where the lookups of this thread say what journal they leave alone, while
+// the object lives; the notice before it is back after. A journal is
+// followed only when each line names a file of its own dataset
+// (FilesOfDataset: a file of its folder, "../info/<name>.<ext>.tdf"), never
+// "..", an absolute path or another dataset's file: else it is refused whole
+// and nothing it lists done ("The journal lnz/.update names
+// ../info/tab1.tdf, no file of lnz: it is refused, and nothing it lists is
+// done"). One whose writer is of another machine, whose processes this one
+// cannot see, is left alone ("The journal lnz/.update is of process 123 on
+// host gis2, which this machine cannot see: it is left alone"). Without a
+// notice they go unsaid.
+class JournalNotice {
+ public:
+  explicit JournalNotice(std::function<void(const std::string& message)> tell);
+  ~JournalNotice();
+  JournalNotice(const JournalNotice&) = delete;
+  JournalNotice& operator=(const JournalNotice&) = delete;
+
+ private:
+  std::function<void(const std::string&)> previous_;
+};
+
+// Why the dataset folder may not be written: a journal of it that is
+// refused or left alone (above), which a write would run into; "" when
+// there is none.
+std::string JournalRefusal(const fs::path& folder);
+
 // The folder whose hold covers a table file: the dataset folder it lies in,
 // or for a stand-alone table "<cov>.<ext>" of the info folder the coverage
 // or grid <cov> when there is one (it is that dataset's table), else the

@@ -30,6 +30,7 @@ namespace platform::workspace {
 namespace fs = std::filesystem;
 
 class DatasetHold;
+class NameHold;
 
 class WriteDoor {
  public:
@@ -42,7 +43,10 @@ class WriteDoor {
   // ("Invalid coverage name 'c d': it holds a blank, ..."). Something of
   // that name is refused ("<shown> already exists") unless mayReplace; a
   // dataset replaced is held and must be writable, and takes the new one in
-  // one step. The door is of that kind of dataset only (Makes).
+  // one step. The new name is held, in the letter case the workspace folds
+  // names to, from here to Publish: another door of that name in any case
+  // waits for this one ("Waiting for roads: another process is making it"),
+  // then finds it taken. The door is of that kind of dataset only (Makes).
   static WriteDoor NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
                               bool mayReplace = false);
   // A new INFO table named by target, the workspace folder followed by its
@@ -116,6 +120,7 @@ class WriteDoor {
   fs::path staging_;
   std::string shown_;
   std::unique_ptr<DatasetHold> hold_;
+  std::unique_ptr<NameHold> name_;  // a new dataset's name, till it is published
   bool replaces_ = false;
   bool published_ = false;
 };
