@@ -3,9 +3,10 @@
 // it, is flushed to the disk, and is renamed over the old file, so a reader
 // sees either the old or the new file and a killed writer leaves the old one.
 //
-// A temporary is named ".<target name>.tmp-<pid>-<n>" (hidden, in the target's
-// folder, carrying the writer's process id). Temporaries whose process is gone
-// are removed when the folder is next written through this helper.
+// A temporary is named ".<target name>.tmp-<pid>@<host tag>-<n>" (hidden, in
+// the target's folder, carrying the writer's process id and its machine).
+// Temporaries whose process is gone (on this machine) are removed when the
+// folder is next written through this helper.
 
 #include <filesystem>
 #include <functional>
