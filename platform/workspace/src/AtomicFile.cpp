@@ -205,20 +205,31 @@ void CheckReached(const WriteDoor& door, const fs::path& file) {
     throw WorkspaceError("Cannot write " + ShownPath(file) + ": it is no file of " + door.Shown() + ", whose door was opened");
 }
 
+namespace {
+
+// A text file's door writes its own file, the one its path reached when it
+// was opened (WriteDoor::TextFile): every writer writes that one.
+const fs::path& Written(const WriteDoor& door, const fs::path& file) {
+  return door.GetKind() == WriteDoor::Kind::TextFile ? door.Target() : file;
+}
+
+}  // namespace
+
 void WriteFileAtomically(const WriteDoor& door, const fs::path& file, std::string_view content) {
   CheckReached(door, file);
-  WriteFileAtomically(file, content);
+  WriteFileAtomically(Written(door, file), content);
 }
 
 void WriteFileAtomically(const WriteDoor& door, const fs::path& file,
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,
                          FolderFlushes* folders) {
   CheckReached(door, file);
-  WriteFileAtomically(file, fill, folders);
+  WriteFileAtomically(Written(door, file), fill, folders);
 }
 
-void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::path& file) {
-  CheckReached(door, file);
+void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::path& to) {
+  CheckReached(door, to);
+  const fs::path& file = Written(door, to);
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
   try {

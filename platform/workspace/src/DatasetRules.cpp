@@ -3,6 +3,8 @@
 
 #include "platform/workspace/Workspace.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -93,20 +95,52 @@ std::optional<std::string> DatasetOfFile(const fs::path& file) {
   }
 }
 
-void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace) {
-  const std::string named(shown);
-  if (auto dataset = DatasetOfFile(file)) throw WorkspaceError("Cannot write " + named + ": it would lie in " + *dataset);
+fs::path ReachedPath(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  fs::path real = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : real;
+}
+
+namespace {
+
+// Why a text file may not stand at `file`, for what its place is and what is
+// there ("it would lie in coverage roads", "it is image photo.img"); "" when
+// it may.
+std::string TextFilePlaceProblem(const fs::path& file) {
+  if (auto dataset = DatasetOfFile(file)) return "it would lie in " + *dataset;
   std::error_code ec;
   auto existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
   if (existing && fs::is_directory(*existing, ec)) {
     const auto kind = DatasetFolderKind(*existing);
-    throw WorkspaceError("Cannot write " + named + ": it is a folder" + (kind ? " (" + *kind + ")" : std::string()));
+    return "it is a folder" + (kind ? " (" + *kind + ")" : std::string());
   }
-  if (std::string why = DanglingLinkReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
-  if (existing && ImageInfo::IsImage(*existing))
-    throw WorkspaceError("Cannot write " + named + ": it is image " + existing->filename().string());
-  if (existing && !mayReplace) throw WorkspaceError(named + " already exists");
-  if (std::string why = FileReadOnlyReason(file); !why.empty()) throw WorkspaceError("Cannot write " + named + ": " + why);
+  if (std::string why = DanglingLinkReason(file); !why.empty()) return why;
+  if (existing && ImageInfo::IsImage(*existing)) return "it is image " + existing->filename().string();
+  return {};
+}
+
+}  // namespace
+
+void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace) {
+  const std::string fail = "Cannot write " + std::string(shown) + ": ";
+  if (std::string why = TextFilePlaceProblem(file); !why.empty()) throw WorkspaceError(fail + why);
+  // What the path reaches through a link is judged as the path is.
+  std::error_code ec;
+  const fs::path reached = ReachedPath(file);
+  fs::path plain = fs::absolute(file, ec).lexically_normal();
+  if (reached != plain)
+    if (std::string why = TextFilePlaceProblem(reached); !why.empty())
+      throw WorkspaceError(fail + "it is a link to " + ShownPath(reached) + ", and that" + why.substr(2));
+  // A file of several names is one file: a dataset may hold another of its
+  // names, which a write of this one would change.
+  if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+    throw WorkspaceError(fail + "it is one of " + std::to_string(st.st_nlink) +
+                         " names of one file (hard links), which a dataset may hold");
+  std::optional<fs::path> existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
+  if (existing && !mayReplace) throw WorkspaceError(std::string(shown) + " already exists");
+  if (std::string why = FileReadOnlyReason(reached); !why.empty()) throw WorkspaceError(fail + why);
 }
 
 void CheckOutputPlace(const fs::path& target, std::string_view shown) {

@@ -11,6 +11,7 @@
 
 #include "AtomicWrite.h"
 #include "Staging.h"
+#include "platform/files/Paths.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TextAppend.h"
@@ -19,7 +20,23 @@
 namespace platform::workspace {
 
 WriteDoor::WriteDoor(Kind kind, fs::path target, std::string_view shown)
-    : kind_(kind), target_(std::move(target)), shown_(shown.empty() ? target_.filename().string() : std::string(shown)) {}
+    : kind_(kind), target_(std::move(target)), shown_(shown.empty() ? target_.filename().string() : std::string(shown)) {
+  // A person maps drives to say where the programs may work: nothing is
+  // written or deleted where the path really leads off every one of them,
+  // through a link too. A file deleted is its own entry (a link goes, not
+  // what it leads to), judged by its folder's real place.
+  const fs::path reached =
+      kind_ == Kind::DeleteFile ? ReachedPath(target_.parent_path().empty() ? fs::path(".") : target_.parent_path()) / target_.filename()
+                                : ReachedPath(target_);
+  if (!files::CurrentDriveMap().Reverse(reached)) {
+    const char* verb = kind_ == Kind::NewDataset || kind_ == Kind::NewTable ? "make"
+                       : kind_ == Kind::Change                              ? "change"
+                       : kind_ == Kind::Delete || kind_ == Kind::DeleteFile ? "delete"
+                                                                            : "write";
+    throw WorkspaceError("Cannot " + std::string(verb) + " " + shown_ + ": it leads to " + reached.string() +
+                         ", which lies on no mapped drive");
+  }
+}
 
 WriteDoor::WriteDoor(WriteDoor&& other) noexcept
     : kind_(other.kind_),
@@ -117,6 +134,10 @@ WriteDoor WriteDoor::Delete(const fs::path& folder, std::string_view shown) {
 WriteDoor WriteDoor::TextFile(const fs::path& file, std::string_view shown, bool mayReplace) {
   WriteDoor door(Kind::TextFile, file, shown);
   CheckOutputFile(file, door.shown_, mayReplace);
+  // Every writer writes the file the path reaches, the same way: through a
+  // link, the file it leads to (checked above), and the link stays.
+  if (std::error_code ec; fs::is_symlink(file, ec) || ReachedPath(file) != fs::absolute(file, ec).lexically_normal())
+    door.target_ = ReachedPath(file);
   return door;
 }
 
@@ -162,7 +183,7 @@ bool LiesIn(const fs::path& file, const fs::path& folder) {
 }
 
 bool SameEntry(const fs::path& a, const fs::path& b) {
-  if (a.lexically_normal() == b.lexically_normal()) return true;
+  if (a.lexically_normal() == b.lexically_normal() || ReachedPath(a) == ReachedPath(b)) return true;
   std::error_code ec;
   return fs::equivalent(a, b, ec);
 }

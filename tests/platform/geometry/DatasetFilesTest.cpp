@@ -20,6 +20,7 @@
 #include "TestTables.h"
 #include "HeldElsewhere.h"
 #include "NewDatasets.h"
+#include "TempFolder.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
@@ -417,15 +418,57 @@ TEST_F(DatasetFiles, CopyNamesTheDatasetAsTheUserGaveIt) {
   EXPECT_FALSE(fs::exists(w / "ln2"));
 }
 
+// The drive map while it lives: W: the workspace alone (and the engine's
+// current workspace W:\), so that what lies outside it is on no mapped drive.
+class OnlyTheWorkspaceMapped {
+ public:
+  OnlyTheWorkspaceMapped(VmacEngine& engine, const fs::path& workspace) : engine_(engine) {
+    auto map = platform::files::DriveMap::Empty();
+    map.SetDrive('W', workspace);
+    platform::files::SetDriveMap(map);
+    EXPECT_EQ(engine_.Execute("workspace W:\\").severity, 0);
+    back_ = Win(workspace);
+  }
+  ~OnlyTheWorkspaceMapped() {
+    platform::files::SetDriveMap(platform::files::DriveMap());
+    engine_.Execute("workspace " + back_);
+  }
+  OnlyTheWorkspaceMapped(const OnlyTheWorkspaceMapped&) = delete;
+  OnlyTheWorkspaceMapped& operator=(const OnlyTheWorkspaceMapped&) = delete;
+
+ private:
+  VmacEngine& engine_;
+  std::string back_;
+};
+
 // One check for every file a command writes: no writer writes a dataset of
-// any kind or a file inside one; every byte of the workspace stays.
+// any kind or a file inside one, nor one reached through a link (a symbolic
+// link or another name, a hard link, of a file of each kind of dataset, a
+// folder linked from outside the mapped drives); every byte of the workspace
+// and of the folder outside stays.
 TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
   MakeEveryOtherKind();
   WriteText(w / "p.txt", "500000 4000000\n");
-  const std::vector<std::string> targets = {
+  std::vector<std::string> targets = {
       "ln\\nat.tdf", "ln\\tic.tdf", "ln",         "elev\\w001001.tdf", "elev\\x.txt", "elev",
       "surf\\tin.tdf", "surf\\x.txt", "photo.img", "info\\t.tdf",       "info\\x.txt", "stk1\\stk.tdf", "stk1\\x.txt",
   };
+  const std::vector<std::pair<std::string, fs::path>> datasetFiles = {
+      {"coverage", fs::path("ln") / "arc.geo"}, {"grid", fs::path("elev") / "w001001.tdf"}, {"TIN", fs::path("surf") / "tin.tdf"},
+      {"stack", fs::path("stk1") / "stk.tdf"},  {"image", "photo.img"},                     {"table", fs::path("info") / "t.tdf"},
+  };
+  for (const auto& [kind, file] : datasetFiles) {
+    fs::create_symlink(file, w / ("s-" + kind + ".txt"));
+    fs::create_hard_link(w / file, w / ("h-" + kind + ".txt"));
+    targets.push_back("s-" + kind + ".txt");
+    targets.push_back("h-" + kind + ".txt");
+  }
+  const varnell::testing::TempFolder outside("outside");
+  WriteText(outside.Path() / "secret.txt", "secret\n");
+  fs::create_directory_symlink(outside.Path(), w / "out");
+  targets.push_back("out\\x.txt");
+  targets.push_back("out\\secret.txt");
+  const OnlyTheWorkspaceMapped drives(engine, w.Folder());
   const std::vector<std::string> utmToFeet = {"INPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS METERS", "PARAMETERS",
                                               "OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"};
   struct Writer {
@@ -448,15 +491,31 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
       {"[open -write]", [&](const std::string& t) { return Run("&sv u = [open " + t + " s -write]"); }},
       {"[open -append]", [&](const std::string& t) { return Run("&sv u = [open " + t + " s -append]"); }},
       {"[listunique]", [&](const std::string& t) { return Run("&sv n = [listunique t -info CODE " + t + "]"); }},
+      {"&sys copy", [&](const std::string& t) { return Run("&sys copy p.txt " + t); }},
   };
   const auto before = Snapshot(w.Folder());
+  const auto outsideBefore = Snapshot(outside.Path());
   for (const auto& writer : writers)
     for (const auto& target : targets) {
       SCOPED_TRACE(writer.name + " " + target);
       auto r = writer.write(target);
       EXPECT_EQ(r.severity, 2) << Joined(r);
       EXPECT_EQ(Snapshot(w.Folder()), before);
+      EXPECT_EQ(Snapshot(outside.Path()), outsideBefore);
     }
+  // Each says why, naming what the link reaches.
+  const std::vector<std::pair<std::string, std::string>> said = {
+      {"listoutput s-coverage.txt init", "Cannot write s-coverage.txt: it is a link to W:\\ln\\arc.geo, and that would lie in coverage ln"},
+      {"listoutput h-table.txt", "Cannot write h-table.txt: it is one of 2 names of one file (hard links), which a dataset may hold"},
+      {"listoutput out\\x.txt init", "which lies on no mapped drive"},
+      {"&sys del out\\secret.txt", "which lies on no mapped drive"},
+  };
+  for (const auto& [line, message] : said) {
+    const auto r = Run(line);
+    EXPECT_EQ(r.severity, 2) << line;
+    EXPECT_NE(Joined(r).find(message), std::string::npos) << line << ": " << Joined(r);
+  }
+  EXPECT_EQ(Snapshot(outside.Path()), outsideBefore);
 }
 
 // A file written line by line (the listing file, a file opened for writing)

@@ -16,6 +16,7 @@
 #include "CoverageFixtures.h"
 #include "TempFolder.h"
 #include "VmacWorkspaceFixture.h"
+#include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/AtomicFile.h"
@@ -226,6 +227,43 @@ TEST_F(Doors, AJournalNamesOnlyItsOwnDataset) {
   EXPECT_FALSE(fs::exists(w / "lnz"));
   EXPECT_FALSE(fs::exists(w / "info" / "lnz.xtr.tdf"));
   EXPECT_TRUE(fs::exists(w / "info" / "tab1.tdf"));
+}
+
+// A person maps drives to say where the programs may work: a write or a
+// delete whose path really leads off every mapped drive, through a folder
+// link in the workspace, is refused naming where it leads, by every kind of
+// door (a new dataset, a new table, a dataset changed or deleted, a text
+// file, a file deleted); nothing outside is touched, nor the workspace.
+TEST_F(Doors, NothingIsWrittenOffTheMappedDrives) {
+  const varnell::testing::TempFolder outside("outside");
+  const fs::path away = outside.Path() / "ws";
+  ws::Workspace::Create(away);
+  MakeLineCover(away / "cov", {{{0, 0}, {10, 0}}});
+  std::ofstream(away / "secret.txt") << "secret\n";
+  std::ofstream(away / "info" / "t.tdf") << "INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 1\n1\n";
+  std::ofstream(w / "info" / "t.tdf") << "INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 1\n1\n";
+  std::ofstream(w / "gen.txt") << "text\n";
+  fs::create_directory_symlink(away, w / "out");
+  fs::create_directory_symlink(away / "cov", w / "outcov");
+  auto map = platform::files::DriveMap::Empty();
+  map.SetDrive('W', w.Folder());
+  platform::files::SetDriveMap(map);
+  ASSERT_EQ(Run("workspace W:\\").severity, 0);
+  const std::vector<std::string> lines = {
+      "copy ln out\\x",           "copyinfo t out\\t4",         "build outcov line",   "kill outcov",
+      "&sys copy gen.txt out\\x.txt", "listoutput out\\l.txt init", "&sys del out\\secret.txt", "&sys del out\\info\\t.tdf",
+  };
+  const auto before = Snapshot(w.Folder()), outsideBefore = Snapshot(outside.Path());
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line);
+    const auto r = Run(line);
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find(outside.Path().string()), std::string::npos) << Joined(r);
+    EXPECT_NE(Joined(r).find("which lies on no mapped drive"), std::string::npos) << Joined(r);
+    EXPECT_EQ(Snapshot(w.Folder()), before);
+    EXPECT_EQ(Snapshot(outside.Path()), outsideBefore);
+  }
+  platform::files::SetDriveMap(platform::files::DriveMap());
 }
 
 }  // namespace doors_test

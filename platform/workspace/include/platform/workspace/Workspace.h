@@ -256,8 +256,17 @@ std::optional<std::string> DatasetOfFile(const fs::path& file);
 // is a folder") or lies in one or in an info folder, at any depth ("Cannot
 // write <file>: it would lie in coverage roads"), exists and `mayReplace` is
 // false ("<file> already exists"), or is read-only (CheckWritable). `shown`
-// names the file as the user gave it.
+// names the file as the user gave it. The file is judged by what the path
+// reaches as well: through a link, the file it leads to must be one that may
+// be written too ("Cannot write notes.txt: it is a link to rv/arc.geo, and
+// that would lie in coverage rv"), and a file with other names (hard links),
+// one of which a dataset may hold, is refused ("it is one of 2 names of one
+// file (hard links), which a dataset may hold").
 void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace);
+// The file a path reaches: its real path, absolute, with every link
+// followed; of a path whose end is not there, its folder's real path and the
+// rest as written.
+fs::path ReachedPath(const fs::path& path);
 
 // The longest name of a new dataset, in bytes: the name of its staging folder
 // (".<name>.tmp-<pid>-<n>") must fit in a folder entry too.
