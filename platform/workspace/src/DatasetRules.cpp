@@ -3,8 +3,6 @@
 
 #include "platform/workspace/Workspace.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -133,11 +131,6 @@ void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayRepla
   if (reached != plain)
     if (std::string why = TextFilePlaceProblem(reached); !why.empty())
       throw WorkspaceError(fail + "it is a link to " + ShownPath(reached) + ", and that" + why.substr(2));
-  // A file of several names is one file: a dataset may hold another of its
-  // names, which a write of this one would change.
-  if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
-    throw WorkspaceError(fail + "it is one of " + std::to_string(st.st_nlink) +
-                         " names of one file (hard links), which a dataset may hold");
   std::optional<fs::path> existing = fs::exists(file, ec) ? std::optional<fs::path>(file) : FindChild(file.parent_path(), file.filename().string());
   if (existing && !mayReplace) throw WorkspaceError(std::string(shown) + " already exists");
   if (std::string why = FileReadOnlyReason(reached); !why.empty()) throw WorkspaceError(fail + why);

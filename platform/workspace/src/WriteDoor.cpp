@@ -232,6 +232,16 @@ void DeleteDatasetFile(const WriteDoor& door, const fs::path& file) {
 
 TextAppend::TextAppend(WriteDoor door, bool fresh) : door_(std::move(door)) {
   if (door_.GetKind() != WriteDoor::Kind::TextFile) throw WorkspaceError("Cannot write " + door_.Shown() + " through this door");
+  // A file of several names (hard links) is never written in place, where
+  // its other names, which a dataset may hold, would change with it: as
+  // every writer does, this one replaces the name whole first, by a copy of
+  // what it holds (or an empty file), and writes that.
+  if (struct stat st {}; ::stat(door_.Target().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    if (fresh)
+      WriteFileAtomically(door_, door_.Target(), std::string_view());
+    else
+      CopyFileAtomically(door_, door_.Target(), door_.Target());
+  }
   fd_ = ::open(door_.Target().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0666);
   if (fd_ < 0) throw WorkspaceError("Cannot write " + door_.Shown() + ": " + std::strerror(errno));
 }

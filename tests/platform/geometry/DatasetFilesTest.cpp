@@ -443,9 +443,11 @@ class OnlyTheWorkspaceMapped {
 
 // One check for every file a command writes: no writer writes a dataset of
 // any kind or a file inside one, nor one reached through a link (a symbolic
-// link or another name, a hard link, of a file of each kind of dataset, a
-// folder linked from outside the mapped drives); every byte of the workspace
-// and of the folder outside stays.
+// link to a file of each kind of dataset, a folder linked from outside the
+// mapped drives); every byte of the workspace and of the folder outside
+// stays. Another name of a file of each kind (a hard link) is replaced whole
+// by every writer that writes it, never written in place: the dataset's
+// file keeps every byte.
 TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
   MakeEveryOtherKind();
   WriteText(w / "p.txt", "500000 4000000\n");
@@ -459,9 +461,7 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
   };
   for (const auto& [kind, file] : datasetFiles) {
     fs::create_symlink(file, w / ("s-" + kind + ".txt"));
-    fs::create_hard_link(w / file, w / ("h-" + kind + ".txt"));
     targets.push_back("s-" + kind + ".txt");
-    targets.push_back("h-" + kind + ".txt");
   }
   const varnell::testing::TempFolder outside("outside");
   WriteText(outside.Path() / "secret.txt", "secret\n");
@@ -503,10 +503,23 @@ TEST_F(DatasetFiles, NoTextWriterWritesADatasetOrAFileInsideOne) {
       EXPECT_EQ(Snapshot(w.Folder()), before);
       EXPECT_EQ(Snapshot(outside.Path()), outsideBefore);
     }
+  for (const auto& writer : writers)
+    for (const auto& [kind, file] : datasetFiles) {
+      const std::string name = "h-" + kind + ".txt";
+      SCOPED_TRACE(writer.name + " " + name);
+      fs::create_hard_link(w / file, w / name);
+      auto others = Snapshot(w.Folder());
+      others.erase(name);
+      writer.write(name);
+      auto after = Snapshot(w.Folder());
+      after.erase(name);
+      EXPECT_EQ(after, others);
+      Run("listoutput screen; &sv c = [close -all]");
+      fs::remove(w / name);
+    }
   // Each says why, naming what the link reaches.
   const std::vector<std::pair<std::string, std::string>> said = {
       {"listoutput s-coverage.txt init", "Cannot write s-coverage.txt: it is a link to W:\\ln\\arc.geo, and that would lie in coverage ln"},
-      {"listoutput h-table.txt", "Cannot write h-table.txt: it is one of 2 names of one file (hard links), which a dataset may hold"},
       {"listoutput out\\x.txt init", "which lies on no mapped drive"},
       {"&sys del out\\secret.txt", "which lies on no mapped drive"},
   };

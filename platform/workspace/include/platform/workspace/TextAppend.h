@@ -16,7 +16,10 @@ namespace platform::workspace {
 class TextAppend {
  public:
   // `fresh`: the file starts empty; else lines are added after what it
-  // holds. WorkspaceError "Cannot write <shown>: <why>".
+  // holds. A file of several names (hard links) is replaced whole first, by
+  // a copy of what it holds (or an empty file): its other names keep their
+  // bytes, as with every other writer. WorkspaceError "Cannot write
+  // <shown>: <why>".
   TextAppend(WriteDoor door, bool fresh);
   ~TextAppend();
   TextAppend(const TextAppend&) = delete;

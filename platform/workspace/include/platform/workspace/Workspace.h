@@ -259,9 +259,9 @@ std::optional<std::string> DatasetOfFile(const fs::path& file);
 // names the file as the user gave it. The file is judged by what the path
 // reaches as well: through a link, the file it leads to must be one that may
 // be written too ("Cannot write notes.txt: it is a link to rv/arc.geo, and
-// that would lie in coverage rv"), and a file with other names (hard links),
-// one of which a dataset may hold, is refused ("it is one of 2 names of one
-// file (hard links), which a dataset may hold").
+// that would lie in coverage rv"). A file with other names (hard links) is
+// never written in place: every writer replaces the name whole
+// (WriteFileAtomically; TextAppend first), and its other names keep their bytes.
 void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayReplace);
 // The file a path reaches: its real path, absolute, with every link
 // followed; of a path whose end is not there, its folder's real path and the
