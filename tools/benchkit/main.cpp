@@ -158,7 +158,8 @@ int ShowToolTree(const platform::com::Guid& libid, host::ToolHost& toolHost, pla
     display.Refresh();
   });
   tree.show();
-  return QApplication::exec();
+  // Ends with the last window: the tree's, or a tool's opened from it.
+  return display.Run();
 }
 #endif
 

@@ -23,6 +23,7 @@ Choose_Activity_Field_frm::Choose_Activity_Field_frm() : Form("Choose_Activity_F
   SetCaption("Choose activity field.");
   Act_Field_lbl.SetCaption("Choose a field from the activity coverage that contains the activity type.");
   OK_cmd.SetCaption("OK");
+  OK_cmd.SetDefault(true);
   Cancel_cmd.SetCaption("Cancel");
   Act_Item_List.GotFocus = [this] { FillItemList(Act_Item_List); };
   Act_Item_List.Click = [this] { Act_Item_List_Click(); };

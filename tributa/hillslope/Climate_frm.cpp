@@ -25,6 +25,7 @@ Climate_frm::Climate_frm() : Form("Climate_frm") {
   OK_cmd.Move(3450, 3375, 1335, 375);
   Cancel_cmd.Move(4905, 3375, 1335, 375);
   OK_cmd.SetCaption("OK");
+  OK_cmd.SetDefault(true);
   Cancel_cmd.SetCaption("Cancel");
   Dir1.Change = [this] { Dir1_Change(); };
   Drive1.Change = [this] { Drive1_Change(); };

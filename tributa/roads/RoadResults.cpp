@@ -77,6 +77,9 @@ SPRE_Display_frm::SPRE_Display_frm() : Form("SPRE_Display_frm") {
   Close_cmd.SetDefault(true);  // Enter and Esc close the window
   Close_cmd.SetCancel(true);
   Close_cmd.Click = [this] { platform::ui::Unload(*this); };
+  // Results are read (selected, copied), never typed over.
+  SP_Total_txt.SetLocked(true);
+  Total_Length_txt.SetLocked(true);
 }
 
 void SPRE_Display_frm::Form_Load() {
@@ -125,9 +128,15 @@ Rd_Erosion_Refs_frm::Rd_Erosion_Refs_frm() : Form("Rd_Erosion_Refs_frm") {
   Close_Cmd.SetCaption("Close");
   Close_Cmd.SetDefault(true);  // Enter and Esc close the window
   Close_Cmd.SetCancel(true);
+  RichTextBox1.SetLocked(true);  // read, never edited
   Close_Cmd.Click = [this] {
     Hide();
-    if (ShowModelForm("SPRE_Fixed_Help_Frm")) platform::ui::Forms::GetByName("SPRE_Fixed_Help_Frm").SetEnabled(true);
+    // The help it was opened from comes to the front again while it is open;
+    // one closed meanwhile (its Close, its window gone) stays closed.
+    if (platform::ui::Form* help = platform::ui::Forms::Find("SPRE_Fixed_Help_Frm"); help && help->Visible()) {
+      help->SetEnabled(true);
+      help->ZOrder(platform::ui::vbBringToFront);
+    }
   };
 }
 

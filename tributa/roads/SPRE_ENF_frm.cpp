@@ -121,6 +121,9 @@ void SPRE_ENF_frm::Form_Load() {
   Width_Txt.SetText("3");
   RoadWidth = 3;
   SE_Txt.SetText(" ");
+  // The pair opens as one: no storm erosivity in either unit until one is
+  // typed (the design's "1" beside an empty megajoule box read as two values).
+  Text1.SetText("");
   // The graded entry shown selected is the one the run takes.
   GradedItem = Graded_List.ListIndex() >= 0 ? Graded_List.Text() : std::string(" ");
 }

@@ -41,6 +41,7 @@ Choose_WS_frm::Choose_WS_frm() : Form("Choose_WS_frm") {
       "3. Choose a watershed to analyze or leave this unselected to analyze all of the selected "
       "data layer.");
   OK_cmd.SetCaption("OK");
+  OK_cmd.SetDefault(true);
   OK_cmd.SetEnabled(false);
   Cancel_cmd.SetCaption("Cancel");
 

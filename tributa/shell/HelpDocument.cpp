@@ -2,6 +2,7 @@
 
 #include "platform/com/Call.h"
 #include "platform/com/Creation.h"
+#include "platform/files/FileSystemObject.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -21,8 +22,16 @@ bool OpenHelpDocument(const std::string& path) {
     platform::com::PutProperty(WordApp, "Visible", true);
     return true;
   } catch (const platform::rt::RuntimeError& e) {
-    platform::ui::MsgBox("The help document " + path + " could not be opened.\r\n" + e.description(),
-                         platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+    // A document that is not there is not installed: the person is told where
+    // it goes, by the program's drive path; one that is there is named once,
+    // with what the word processor said.
+    const std::string prompt =
+        platform::files::FileSystemObject().FileExists(path)
+            ? "The help document " + path + " could not be opened.\r\n" + e.description()
+            : "The help document " + platform::files::GetFileName(path) +
+                  " is not installed.\r\nPut it in the folder " + platform::files::GetParentFolderName(path) +
+                  " to open it from here.";
+    platform::ui::MsgBox(prompt, platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
     return false;
   }
 }

@@ -33,6 +33,7 @@ Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
   SetCaption("Select the data directory");
   Label1.SetCaption("Drive");
   OK_cmd.SetCaption("OK");
+  OK_cmd.SetDefault(true);
   Cancel_cmd.SetCaption("Cancel");
   // The drive list starts at the drive of the folder list's current folder.
   try {

@@ -158,6 +158,11 @@ std::string DriveMap::DriveLetters() const {
   return letters;
 }
 
+void DriveMap::SetProgramDrive(char letter, fs::path root) {
+  SetDrive(letter, std::move(root));
+  programDrive_ = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
 std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
   auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
   if (it == drives_.end()) return std::nullopt;
@@ -221,12 +226,24 @@ void SetDriveMap(const DriveMap& map) {
 
 namespace {
 
+// Whether a drive map's text (a valid one) names the drive C:.
+bool NamesDriveC(std::string_view spec) {
+  for (const rt::DriveEntry& entry : rt::ReadDriveEntries(spec))
+    if (entry.letter == 'C' || entry.letter == 'c') return true;
+  return false;
+}
+
 // The map in use now; a map set later replaces it without touching this one.
 std::shared_ptr<const DriveMap> MapNow() {
   std::lock_guard lock(g_mapMutex);
   if (!g_map) {
     // A map that cannot be read raises the setting's error, which names it.
-    g_map = std::make_shared<const DriveMap>(DriveMap::parse(rt::ReadSetting("VARNELL_DRIVES").value_or("")));
+    const std::string spec = rt::ReadSetting("VARNELL_DRIVES").value_or("");
+    DriveMap map = DriveMap::parse(spec);
+    // A person who maps drives and not C: sees the program's own folders on
+    // C:, and no other folder of the machine.
+    if (!spec.empty() && !NamesDriveC(spec)) map.SetProgramDrive('C', ProgramRoot());
+    g_map = std::make_shared<const DriveMap>(std::move(map));
   }
   return g_map;
 }
@@ -338,6 +355,30 @@ std::string AppPath() {
   map.SetShare(kAppShareServer, kAppShareName, folder);
   SetDriveMap(map);
   return ToWindows(folder);
+}
+
+fs::path ProgramRoot() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::path("/");
+  return exe.parent_path().parent_path();
+}
+
+std::string StartFolder() {
+  const auto map = MapNow();
+  auto personal = [&](const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           std::toupper(static_cast<unsigned char>(path[0])) != map->ProgramDrive();
+  };
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  std::string shown;
+  if (!ec) shown = ToWindows(here);
+  if (personal(shown)) return shown;
+  for (char letter : map->DriveLetters())
+    if (letter != map->ProgramDrive()) return std::string(1, letter) + ":\\";
+  if (shown.size() >= 2 && shown[1] == ':') return shown;
+  return "C:\\";
 }
 
 std::string GetParentFolderName(std::string_view path) {

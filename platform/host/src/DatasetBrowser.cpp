@@ -131,18 +131,11 @@ std::string KindsInWords(const DatasetBrowseRequest& request) {
 }
 
 // The folder the browser opens at: the one asked for when it exists, else
-// the current folder, else the root of C:.
+// the current folder on a drive the person mapped, else that drive's root
+// (platform::files::StartFolder).
 std::string StartFolder(const DatasetBrowseRequest& request) {
   if (!request.folder.empty() && IsFolder(request.folder)) return request.folder;
-  std::error_code error;
-  fs::path current = fs::current_path(error);
-  try {
-    std::string here = platform::files::ToWindows(current);
-    if (!error && IsFolder(here)) return here;
-  } catch (const platform::rt::Error&) {
-    // A current folder that no drive maps: the browser starts at the root.
-  }
-  return "C:\\";
+  return platform::files::StartFolder();
 }
 
 }  // namespace

@@ -72,8 +72,10 @@ void ShowHelpOnScreen(const HelpCall& call) {
       }
   }
   std::string places;
-  // The folders as the person knows them: by their drive paths.
-  for (const auto& folder : folders) places += "\r\n" + platform::files::ToWindows(folder);
+  // The folders as the person knows them, by their drive paths; a folder of
+  // the machine that no drive holds is none of theirs.
+  for (const auto& folder : folders)
+    if (const auto shown = platform::files::WindowsForm(folder.string())) places += "\r\n" + *shown;
   std::string prompt = "The help file " + call.file + " is not installed. It was looked for in:" + places;
   if (call.command == kHelpContext) prompt += "\r\n\r\nThe help asked for is topic " + std::to_string(call.data) + " of that file.";
   platform::ui::MsgBox(prompt, platform::ui::vbOKOnly + platform::ui::vbInformation, "Help");

@@ -180,6 +180,29 @@ void Form::FocusFirstControl() {
   first->GotFocus();
 }
 
+Control* Form::NextTabStop(const Control* from, bool backwards) const {
+  std::vector<Control*> stops;
+  // A group of options is one stop: its chosen option (the arrow keys move
+  // the choice within it).
+  for (Control* c : controls_) {
+    if (!c->CanHaveFocus() || !c->TabStop() || !c->IsReachable()) continue;
+    if (auto* option = dynamic_cast<OptionButton*>(c); option && c != from && !option->IsGroupTabStop()) continue;
+    stops.push_back(c);
+  }
+  auto before = [backwards](const Control* a, const Control* b) {
+    return backwards ? a->TabIndex() > b->TabIndex() : a->TabIndex() < b->TabIndex();
+  };
+  Control* next = nullptr;
+  for (Control* c : stops)
+    if (from && c != from && before(from, c) && (!next || before(c, next))) next = c;
+  if (!next)
+    for (Control* c : stops)
+      if (c != from && (!next || before(c, next))) next = c;
+  // Round past the last: the control itself when it is the only stop.
+  if (!next && from && std::find(stops.begin(), stops.end(), from) != stops.end()) next = const_cast<Control*>(from);
+  return next;
+}
+
 bool Form::MoveFocusTo(Control& to) {
   EventScope scope;
   Control* from = activeControl_;
@@ -211,6 +234,18 @@ void Form::Show(int modal, Form* owner) {
     RaiseResize();
     if (!loaded_ || !visible_) return;
   }
+  // A modal form is modal from the start, so that its window comes to the
+  // screen as one (kept above the window it blocks).
+  struct Pop {
+    Form* f;
+    ~Pop() {
+      if (!f) return;
+      auto& m = S().modal;
+      m.erase(std::remove(m.begin(), m.end(), f), m.end());
+      f->modal_ = false;
+    }
+  } pop{modal == vbModeless ? nullptr : this};
+  if (modal != vbModeless) modal_ = true;
   // The window comes to the screen before its Activate runs, so that a form
   // whose Activate does long work (the processing window) is seen meanwhile,
   // when it is shown from an event (the Show's own scope aside).
@@ -221,16 +256,7 @@ void Form::Show(int modal, Form* owner) {
   if (modal == vbModeless) return;
 
   State& s = S();
-  modal_ = true;
   s.modal.push_back(this);
-  struct Pop {
-    Form* f;
-    ~Pop() {
-      auto& m = S().modal;
-      m.erase(std::remove(m.begin(), m.end(), f), m.end());
-      f->modal_ = false;
-    }
-  } pop{this};
   if (!loaded_ || !visible_) return;
   CurrentBackend().RunModal(*this);
   if (loaded_ && visible_)
@@ -359,6 +385,12 @@ void Forms::RegisterFactory(std::string name, std::function<Form&()> factory) {
 bool Forms::IsRegistered(std::string_view name) {
   auto& c = S().classes;
   return c.find(name) != c.end();
+}
+
+std::vector<std::string> Forms::RegisteredNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : S().classes) names.push_back(name);
+  return names;
 }
 
 Form* Forms::Find(std::string_view name) {

@@ -210,16 +210,39 @@ double MSFlexGrid::CellTop() const {
   return y;
 }
 
-bool MSFlexGrid::UserKeyDown(int keyCode, int) {
+// The arrows move the current cell by one; PageDown and PageUp by the rows
+// the grid shows below its headings; Home and End to the row's first and last
+// cell, with Ctrl to the grid's first and last cell.
+bool MSFlexGrid::UserKeyDown(int keyCode, int shift) {
   int row = row_, col = col_;
+  const bool ctrl = (shift & vbCtrlMask) != 0;
+  auto page = [this] {
+    double room = HeightTwips();
+    for (int r = 0; r < fixedRows_ && r < rows_; ++r) room -= RowHeight(r);
+    int shown = 0;
+    for (int r = std::max(row_, fixedRows_); r < rows_ && room >= RowHeight(r); ++r, ++shown) room -= RowHeight(r);
+    return std::max(1, shown);
+  };
   switch (keyCode) {
-    case vbKeyUp: row = std::max(fixedRows_, row - 1); break;
-    case vbKeyDown: row = std::min(rows_ - 1, row + 1); break;
-    case vbKeyLeft: col = std::max(fixedCols_, col - 1); break;
-    case vbKeyRight: col = std::min(cols_ - 1, col + 1); break;
+    case vbKeyUp: row = row - 1; break;
+    case vbKeyDown: row = row + 1; break;
+    case vbKeyLeft: col = col - 1; break;
+    case vbKeyRight: col = col + 1; break;
+    case vbKeyPageDown: row = row + page(); break;
+    case vbKeyPageUp: row = row - page(); break;
+    case vbKeyHome:
+      col = fixedCols_;
+      if (ctrl) row = fixedRows_;
+      break;
+    case vbKeyEnd:
+      col = cols_ - 1;
+      if (ctrl) row = rows_ - 1;
+      break;
     default: return false;
   }
-  if (rows_ > 0 && cols_ > 0) MoveTo(row, col);
+  row = std::clamp(row, fixedRows_, std::max(fixedRows_, rows_ - 1));
+  col = std::clamp(col, fixedCols_, std::max(fixedCols_, cols_ - 1));
+  if (rows_ > fixedRows_ && cols_ > fixedCols_) MoveTo(row, col);
   return true;
 }
 

@@ -362,6 +362,11 @@ void DriveListBox::Refresh() {
     if (map.DriveRoot(letter)) items_.push_back(Item{std::string(1, static_cast<char>(std::tolower(letter))) + ":"});
   listIndex_ = -1;
   if (!current.empty()) listIndex_ = FindItem(current);
+  // At first the drive of the folder a folder list opens at.
+  if (listIndex_ < 0) {
+    const std::string start = platform::files::StartFolder();
+    listIndex_ = FindItem(std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(start[0])))) + ":");
+  }
   if (listIndex_ < 0) listIndex_ = FindItem("c:");
   if (listIndex_ < 0 && !items_.empty()) listIndex_ = 0;
 }
@@ -388,11 +393,10 @@ bool DriveListBox::UserChoose(std::string_view entry) {
 
 namespace {
 
-std::string CurrentFolder() {
-  std::error_code ec;
-  auto cwd = std::filesystem::current_path(ec);
-  return ec ? std::string("C:\\") : platform::files::ToWindows(cwd);
-}
+// Where a folder or file list opens: the current folder on a drive the
+// person mapped, else such a drive's root (never a folder of the machine
+// that no drive holds).
+std::string CurrentFolder() { return platform::files::StartFolder(); }
 
 // The Windows form of an existing folder; RuntimeError 76 when there is none.
 std::pair<std::string, std::filesystem::path> ExistingFolder(std::string_view windowsPath) {

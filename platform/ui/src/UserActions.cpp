@@ -1,5 +1,8 @@
 #include "platform/ui/UserActions.h"
 
+#include <exception>
+#include <vector>
+
 #include "Internal.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Backend.h"
@@ -87,10 +90,12 @@ CommandButton* FindButton(Form& form, bool wantDefault) {
   return nullptr;
 }
 
-// The button a person leaves a form by: the cancel button (the one Esc
-// clicks), else a button captioned Cancel or Close; only one a person can
-// click that does something, and of a form of several pages the one on the
-// page in view (a page put aside lies left of or above the form).
+// The button a person leaves a form by, with Esc or the close box: the
+// cancel button, else a button captioned Cancel or Close, else the form's
+// only button when it is captioned OK (a window of messages, as a message
+// box's lone OK); only one a person can click that does something, and of a
+// form of several pages the one on the page in view (a page put aside lies
+// left of or above the form).
 CommandButton* LeavingButton(Form& form) {
   auto inView = [](const Control& c) {
     for (const Control* at = &c; at; at = at->Container())
@@ -98,17 +103,48 @@ CommandButton* LeavingButton(Form& form) {
     return true;
   };
   CommandButton* named = nullptr;
+  std::vector<CommandButton*> clickable;
   for (Control* c : form.Controls()) {
     auto* b = dynamic_cast<CommandButton*>(c);
     if (!b || !b->Click || !b->IsReachable() || !inView(*b)) continue;
     if (b->Cancel()) return b;
+    clickable.push_back(b);
     const std::string caption = WithoutAccelerator(b->Caption());
     if (!named && (rt::SameText(caption, "Cancel") || rt::SameText(caption, "Close"))) named = b;
   }
-  return named;
+  if (named) return named;
+  if (clickable.size() == 1 && rt::SameText(WithoutAccelerator(clickable.front()->Caption()), "OK"))
+    return clickable.front();
+  return nullptr;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- focus
+
+struct UserActions::ActionScope {
+  ActionScope() noexcept : exceptions(std::uncaught_exceptions()) {}
+  // Raises events: it may throw, but only when no error is on its way out.
+  ~ActionScope() noexcept(false) {
+    if (EventScope::Depth() == 0 && std::uncaught_exceptions() == exceptions) PassOnUnreachableFocus();
+  }
+  ActionScope(const ActionScope&) = delete;
+  ActionScope& operator=(const ActionScope&) = delete;
+  int exceptions;
+};
+
+void UserActions::PassOnUnreachableFocus() {
+  EventScope scope;
+  for (Form* form : Forms::Loaded()) {
+    Control* from = form->ActiveControl();
+    if (!from || from->IsReachable() || !form->IsLoaded() || !form->Visible() || !form->Enabled()) continue;
+    Control* next = form->NextTabStop(from);
+    from->LostFocus();
+    if (!form->IsLoaded() || form->ActiveControl() != from) continue;
+    form->activeControl_ = next;
+    if (next) next->GotFocus();
+  }
+}
 
 // ---------------------------------------------------------------- checks
 
@@ -155,6 +191,7 @@ bool UserActions::MoveFocus(Control& to) { return to.Parent().MoveFocusTo(to); }
 // ---------------------------------------------------------------- acting
 
 bool UserActions::Click(Control& control, int button, int shift) {
+  ActionScope action;
   RequireReachable(control);
   EventScope scope;
   Form& form = control.Parent();
@@ -179,6 +216,7 @@ bool UserActions::Click(Control& control, int button, int shift) {
 }
 
 bool UserActions::DoubleClick(Control& control) {
+  ActionScope action;
   EventScope scope;
   if (!Click(control)) return false;
   Form& form = control.Parent();
@@ -189,6 +227,7 @@ bool UserActions::DoubleClick(Control& control) {
 }
 
 bool UserActions::Focus(Control& control) {
+  ActionScope action;
   RequireReachable(control);
   if (!control.CanHaveFocus()) throw UserActionError(ControlPath(control) + " cannot take the focus");
   EventScope scope;
@@ -198,25 +237,7 @@ bool UserActions::Focus(Control& control) {
 // Tab goes to the next stop in TabIndex order, Shift+Tab to the one before;
 // past the last (or the first) it wraps round.
 void UserActions::TabFrom(Form& form, Control* from, bool backwards) {
-  std::vector<Control*> stops;
-  // A group of options is one stop: its chosen option (the arrow keys move
-  // the choice within it).
-  for (Control* c : form.Controls()) {
-    if (!c->CanHaveFocus() || !c->TabStop() || !c->IsReachable()) continue;
-    if (auto* option = dynamic_cast<OptionButton*>(c); option && c != from && !option->IsGroupTabStop()) continue;
-    stops.push_back(c);
-  }
-  if (stops.empty()) return;
-  auto before = [backwards](const Control* a, const Control* b) {
-    return backwards ? a->TabIndex() > b->TabIndex() : a->TabIndex() < b->TabIndex();
-  };
-  Control* next = nullptr;
-  for (Control* c : stops)
-    if (from && before(from, c) && (!next || before(c, next))) next = c;
-  if (!next)
-    for (Control* c : stops)
-      if (!next || before(c, next)) next = c;
-  TabInto(*next);
+  if (Control* next = form.NextTabStop(from, backwards)) TabInto(*next);
 }
 
 bool UserActions::TabInto(Control& to) {
@@ -231,6 +252,19 @@ bool UserActions::TabInto(Control& to) {
 void UserActions::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii) {
   EventScope scope;
   Control* target = form.ActiveControl();
+  // Enter clicks the focused button, else the default button (unless the
+  // focused control does something of its own with it); Esc the button the
+  // form is left by (its cancel button, else Cancel or Close: what the close
+  // box does), wherever the focus is.
+  if (shift == 0 && (keyCode == vbKeyEscape || (keyCode == vbKeyReturn && !(target && target->TakesEnter())))) {
+    CommandButton* button = nullptr;
+    if (keyCode == vbKeyReturn) button = dynamic_cast<CommandButton*>(target);
+    if (!button) button = keyCode == vbKeyReturn ? FindButton(form, true) : LeavingButton(form);
+    if (button) {
+      button->Click();
+      return;
+    }
+  }
   if (!target) {
     KeyToForm(form, keyCode, shift, keyAscii);
     return;
@@ -239,16 +273,6 @@ void UserActions::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii)
     TabFrom(form, target, (shift & vbShiftMask) != 0);
     return;
   }
-  // Enter clicks the focused button, else the default button; Esc the cancel button.
-  if (shift == 0 && (keyCode == vbKeyReturn || keyCode == vbKeyEscape)) {
-    CommandButton* button = nullptr;
-    if (keyCode == vbKeyReturn) button = dynamic_cast<CommandButton*>(target);
-    if (!button) button = FindButton(form, keyCode == vbKeyReturn);
-    if (button) {
-      button->Click();
-      return;
-    }
-  }
   auto alive = [&] { return form.IsLoaded(); };
   int code = keyCode;
   if (code != 0) {
@@ -256,6 +280,14 @@ void UserActions::KeyToFocused(Form& form, int keyCode, int shift, int keyAscii)
     if (code != 0 && alive()) target->KeyDown(code, shift);
     if (code != 0 && alive()) target->UserKeyDown(code, shift);
   }
+  // The keys that walk a list keep the focus on it: a program that moves
+  // the focus on to the next field when an entry is chosen (its Click) does
+  // so for a click, but a person walking down with the arrows stays.
+  const bool walks = keyCode == vbKeyUp || keyCode == vbKeyDown || keyCode == vbKeyHome || keyCode == vbKeyEnd ||
+                     keyCode == vbKeyPageUp || keyCode == vbKeyPageDown;
+  if (walks && dynamic_cast<ListControl*>(target) && alive() && form.ActiveControl() != target &&
+      target->IsReachable() && !MoveFocus(*target))
+    return;
   if (keyAscii != 0 && alive()) {
     int ascii = keyAscii;
     if (form.KeyPreview()) form.Form_KeyPress(ascii);
@@ -281,12 +313,14 @@ void UserActions::KeyToForm(Form& form, int keyCode, int shift, int keyAscii) {
 }
 
 void UserActions::Press(Form& form, int keyCode, int shift) {
+  ActionScope action;
   RequireActionable(form);
   EventScope scope;
   KeyToFocused(form, keyCode, shift, AsciiOf(keyCode, shift));
 }
 
 void UserActions::Press(Control& control, int keyCode, int shift) {
+  ActionScope action;
   RequireReachable(control);
   if (!control.CanHaveFocus()) throw UserActionError(ControlPath(control) + " cannot take keys");
   EventScope scope;
@@ -299,6 +333,7 @@ void UserActions::Type(Control& control, std::string_view text) { TypeKeys(contr
 void UserActions::TypeOver(Control& control, std::string_view text) { TypeKeys(control, text, true); }
 
 void UserActions::TypeKeys(Control& control, std::string_view text, bool over) {
+  ActionScope action;
   RequireReachable(control);
   if (!control.CanHaveFocus()) throw UserActionError(ControlPath(control) + " cannot take keys");
   EventScope scope;
@@ -318,6 +353,7 @@ void UserActions::TypeKeys(Control& control, std::string_view text, bool over) {
 }
 
 void UserActions::Choose(Control& control, std::string_view entry) {
+  ActionScope action;
   RequireReachable(control);
   EventScope scope;
   if (auto* option = dynamic_cast<OptionButton*>(&control)) {
@@ -352,6 +388,7 @@ void UserActions::Choose(Control& control, std::string_view entry) {
 }
 
 void UserActions::ClickEntry(Control& control, int index, int shift) {
+  ActionScope action;
   RequireReachable(control);
   auto* list = dynamic_cast<ListControl*>(&control);
   auto* folders = dynamic_cast<DirListBox*>(&control);
@@ -372,6 +409,7 @@ void UserActions::ClickEntry(Control& control, int index, int shift) {
 }
 
 void UserActions::Check(Control& control, int value) {
+  ActionScope action;
   auto* box = dynamic_cast<CheckBox*>(&control);
   if (!box) throw UserActionError(ControlPath(control) + " is not a check box");
   if (value < vbUnchecked || value > vbGrayed) throw UserActionError("a check box value is 0, 1 or 2");
@@ -387,12 +425,14 @@ void UserActions::Check(Control& control, int value) {
 }
 
 void UserActions::SetText(Control& control, std::string_view text) {
+  ActionScope action;
   RequireReachable(control);
   EventScope scope;
   if (!control.UserSetText(text)) throw UserActionError(ControlPath(control) + " has no text to set");
 }
 
 void UserActions::ClickCell(MSFlexGrid& grid, int row, int col) {
+  ActionScope action;
   RequireReachable(grid);
   if (row < 0 || row >= grid.Rows() || col < 0 || col >= grid.Cols())
     throw UserActionError(ControlPath(grid) + " has no cell (" + std::to_string(row) + ", " + std::to_string(col) +
@@ -411,6 +451,7 @@ void UserActions::ClickCell(MSFlexGrid& grid, int row, int col) {
 }
 
 void UserActions::TypeIntoCell(MSFlexGrid& grid, int row, int col, std::string_view text) {
+  ActionScope action;
   EventScope scope;
   ClickCell(grid, row, col);
   Form& form = grid.Parent();
@@ -421,6 +462,7 @@ void UserActions::TypeIntoCell(MSFlexGrid& grid, int row, int col, std::string_v
 }
 
 void UserActions::Close(Form& form) {
+  ActionScope action;
   RequireActionable(form);
   // The close box does what the form's Cancel (or Close) button does, so
   // that what that button puts right (a caller's form enabled again, a
@@ -435,6 +477,7 @@ void UserActions::Close(Form& form) {
 }
 
 int UserActions::Drop(Control& control, DataObject& data, int button, int shift) {
+  ActionScope action;
   RequireReachable(control);
   if (control.OLEDropMode() != vbOLEDropManual) return vbDropEffectNone;
   EventScope scope;

@@ -156,22 +156,28 @@ TEST(HelpCalls, AreRecorded) {
 
 // A help file that is not installed is said so with the folders it was
 // looked for in, as drive paths (the program's folder on drive B:), never
-// the machine's paths.
+// the machine's paths: the current folder, on no drive, is not named.
 TEST(HelpCalls, AMissingHelpFileNamesTheFoldersAsDrivePaths) {
   const std::filesystem::path program = HelpFolders().front();
-  platform::files::DriveMap map;
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
   map.SetDrive('B', program.parent_path());
   platform::files::SetDriveMap(map);
   platform::ui::ScriptedUser user;
-  user.AnswerNextBox(platform::ui::vbOK, "The help file Nothing.hlp is not installed. It was looked for in:\r\nB:\\" +
-                                             program.filename().string() + "\r\nB:\\" + program.filename().string() +
-                                             "\\help");
+  const std::string folders = "It was looked for in:\r\nB:\\" + program.filename().string() + "\r\nB:\\" +
+                              program.filename().string() + "\\help";
+  user.AnswerNextBox(platform::ui::vbOK, "The help file Nothing.hlp is not installed. " + folders);
   HelpCall call;
   call.file = "Nothing.hlp";
   call.command = kHelpContext;
   call.data = 5;
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(program.parent_path().parent_path());
   ShowHelpOnScreen(call);
+  std::filesystem::current_path(here);
   platform::files::SetDriveMap(platform::files::DriveMap());
+  ASSERT_EQ(user.Boxes().size(), 1u);
+  EXPECT_EQ(user.Boxes()[0].Prompt.substr(0, user.Boxes()[0].Prompt.find("\r\n\r\n")),
+            "The help file Nothing.hlp is not installed. " + folders);
 }
 
 }  // namespace

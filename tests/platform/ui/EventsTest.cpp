@@ -5,6 +5,8 @@
 #include "UiTest.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/rt/Error.h"
 
@@ -202,6 +204,82 @@ TEST_F(EventSemantics, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
   user.Press(form.Text1, vbKeyEscape);
   EXPECT_EQ(form.log, (Log{"Command1.Click", "Cancel_Cmd.Click"}));
   EXPECT_EQ(form.ActiveControl(), &form.Text1);
+}
+
+// Esc leaves every dialog the way its close box does: the cancel button,
+// else a button captioned Cancel or Close, else a lone OK (a window of
+// messages); a form with other buttons only gives its control the key.
+class EscForm : public Form {
+ public:
+  EscForm() : Form("EscForm") {
+    for (CommandButton* b : {&Button1, &Button2}) b->Click = [this, b] { clicked = b->Caption(); };
+    Button1.Move(120, 600, 1215, 375);
+    Button2.Move(1440, 600, 1215, 375);
+  }
+  TextBox Text1{this, "Text1"};
+  CommandButton Button1{this, "Button1"};
+  CommandButton Button2{this, "Button2"};
+  std::string clicked;
+};
+
+TEST(EscKey, ClicksTheButtonTheFormIsLeftBy) {
+  struct Case {
+    const char* first;
+    const char* second;  // nullptr: the form has one button
+    std::string clicked;  // "" for none
+  };
+  const Case cases[] = {{"OK", "Cancel", "Cancel"}, {"Get References", "Close", "Close"},
+                        {"OK", nullptr, "OK"},      {"&Close", "Help", "&Close"},
+                        {"OK", "Help", ""},         {"Go", nullptr, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " " + (c.second ? c.second : ""));
+    ScriptedUser user;
+    auto& form = Forms::Get<EscForm>();
+    form.Button1.SetCaption(c.first);
+    form.Button2.SetCaption(c.second ? c.second : "");
+    form.Button2.SetVisible(c.second != nullptr);
+    form.Show();
+    user.Press(form.Text1, vbKeyEscape);
+    EXPECT_EQ(form.clicked, c.clicked);
+    Forms::DiscardAll();
+  }
+}
+
+// A focused control that its own click disables (the browser's Up at the
+// top) or that code hides passes the focus to the next control in tab
+// order, so that the keys go somewhere and the focus shows.
+TEST_F(EventSemantics, AFocusedControlThatIsDisabledOrHiddenPassesTheFocusOn) {
+  form.Command1.Click = [this] {
+    form.log.push_back("Command1.Click");
+    form.Command1.SetEnabled(false);
+  };
+  user.Click(form.Command1);
+  EXPECT_EQ(form.ActiveControl(), &form.Cancel_Cmd);
+  EXPECT_EQ(std::vector<std::string>(form.log.end() - 3, form.log.end()),
+            (Log{"Command1.Click", "Command1.LostFocus", "Cancel_Cmd.GotFocus"}));
+  form.Cancel_Cmd.Click = [this] { form.Frame1.SetVisible(false); };
+  user.Click(form.Text3);
+  user.Press(form.Text3, vbKeyEscape);  // Esc clicks Cancel: the frame round the focus goes
+  EXPECT_NE(form.ActiveControl(), &form.Text3);
+  ASSERT_NE(form.ActiveControl(), nullptr);
+  EXPECT_TRUE(form.ActiveControl()->IsReachable());
+}
+
+// A list whose Click sends the focus on to the next field (the watershed
+// chooser's lists): a click does, but the arrow keys walk the list.
+TEST_F(EventSemantics, TheArrowKeysWalkAListWhoseClickMovesTheFocusOn) {
+  form.List1.AddItem("gamma");
+  form.List1.Click = [this] { form.Text2.SetFocus(); };
+  user.Focus(form.List1);
+  user.Press(form.List1, vbKeyDown);
+  user.Press(form.List1, vbKeyDown);
+  EXPECT_EQ(form.List1.ListIndex(), 1);
+  EXPECT_EQ(form.ActiveControl(), &form.List1);
+  user.Press(form.List1, vbKeyEnd);
+  EXPECT_EQ(form.List1.ListIndex(), 2);
+  EXPECT_EQ(form.ActiveControl(), &form.List1);
+  user.ClickEntry(form.List1, 0);
+  EXPECT_EQ(form.ActiveControl(), &form.Text2);
 }
 
 TEST_F(EventSemantics, AClickOnALabelRaisesTheMouseEventsWithoutAFocusMove) {

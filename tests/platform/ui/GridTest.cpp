@@ -111,5 +111,28 @@ TEST_F(GridTest, AClickedCellGetsAnEditorPlacedOverItAndTypingGoesThere) {
   EXPECT_THROW(user.ClickCell(grid, 5, 0), UserActionError);
 }
 
+// The keys of a results grid: PageDown and PageUp by the rows the grid
+// shows below its headings, Ctrl+End and Ctrl+Home to the last and first
+// cell, End and Home along the row; never onto a heading.
+TEST_F(GridTest, PagingKeysMoveByTheRowsShownAndCtrlEndToTheLastCell) {
+  grid.SetRows(21);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  // A heading row and five rows of 240 twips fit in 1440 (and a part of one).
+  grid.Move(0, 0, 2880, 1500);
+  form.Show();
+  user.ClickCell(grid, 1, 1);
+  struct Step {
+    int key, shift, row, col;
+  };
+  const Step steps[] = {{vbKeyPageDown, 0, 6, 1},    {vbKeyPageDown, 0, 11, 1}, {vbKeyPageUp, 0, 6, 1},
+                        {vbKeyEnd, vbCtrlMask, 20, 2}, {vbKeyPageDown, 0, 20, 2}, {vbKeyHome, 0, 20, 1},
+                        {vbKeyHome, vbCtrlMask, 1, 1}, {vbKeyPageUp, 0, 1, 1},    {vbKeyEnd, 0, 1, 2}};
+  for (const Step& s : steps) {
+    user.Press(grid, s.key, s.shift);
+    EXPECT_EQ(form.Cell(), std::to_string(s.row) + "," + std::to_string(s.col)) << s.key << " " << s.shift;
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

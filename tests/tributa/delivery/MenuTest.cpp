@@ -249,15 +249,15 @@ TEST_F(DeliveryMenu, StreamDivisionRefusesLengthsBeforeAnyCommand) {
 
 TEST_F(DeliveryMenu, RoadButtonWritesTheLabelsAndHelpOpensTheDocument) {
   frmSplash_sed& menu = Menu();
-  // The program folder holds no help document in this build.
-  user_.AnswerNextBox(vbOK, "SILTRA.doc could not be opened");
+  // The program folder holds no help document in this build: the box says
+  // where it goes, naming the folder once.
+  user_.AnswerNextBox(vbOK, "SILTRA.doc is not installed");
   user_.Click(menu.Help_cmd);
   ASSERT_EQ(platform::office::OpenedDocuments().size(), 1u);
   EXPECT_EQ(platform::office::OpenedDocuments()[0].path, platform::files::AppPath() + "\\documentation\\SILTRA.doc");
   // Its sentences are lines of their own, each ended by CR LF.
-  const std::string doc = platform::files::AppPath() + "\\documentation\\SILTRA.doc";
-  EXPECT_EQ(user_.Boxes().back().Prompt, "The help document " + doc + " could not be opened.\r\n"
-                                         "This file could not be found.\r\n(" + doc + ")");
+  EXPECT_EQ(user_.Boxes().back().Prompt, "The help document SILTRA.doc is not installed.\r\nPut it in the folder " +
+                                             platform::files::AppPath() + "\\documentation to open it from here.");
   EXPECT_TRUE(platform::office::OpenedDocuments()[0].readOnly);
 
   StreamCover = "";

@@ -279,8 +279,8 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScripts
   prepare();
   ASSERT_EQ(PlaySession(prepared + "answer OK\nclick SP_frm3.Calc_Cmd\nexpect SP_frm3 visible\n" + close, start), 0)
       << out_;
-  std::string folder = "C:" + fs::path(VARNELL_BIN_DIR).lexically_normal().string() + "\\vmacs";
-  std::replace(folder.begin(), folder.end(), '/', '\\');
+  // The program's folder on C:, the program's installation (docs/settings.md).
+  const std::string folder = "C:\\" + fs::path(VARNELL_BIN_DIR).lexically_normal().filename().string() + "\\vmacs";
   const std::string box =
       "box \"Tributa\" [OK]: The hillslope model scripts are not installed in " + folder +
       ": spgrid.vmac is a placeholder and agg_sp.vmac is a placeholder. Install the model's spgrid.vmac and "

@@ -60,14 +60,14 @@ TEST_F(MenuTest, ButtonsLeadToTheirPlaces) {
 
 // Each Help click starts a new word processor; the document is asked for
 // read-only. The program folder holds no help document in this build, so
-// each click says that it could not be opened.
+// each click says that it is not installed and where it goes.
 TEST_F(MenuTest, HelpAsksANewWordProcessorForTheSuiteDocument) {
   const std::string document = platform::files::AppPath() + "\\documentation\\SILTRA.doc";
   frmSplash_SP& menu = Menu();
-  user_.AnswerNextBox(vbOK, document);
+  user_.AnswerNextBox(vbOK, "SILTRA.doc is not installed");
   user_.Click(menu.Help_cmd);
   const DispatchPtr first = WordApp;
-  user_.AnswerNextBox(vbOK, document);
+  user_.AnswerNextBox(vbOK, "SILTRA.doc is not installed");
   user_.Click(menu.Help_cmd);
   ASSERT_TRUE(first);
   EXPECT_NE(WordApp.get(), first.get());  // the newest

@@ -419,7 +419,7 @@ TEST_F(Page3Test, HelpAsksForTheErosionRatesDocument) {
   const std::string document = platform::files::AppPath() + "\\textfiles\\hillslope_erosion_rates.doc";
   // A rate in its box: an empty one is refused when it is left.
   user_.SetText(page.Backgrd_rate_txt, "0.1");
-  user_.AnswerNextBox(vbOK, document);
+  user_.AnswerNextBox(vbOK, "hillslope_erosion_rates.doc is not installed");
   user_.Click(page.Help_Cmd);
   const auto requests = platform::office::OpenedDocuments();
   ASSERT_EQ(requests.size(), 1u);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DialogKeys.h"
 #include "FlowTestSupport.h"
 #include "LayoutCheck.h"
 
@@ -21,8 +22,9 @@ struct FormLayout {
 
 class FormLayoutsTest : public testing::FlowTest {};
 
-TEST_F(FormLayoutsTest, EveryFormFitsItsControls) {
-  const std::vector<FormLayout> forms = {
+// The forms of the program's shell and of the flow module.
+std::vector<FormLayout> ShellAndFlowForms() {
+  return {
       {"frmSplash", {}},
       {"Tributa_frm", {}},
       {"Nav_workspace_frm", {}},
@@ -43,10 +45,43 @@ TEST_F(FormLayoutsTest, EveryFormFitsItsControls) {
       {"Refs_frm", {}},
       {"FlowHelp_Frm", {}},
   };
+}
+
+TEST_F(FormLayoutsTest, EveryFormFitsItsControls) {
+  const std::vector<FormLayout> forms = ShellAndFlowForms();
   for (const FormLayout& entry : forms) {
     SCOPED_TRACE(entry.form);
     platform::ui::Form& form = Forms::GetByName(entry.form);
     EXPECT_EQ(layout::LayoutProblems(form, entry.overlaps), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+}
+
+// Every window a person leaves (not the splash, the main menu or the
+// progress window) leaves with Esc, and Enter has a button to click where
+// there is an OK: see DialogKeys.h.
+TEST_F(FormLayoutsTest, EveryDialogAnswersEscAndEnter) {
+  for (const FormLayout& entry : ShellAndFlowForms()) {
+    const std::string name = entry.form;
+    if (name == "frmSplash" || name == "Tributa_frm" || name == "Wait_frm") continue;
+    SCOPED_TRACE(name);
+    std::vector<std::string> problems = testing::DialogKeyProblems(Forms::GetByName(name), user_);
+    // The copy dialog takes its paths as their boxes lose the focus: Enter
+    // in a box must not click OK before.
+    if (name == "Copy_frm")
+      std::erase_if(problems, [](const std::string& p) { return p.find("default") != std::string::npos; });
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+}
+
+// The results, help and reference windows hold no text a person can type
+// over: see DialogKeys.h.
+TEST_F(FormLayoutsTest, DisplayWindowsHoldNoTextToTypeOver) {
+  for (const FormLayout& entry : ShellAndFlowForms()) {
+    if (!testing::IsDisplayWindow(entry.form)) continue;
+    SCOPED_TRACE(entry.form);
+    EXPECT_EQ(testing::TypedOverTexts(Forms::GetByName(entry.form), user_), std::vector<std::string>{});
     Forms::DiscardAll();
   }
 }
@@ -81,4 +116,11 @@ TEST_F(FormLayoutsTest, DialogsAndResultsWindowsAnswerEnterAndEsc) {
 }
 
 }  // namespace
+
+std::vector<std::string> testing::ShellAndFlowFormNames() {
+  std::vector<std::string> names;
+  for (const FormLayout& entry : ShellAndFlowForms()) names.push_back(entry.form);
+  return names;
+}
+
 }  // namespace tributa

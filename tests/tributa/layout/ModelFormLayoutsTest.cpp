@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "DialogKeys.h"
 #include "LayoutCheck.h"
 #include "ShellTestSupport.h"
 #include "platform/files/Paths.h"
@@ -181,5 +183,53 @@ TEST_F(ModelFormLayouts, ResultsWindowsCloseWithEnterAndEsc) {
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
 }
 
+// Every window of the models leaves with Esc, and Enter has a button to
+// click where there is an OK: see DialogKeys.h.
+TEST_F(ModelFormLayouts, EveryDialogAnswersEscAndEnter) {
+  for (const FormCase& entry : FormCases()) {
+    SCOPED_TRACE(entry.form);
+    entry.before(*this);
+    Form& form = Forms::GetByName(entry.form);
+    entry.after(form);
+    EXPECT_EQ(testing::DialogKeyProblems(form, user_), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+}
+
+// The results, help and reference windows hold no text a person can type
+// over: see DialogKeys.h.
+TEST_F(ModelFormLayouts, DisplayWindowsHoldNoTextToTypeOver) {
+  for (const FormCase& entry : FormCases()) {
+    if (!testing::IsDisplayWindow(entry.form)) continue;
+    SCOPED_TRACE(entry.form);
+    entry.before(*this);
+    Form& form = Forms::GetByName(entry.form);
+    entry.after(form);
+    EXPECT_EQ(testing::TypedOverTexts(form, user_), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+}
+
+// The two lists of forms the layout and key checks go over name every form
+// the program registers, so that a new form is checked too.
+TEST(TributaForms, TheListsNameEveryFormOfTheProgram) {
+  std::vector<std::string> listed = testing::ShellAndFlowFormNames();
+  const std::vector<std::string> models = testing::ModelFormNames();
+  listed.insert(listed.end(), models.begin(), models.end());
+  std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
+    return platform::rt::StrComp(a, b, true) < 0;
+  });
+  EXPECT_EQ(listed, Forms::RegisteredNames());
+}
+
 }  // namespace
+
+std::vector<std::string> testing::ModelFormNames() {
+  std::vector<std::string> names;
+  for (const FormCase& entry : FormCases()) names.push_back(entry.form);
+  return names;
+}
+
 }  // namespace tributa

@@ -232,13 +232,13 @@ TEST_F(RoadModels, EldoradoGradedFieldTest) {
                                       "&sv junk = [show number select]; q;"}));
 }
 
-// The converter pair writes the other box once; the box written does not
-// convert back, so no box is rewritten in turn.
+// The converter pair opens as one (neither box holds a value) and writes
+// the other box once; the box written does not convert back, so no box is
+// rewritten in turn.
 TEST_F(RoadModels, EldoradoConverterPair) {
   SPRE_ENF_frm& page = Open<SPRE_ENF_frm>();
-  EXPECT_EQ(page.Text1.Text(), "1");
+  EXPECT_EQ(page.Text1.Text(), "");
   EXPECT_EQ(page.SE_Txt.Text(), " ");
-  page.Text1.SetText("");
   user_.Type(page.Text1, "2");
   EXPECT_EQ(page.SE_Txt.Text(), "34.04");
   EXPECT_EQ(page.Text1.Text(), "2");
@@ -409,6 +409,21 @@ TEST_F(RoadModels, ReferencesCloseBackToModalPublishedRates) {
     user_.Click(help.Close_cmd);
   });
   ShowPublishedRates(platform::ui::vbModal);
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
+// The published rates closed while their reference list is open (by their
+// Close, or their window gone from the screen, which closes them so) stay
+// closed when the list closes.
+TEST_F(RoadModels, PublishedRatesClosedMeanwhileStayClosedWhenTheReferencesClose) {
+  ShowPublishedRates(platform::ui::vbModeless);
+  auto& help = Forms::Get<SPRE_Fixed_Help_Frm>();
+  user_.Click(help.Get_Refs_Cmd);
+  auto& refs = Forms::Get<Rd_Erosion_Refs_frm>();
+  user_.Close(help);
+  EXPECT_FALSE(help.Visible());
+  user_.Click(refs.Close_Cmd);
+  EXPECT_FALSE(Forms::Find("SPRE_Fixed_Help_Frm") && Forms::Find("SPRE_Fixed_Help_Frm")->Visible());
   EXPECT_TRUE(user_.Boxes().empty());
 }
 

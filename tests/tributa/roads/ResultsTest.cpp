@@ -87,9 +87,7 @@ TEST_F(DisplayTest, ReferenceListFromTheProgramFolder) {
   Rd_Erosion_Refs_frm& refs = Forms::Get<Rd_Erosion_Refs_frm>();
   refs.Show();
   EXPECT_EQ(refs.RichTextBox1.Text().rfind("References for road erosion studies", 0), 0u) << refs.RichTextBox1.Text();
-  // Close hides the list and goes back to the fixed-rate help, which this
-  // build lacks: that is said, and the list stays loaded.
-  user_.AnswerNextBox(platform::ui::vbOK, "SPRE_Fixed_Help_Frm");
+  // Close hides the list; no fixed-rate help is open to go back to.
   user_.Click(refs.Close_Cmd);
   EXPECT_FALSE(refs.Visible());
   EXPECT_TRUE(Forms::IsLoaded<Rd_Erosion_Refs_frm>());

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <limits>
+
 #include "QtDisplayImpl.h"
 
 namespace platform::ui::qt {
@@ -70,6 +72,10 @@ void QtDisplay::Refresh() {
     impl.Forget(it->first, 0);
     it = impl.windows.erase(it);
   }
+  // A modal window blocks the windows behind it, as a person's actions find
+  // them blocked (UserActions), and a message box every window: those are
+  // drawn disabled. A modal window is kept above the window it came up over.
+  Form* modal = Forms::TopModal();
   for (auto& [id, form] : loaded) {
     auto& window = impl.windows[id];
     if (!window.widget) {
@@ -80,9 +86,24 @@ void QtDisplay::Refresh() {
       window.widget->setAttribute(Qt::WA_DeleteOnClose, false);
       impl.Watch(window.widget.get(), id, 0);
     }
+    window.blocked = impl.boxes > 0 || (modal && form != modal && form->ZRank() < modal->ZRank());
     impl.Sync(window);
+    // A modal window is a dialog window (one a window manager keeps above
+    // its transient parent), made so while it is not on the screen.
+    const bool isModal = form->Visible() && form->IsModal();
+    if (!window.widget->isVisible() && window.widget->isModal() != isModal) {
+      window.widget->setWindowFlags((window.widget->windowFlags() & ~Qt::WindowType_Mask) |
+                                    (isModal ? Qt::Dialog : Qt::Window));
+      window.widget->setWindowModality(isModal ? Qt::ApplicationModal : Qt::NonModal);
+    }
+    if (isModal) {
+      // Its owner, else the window it came up in front of.
+      Form* owner = form->Owner();
+      auto it = owner && owner->IsLoaded() && owner->Visible() ? impl.windows.find(owner->hWnd()) : impl.windows.end();
+      QWidget* over = it != impl.windows.end() && it->second.widget ? it->second.widget.get() : impl.FrontWindow(form->ZRank());
+      impl.KeepAbove(*window.widget, over);
+    }
     window.widget->setVisible(form->Visible());
-    if (form->Visible() && form->IsModal()) window.widget->setWindowModality(Qt::ApplicationModal);
   }
   // A form brought to the front (shown, ZOrder) comes in front of the other
   // windows on the screen too, in the order the forms came forward: a window
@@ -170,9 +191,14 @@ bool QtDisplay::Snapshot(Form& form, const std::string& path) {
 int QtDisplay::Run() {
   Refresh();
   QTimer watch;
+  // The program ends with its last window: a form's, or another window of
+  // its own (benchkit's tool tree), however it went (closed, or destroyed
+  // by another program).
   QObject::connect(&watch, &QTimer::timeout, [this] {
     bool shown = false;
     for (Form* f : Forms::Loaded()) shown = shown || (f->IsLoaded() && f->Visible());
+    for (QWidget* top : QApplication::topLevelWidgets())
+      shown = shown || (top->isVisible() && (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog));
     if (!shown || impl_->ended) QCoreApplication::exit(0);
   });
   watch.start(100);
@@ -207,13 +233,15 @@ void QtDisplay::Impl::WindowDestroyed(unsigned long nativeId) {
     else self->Refresh();
     return;
   }
-  // A box or dialog of Qt's own: it ends as Esc ends it.
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<QDialog*>(top);
-        dialog && dialog->testAttribute(Qt::WA_WState_Created) && dialog->internalWinId() == nativeId) {
-      dialog->reject();
-      return;
-    }
+  // A box or dialog of Qt's own ends as Esc ends it; another window of the
+  // program's own (benchkit's tool tree) is closed, so that the program ends
+  // when it was the last (Run).
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->testAttribute(Qt::WA_WState_Created) || top->internalWinId() != nativeId) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(top)) dialog->reject();
+    else top->close();
+    return;
+  }
 }
 
 // ---------------------------------------------------------------- backend
@@ -254,6 +282,9 @@ int QtDisplay::MessageBox(const MessageBoxRequest& request) {
   // Esc: Cancel where there is one, else the only button.
   for (auto& [b, r] : buttons)
     if (r == vbCancel || buttons.size() == 1) box.setEscapeButton(b);
+  // Above the window in front; every window is blocked while it is open.
+  Impl::Blocking blocking(*impl_);
+  impl_->KeepAbove(box, impl_->FrontWindow(std::numeric_limits<long>::max()));
   for (;;) {
     auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     for (auto& [b, r] : buttons)

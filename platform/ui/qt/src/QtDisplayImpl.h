@@ -280,6 +280,7 @@ struct QtDisplay::Impl : QObject {
     QSize personSize;  // the client size a person last gave the window
     QSize layoutSize;  // the client size the program last gave the form
     long zRank = 0;    // the form's place in the stack when last raised
+    bool blocked = false;  // behind a modal window or a message box: drawn disabled
   };
   std::map<long, Window> windows;            // by the form's hWnd
   std::map<QObject*, std::pair<long, long>> owners;  // widget -> (form, control)
@@ -333,6 +334,44 @@ struct QtDisplay::Impl : QObject {
     request.Buttons = vbOKOnly | vbCritical;
     self->Refresh();
     self->MessageBox(request);
+  }
+
+  // Message boxes open: every window is blocked meanwhile.
+  int boxes = 0;
+  struct Blocking {
+    explicit Blocking(Impl& impl) : impl(impl) {
+      ++impl.boxes;
+      impl.self->Refresh();
+    }
+    ~Blocking() {
+      --impl.boxes;
+      impl.self->Refresh();
+    }
+    Blocking(const Blocking&) = delete;
+    Blocking& operator=(const Blocking&) = delete;
+    Impl& impl;
+  };
+  // The shown window of a form that is frontmost below a place in the
+  // stack (a form's ZRank), or null.
+  QWidget* FrontWindow(long below) {
+    Window* front = nullptr;
+    for (auto& [id, window] : windows)
+      if (window.widget && window.widget->isVisible() && window.form->IsLoaded() && window.form->ZRank() < below &&
+          (!front || window.form->ZRank() > front->form->ZRank()))
+        front = &window;
+    return front ? front->widget.get() : nullptr;
+  }
+  // Keeps a window above another (its transient window: a window manager
+  // stacks it over that one and never under it); null lets it go.
+  static void KeepAbove(QWidget& window, QWidget* over) {
+    window.winId();  // the native window, so that it has a handle
+    QWindow* handle = window.windowHandle();
+    QWindow* parent = nullptr;
+    if (over) {
+      over->winId();
+      parent = over->windowHandle();
+    }
+    if (handle && handle->transientParent() != parent) handle->setTransientParent(parent);
   }
 
   QWidget* WidgetForControl(const Control& c) const { return self->WidgetOf(c); }

@@ -688,7 +688,7 @@ void QtDisplay::Impl::Sync(Window& window) {
   if (top->minimumSize() != window.layoutSize) top->setMinimumSize(window.layoutSize);
   if (top->maximumSize() != largest) top->setMaximumSize(largest);
   top->setGeometry(place);
-  top->setEnabled(form.Enabled());
+  top->setEnabled(form.Enabled() && !window.blocked);
   // Controls that are gone (an element unloaded from an array).
   std::map<long, Control*> present;
   for (Control* c : form.Controls()) present[c->hWnd()] = c;

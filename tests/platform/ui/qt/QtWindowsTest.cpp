@@ -160,7 +160,8 @@ class Leave_frm : public Form {
 };
 
 // Closing a window by its close box does what its Cancel (or Close) button
-// does, so a caller it disabled is usable again; a form without such a
+// does, so a caller it disabled is usable again, and so does the close box of
+// a window whose one button is OK (as a message box's); a form without such a
 // button is unloaded.
 TEST_F(QtDisplayTest, TheCloseBoxDoesWhatTheCancelButtonDoes) {
   auto& display = Display();
@@ -168,7 +169,7 @@ TEST_F(QtDisplayTest, TheCloseBoxDoesWhatTheCancelButtonDoes) {
     const char* caption;
     bool cancel;     // the cancel button (Esc)
     bool leaves;     // the close box clicks it
-  } cases[] = {{"Cancel", false, true}, {"&Close", false, true}, {"Stop", true, true}, {"OK", false, false}};
+  } cases[] = {{"Cancel", false, true}, {"&Close", false, true}, {"Stop", true, true}, {"OK", false, true}, {"Next", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     auto& caller = FreshForm();

@@ -216,5 +216,107 @@ TEST_F(WindowManagerTest, AWindowDestroyedFromOutsideEndsAsItsCancelDoes) {
   EXPECT_EQ(MsgBox("Stop the run?", vbOKCancel, "Flow"), vbCancel);
 }
 
+// The window a window is kept above (its WM_TRANSIENT_FOR), or 0.
+xcb_window_t TransientFor(QWidget* window) {
+  xcb_connection_t* c = XConnection();
+  auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                                 XCB_ATOM_WINDOW, 0, 1);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                        &std::free);
+  if (!reply || xcb_get_property_value_length(reply.get()) < 4) return 0;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Asks the window manager to raise a window, as a click on it does.
+void RaiseFromOutside(QWidget* window) {
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(XConnection(), static_cast<xcb_window_t>(window->winId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_flush(XConnection());
+}
+
+class Wm_Modal : public Form {
+ public:
+  Wm_Modal() : Form("Wm_Modal") {
+    SetCaption("Select a climate file");
+    Move(0, 0, 4500, 3000);
+    Cancel_Cmd.SetCaption("Cancel");
+    Cancel_Cmd.Move(2400, 1800, 1215, 375);
+    Cancel_Cmd.Click = [this] { Unload(*this); };
+  }
+  CommandButton Cancel_Cmd{this, "Cancel_Cmd"};
+};
+
+// Every kind of modal window the programs show (a form shown modally by its
+// owner or over the window in front, a message box, the open dialog) is kept
+// above the window it blocks, which is drawn disabled while it is open, and
+// stays above when a person clicks that window (the window manager raises
+// it); the window takes input again once it is gone.
+TEST_F(WindowManagerTest, AModalWindowStaysAboveTheWindowItBlocksWhichIsDrawnDisabled) {
+  if (!WindowManagerRuns()) {
+    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    GTEST_SKIP() << "no window manager on this display";
+  }
+  auto& display = Display(QtDisplay::Role::Backend);
+  auto& page = Forms::Get<Wm_Page1>();
+  page.Show();
+  display.Refresh();
+  QWidget* pageWindow = display.WindowOf(page);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pageWindow));
+  auto stackPlace = [](QWidget* w) {
+    const std::vector<xcb_window_t> stack = RootWindows("_NET_CLIENT_LIST_STACKING");
+    return std::find(stack.begin(), stack.end(), static_cast<xcb_window_t>(w->winId())) - stack.begin();
+  };
+  struct Kind {
+    const char* name;
+    std::function<void()> open;  // returns once the window is gone
+  };
+  const Kind kinds[] = {
+      {"a form shown modally by its owner", [&] { Forms::Get<Wm_Modal>().Show(vbModal, &page); }},
+      {"a form shown modally", [&] { Forms::Get<Wm_Modal>().Show(vbModal); }},
+      {"a message box", [&] { MsgBox("The folder of the climate files is missing.", vbOKOnly, "Hillslope"); }},
+      {"the open dialog",
+       [&] {
+         FileDialogRequest request;
+         request.Filter = "All files (*.*)|*.*";
+         CurrentBackend().FileDialog(request);
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = nullptr;
+      WaitFor([&] {
+        modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() && QTest::qWaitForWindowExposed(modal);
+      });
+      if (!modal) {
+        ADD_FAILURE() << "no modal window came";
+        return;
+      }
+      EXPECT_EQ(TransientFor(modal), static_cast<xcb_window_t>(pageWindow->winId()));
+      EXPECT_FALSE(pageWindow->isEnabled());
+      RaiseFromOutside(pageWindow);
+      QTest::qWait(200);
+      EXPECT_TRUE(WaitFor([&] { return stackPlace(modal) > stackPlace(pageWindow); }));
+      checked = true;
+      // Esc ends it, as a person leaves it.
+      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Escape);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* open = QApplication::activeModalWidget()) open->close();
+      for (const char* name : {"Wm_Modal", "frmFileDialog"})
+        if (Form* form = Forms::Find(name)) Unload(*form);
+    });
+    guard.start(15000);
+    kind.open();
+    EXPECT_TRUE(checked);
+    display.Refresh();
+    EXPECT_TRUE(pageWindow->isEnabled());
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui::qt

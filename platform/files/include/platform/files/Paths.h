@@ -45,6 +45,11 @@ class DriveMap {
 
   // The letters of the mapped drives, in order ("CW").
   std::string DriveLetters() const;
+  // The drive that stands for the program's own installation (C: when
+  // VARNELL_DRIVES maps drives but not C:), 0 when none does; the drives a
+  // person mapped are the others.
+  char ProgramDrive() const noexcept { return programDrive_; }
+  void SetProgramDrive(char letter, std::filesystem::path root);
   // The root folder of a drive letter or a share (names compared without regard to case).
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
   std::optional<std::filesystem::path> ShareRoot(std::string_view server, std::string_view share) const;
@@ -60,12 +65,15 @@ class DriveMap {
   std::optional<std::string> ReverseThrough(const std::filesystem::path& native, bool drives) const;
 
   std::map<char, std::filesystem::path> drives_;  // upper-case letter -> root
+  char programDrive_ = 0;
   // (lower-case "server\share", displayed "\\server\share") -> root
   std::vector<std::pair<std::pair<std::string, std::string>, std::filesystem::path>> shares_;
 };
 
 // The process-wide drive map. The default comes from VARNELL_DRIVES (a bad value
-// throws rt::SettingError naming the setting); without it C: is "/".
+// throws rt::SettingError naming the setting); without it C: is "/". A map in
+// VARNELL_DRIVES that does not name C: has C: as the program's installation
+// (ProgramRoot), so that the machine's other folders are on no drive.
 // Tests set their own map. The map given out is the caller's own: a map set
 // later, on any thread, does not change it.
 void SetDriveMap(const DriveMap& map);
@@ -98,6 +106,16 @@ std::optional<std::string> WindowsForm(std::string_view path);
 inline constexpr const char* kAppShareServer = "varnell";
 inline constexpr const char* kAppShareName = "program";
 std::string AppPath();
+
+// The program's installation: the folder that holds the executable's folder
+// (the build folder, for a program run from its build).
+std::filesystem::path ProgramRoot();
+
+// The folder a folder list or a browser opens at when it is given none: the
+// current folder when a drive the person mapped holds it, else the root of
+// the first drive the person mapped ("W:\"), else the current folder's
+// drive path, else "C:\".
+std::string StartFolder();
 
 // Tests that play a program installed in a folder of their own set that
 // folder (a Linux path) as the program folder AppPath answers; an empty

@@ -207,6 +207,9 @@ class Control {
   virtual void UserClick() { Click(); }
   virtual bool UserKeyDown(int keyCode, int shift);   // default action of a key
   virtual void UserKeyPress(int /*keyAscii*/) {}     // default action of a character
+  // Whether Enter does something of the control's own instead of clicking
+  // the form's default button (a folder list opens its highlighted folder).
+  virtual bool TakesEnter() const noexcept { return false; }
   virtual bool UserChoose(std::string_view /*entry*/) { return false; }
   virtual bool UserSetText(std::string_view /*text*/) { return false; }
   // Where a person's focus puts a text field's caret: the Tab key selects

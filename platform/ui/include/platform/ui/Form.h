@@ -120,6 +120,11 @@ class Form {
   Control* FindControl(std::string_view name, int index = -1) const;
   // The control that has the focus on this form, or null.
   Control* ActiveControl() const noexcept { return activeControl_; }
+  // The control the Tab key goes to from a control (null: from none), or
+  // back to with Shift+Tab: the next one in TabIndex order that a person can
+  // reach and that is a tab stop, round past the last; a group of options
+  // is one stop, its chosen option. Null when there is none.
+  Control* NextTabStop(const Control* from, bool backwards = false) const;
 
   // Shows a pop-up menu; the scripted user picks an item (or none).
   void PopupMenu(Menu& menu);
@@ -203,6 +208,8 @@ class Forms {
     return true;
   }
   static bool IsRegistered(std::string_view name);
+  // The names of the registered form classes, in order without regard to case.
+  static std::vector<std::string> RegisteredNames();
   // The loaded form of a name (without regard to case), or null.
   static Form* Find(std::string_view name);
   // The form of a registered name, loaded when it is not; RuntimeError 424

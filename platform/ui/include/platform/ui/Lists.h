@@ -210,6 +210,8 @@ class DirListBox : public Control {
   // opens the highlighted folder; a letter highlights the next sub-folder
   // that begins with it.
   bool UserKeyDown(int keyCode, int shift) override;
+  // Enter opens a highlighted sub-folder or folder above (not the open one).
+  bool TakesEnter() const noexcept override { return listIndex_ != -1; }
   void UserKeyPress(int keyAscii) override;
   std::string DisplayText() const override { return path_; }
 

@@ -99,6 +99,14 @@ class UserActions {
   void RequireActionable(const Form& form) const;
 
  private:
+  // Held through a person's action: when the outermost ends, a focused
+  // control that the action disabled or hid (or its frame) passes the focus
+  // on (PassOnUnreachableFocus).
+  struct ActionScope;
+  // On every shown form, a focused control a person cannot reach gives the
+  // focus to the next tab stop (LostFocus there, GotFocus here), so that the
+  // keys do not go to a control that takes none and the focus stays in view.
+  static void PassOnUnreachableFocus();
   bool MoveFocus(Control& to);
   void KeyToFocused(Form& form, int keyCode, int shift, int keyAscii);
   void KeyToForm(Form& form, int keyCode, int shift, int keyAscii);
