@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "DialogKeys.h"
+#include "WindowChecks.h"
 #include "FlowTestSupport.h"
 #include "LayoutCheck.h"
 
@@ -59,7 +59,7 @@ TEST_F(FormLayoutsTest, EveryFormFitsItsControls) {
 
 // Every window a person leaves (not the splash, the main menu or the
 // progress window) leaves with Esc, and Enter has a button to click where
-// there is an OK: see DialogKeys.h.
+// there is an OK: see WindowChecks.h.
 TEST_F(FormLayoutsTest, EveryDialogAnswersEscAndEnter) {
   for (const FormLayout& entry : ShellAndFlowForms()) {
     const std::string name = entry.form;
@@ -76,7 +76,7 @@ TEST_F(FormLayoutsTest, EveryDialogAnswersEscAndEnter) {
 }
 
 // The results, help and reference windows hold no text a person can type
-// over: see DialogKeys.h.
+// over: see WindowChecks.h.
 TEST_F(FormLayoutsTest, DisplayWindowsHoldNoTextToTypeOver) {
   for (const FormLayout& entry : ShellAndFlowForms()) {
     if (!testing::IsDisplayWindow(entry.form)) continue;

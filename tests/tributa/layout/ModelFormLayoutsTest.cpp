@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "DialogKeys.h"
+#include "WindowChecks.h"
 #include "LayoutCheck.h"
 #include "ShellTestSupport.h"
 #include "platform/files/Paths.h"
@@ -184,7 +184,7 @@ TEST_F(ModelFormLayouts, ResultsWindowsCloseWithEnterAndEsc) {
 }
 
 // Every window of the models leaves with Esc, and Enter has a button to
-// click where there is an OK: see DialogKeys.h.
+// click where there is an OK: see WindowChecks.h.
 TEST_F(ModelFormLayouts, EveryDialogAnswersEscAndEnter) {
   for (const FormCase& entry : FormCases()) {
     SCOPED_TRACE(entry.form);
@@ -198,7 +198,7 @@ TEST_F(ModelFormLayouts, EveryDialogAnswersEscAndEnter) {
 }
 
 // The results, help and reference windows hold no text a person can type
-// over: see DialogKeys.h.
+// over: see WindowChecks.h.
 TEST_F(ModelFormLayouts, DisplayWindowsHoldNoTextToTypeOver) {
   for (const FormCase& entry : FormCases()) {
     if (!testing::IsDisplayWindow(entry.form)) continue;

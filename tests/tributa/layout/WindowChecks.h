@@ -1,9 +1,10 @@
 #pragma once
-// Enter and Esc on a dialog of the program, as a person presses them: Enter
-// clicks the default button (a dialog with an OK button has one), Esc leaves
-// the dialog as its close box does (its Cancel or Close). The two lists of
-// the program's forms (FormLayoutsTest.cpp, ModelFormLayoutsTest.cpp)
-// together name every form it registers.
+// What a person meets in the program's windows, checked over every window
+// of a kind: Enter clicks the default button (a dialog with an OK button has
+// one), Esc leaves a dialog as its close box does (its Cancel or Close), and
+// the windows that show results, help or references hold no text a person
+// can type over. The two lists of the program's forms (FormLayoutsTest.cpp,
+// ModelFormLayoutsTest.cpp) together name every form it registers.
 
 #include <algorithm>
 #include <string>
