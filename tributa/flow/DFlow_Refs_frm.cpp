@@ -48,6 +48,9 @@ DFlow_Refs_frm::DFlow_Refs_frm() : Form("DFlow_Refs_frm") {
   MSFlexGrid1.SetFixedCols(2);
   Refs_Cmd.SetCaption("Complete References by Study Number");
   Close_Cmd.SetCaption("Close");
+  Note_Lbl.Move(120, 5745, 4290, 450);
+  Note_Lbl.SetWordWrap(true);
+  Note_Lbl.SetVisible(false);
   Refs_Cmd.Click = [this] { Refs_Cmd_Click(); };
   Close_Cmd.Click = [this] { Hide(); };
 }
@@ -79,7 +82,13 @@ void DFlow_Refs_frm::Form_Load() {
   for (int c = 0; c < 17; ++c) MSFlexGrid1.SetColWidth(c, kColumns[c].width);
   MSFlexGrid1.SetRowHeight(0, 800);
   for (int c = 0; c < 17; ++c) MSFlexGrid1.SetTextMatrix(0, c, kColumns[c].title);
-  ReadTableFile(MSFlexGrid1, platform::files::AppPath() + "\\textfiles\\DFlow_Refs.txt", 17, ',', 0);
+  const std::string file = platform::files::AppPath() + "\\textfiles\\DFlow_Refs.txt";
+  ReadTableFile(MSFlexGrid1, file, 17, ',', 0);
+  // A table without studies says why, and where they go.
+  if (MSFlexGrid1.TextMatrix(1, 0).empty()) {
+    Note_Lbl.SetCaption("No studies installed: the table goes in the program's textfiles\\DFlow_Refs.txt.");
+    Note_Lbl.SetVisible(true);
+  }
 }
 
 // The close box hides the screen, as Close does.
@@ -106,6 +115,8 @@ Refs_frm::Refs_frm() : Form("Refs_frm") {
   MSFlexGrid1.SetFixedRows(1);
   MSFlexGrid1.SetFixedCols(1);
   Label1.SetCaption("(Row Heights are adjustable by clicking and dragging on lines.)");
+  // A citation longer than its column wraps onto the lines of its row.
+  MSFlexGrid1.SetWordWrap(true);
   Close_Cmd.SetCaption("Close");
   Close_Cmd.Click = [this] { platform::ui::Unload(*this); };
 }

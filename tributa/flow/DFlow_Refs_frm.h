@@ -20,6 +20,8 @@ class DFlow_Refs_frm : public platform::ui::Form {
   platform::ui::MSFlexGrid MSFlexGrid1{this, "MSFlexGrid1"};
   platform::ui::CommandButton Refs_Cmd{this, "Refs_Cmd"};
   platform::ui::CommandButton Close_Cmd{this, "Close_Cmd"};
+  // Says why the table is empty when the installation holds no studies.
+  platform::ui::Label Note_Lbl{this, "Note_Lbl"};
 
  protected:
   void Form_Load() override;

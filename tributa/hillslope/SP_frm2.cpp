@@ -119,6 +119,8 @@ SP_frm2::SP_frm2() : Form("SP_frm2") {
   Climate_cmd.Move(6180, 5550, 2700, 375);
   Save_param_file_cmd.Move(120, 6165, 2175, 375);
   Load_param_file_cmd.Move(2415, 6165, 2175, 375);
+  Saved_Lbl.Move(4710, 6225, 7290, 255);
+  Saved_Lbl.SetVisible(false);
   Back_Cmd.Move(6300, 6660, 1335, 375);
   Continue_Cmd.Move(7755, 6660, 1335, 375);
   Help_cmd.Move(9210, 6660, 1335, 375);
@@ -315,7 +317,12 @@ void SP_frm2::Layer_Click(ComboBox& list, std::string& layer, bool grid, const c
 
 void SP_frm2::Climate_cmd_Click() { Forms::Get<Climate_frm>().Show(platform::ui::vbModal); }
 
-void SP_frm2::Save_param_file_cmd_Click() { SaveHillslopeParameterFile(); }
+// A word back once the file is written (a failure says so in a box).
+void SP_frm2::Save_param_file_cmd_Click() {
+  if (!SaveHillslopeParameterFile()) return;
+  Saved_Lbl.SetCaption(std::string("The parameters are saved in ") + kHillslopeParameterFile + " of the data directory.");
+  Saved_Lbl.SetVisible(true);
+}
 
 void SP_frm2::Load_param_file_cmd_Click() { LoadParameterFile("SP_frm2"); }
 

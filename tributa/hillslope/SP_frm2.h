@@ -56,6 +56,8 @@ class SP_frm2 : public platform::ui::Form {
   platform::ui::ComboBox Soil_Combo{this, "Soil_Combo"};
   platform::ui::CommandButton Climate_cmd{this, "Climate_cmd"};
   platform::ui::CommandButton Save_param_file_cmd{this, "Save_param_file_cmd"};
+  // What Save did, once it has run.
+  platform::ui::Label Saved_Lbl{this, "Saved_Lbl"};
   platform::ui::CommandButton Load_param_file_cmd{this, "Load_param_file_cmd"};
   platform::ui::CommandButton Continue_Cmd{this, "Continue_Cmd"};
   platform::ui::CommandButton Back_Cmd{this, "Back_Cmd"};

@@ -45,6 +45,8 @@ SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
   Densifyarc_Cmd.SetCaption("6. Shorten arc lengths.");
   Label1.SetCaption("5. Click below to choose an elevation grid to calculate road gradients.");
   Calc_Grad_Cmd.SetCaption("7. Calculate arc gradients");
+  Grad_Done_Lbl.Move(120, 3690, 6330, 255);
+  Grad_Done_Lbl.SetVisible(false);
   Calc_Cmd.SetCaption("Continue >>");
   Cancel_cmd.SetCaption("Cancel");
 
@@ -170,7 +172,11 @@ void SPRE_frm2::Calc_Grad_Cmd_Click() {
   wait.Msg_Txt2.SetText(
       "Road gradients are calculated by taking the difference between the DEM values at the beginning and end of "
       "each road segment (rise) and dividing by the road segment length (run)");
-  RunVmacCommand(GradientCall(DataDir, CurCover, ElevGrid));
+  const int32_t severity = RunVmacCommand(GradientCall(DataDir, CurCover, ElevGrid));
+  // A word back: the step's outcome stays in view beside the way on.
+  Grad_Done_Lbl.SetCaption(severity == 0 ? "7. Done: the arcs of " + CurCover + " have their gradients (GRADIENT)."
+                                         : "7. The gradients could not be calculated (see the message shown).");
+  Grad_Done_Lbl.SetVisible(true);
   wait.Msg_txt.SetText(" ");
   wait.Msg_Txt2.SetText(" ");
   wait.Hide();

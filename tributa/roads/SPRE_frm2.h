@@ -25,6 +25,8 @@ class SPRE_frm2 : public platform::ui::Form {
   platform::ui::Label Label1{this, "Label1"};
   platform::ui::ListBox Grid_List{this, "Grid_List"};
   platform::ui::CommandButton Calc_Grad_Cmd{this, "Calc_Grad_Cmd"};
+  // What step 7 did, once it has run.
+  platform::ui::Label Grad_Done_Lbl{this, "Grad_Done_Lbl"};
   platform::ui::CommandButton Calc_Cmd{this, "Calc_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
 

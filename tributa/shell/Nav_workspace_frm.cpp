@@ -108,15 +108,17 @@ ListControl& CallerList(std::string_view form, std::string_view control) {
   return *list;
 }
 
-// The coverages of CoverList whose names may go into a command, item 0
-// first; the others are named to the user once and left out.
-std::vector<std::string> CommandSafeCoverages() {
+// The coverages every chooser offers: those of CoverList whose names may go
+// into a command, item 0 first, and that are none of the program's own work
+// coverages (IsWorkCoverage: the clips, buffers and divided streams of
+// earlier runs). The refused names are said to the user once.
+std::vector<std::string> OfferedCoverages() {
   std::vector<std::string> safe;
   std::string refused;
   for (const std::string& cover : ListItems(CoverList)) {
     if (auto why = vmacnames::CheckCoverName("Coverage", cover)) {
       refused += "\r\n" + *why;
-    } else {
+    } else if (!IsWorkCoverage(cover)) {
       safe.push_back(cover);
     }
   }
@@ -125,13 +127,6 @@ std::vector<std::string> CommandSafeCoverages() {
            vbOKOnly, kProgramTitle);
   }
   return safe;
-}
-
-// The coverages a person picks a road layer from: the program's own work
-// coverages (the clips, buffers and divided streams of earlier runs) left out.
-std::vector<std::string> UserCoverages(std::vector<std::string> covers) {
-  std::erase_if(covers, [](const std::string& cover) { return IsWorkCoverage(cover); });
-  return covers;
 }
 
 // Tests each coverage and adds those of the type to every list, in order.
@@ -151,7 +146,7 @@ void AddCoveragesOfType(const std::vector<std::string>& covers, const char* type
 // road layer: the user is told once which are left out, and why.
 void AddRoadLayers(ListControl& roads) {
   std::vector<std::string> empty;
-  for (const std::string& cover : UserCoverages(CommandSafeCoverages())) {
+  for (const std::string& cover : OfferedCoverages()) {
     TestFeatureType(cover);
     if (FeatureType == "ARCS") roads.AddItem(cover);
     if (FeatureType == "NONE") empty.push_back(cover);
@@ -212,7 +207,7 @@ void Nav_workspace_frm::FillCaller() {
   if (tag == "flow") {
     ListControl& covers = CallerList("flow_frm", "Cover_List");
     covers.Clear();
-    AddCoveragesOfType(CommandSafeCoverages(), "POLYGONS", {&covers});
+    AddCoveragesOfType(OfferedCoverages(), "POLYGONS", {&covers});
     FocusIfPossible(covers);
   } else if (tag == "SP") {
     Forms::GetByName("SP_frm").SetEnabled(true);
@@ -230,7 +225,7 @@ void Nav_workspace_frm::FillCaller() {
       list->Clear();
     }
     for (ListControl* list : {&fireCF, &thCF, &fire, &th}) list->AddItem("None");
-    std::vector<std::string> covers = CommandSafeCoverages();
+    std::vector<std::string> covers = OfferedCoverages();
     AddCoveragesOfType(covers, "POLYGONS", {&fire, &fireCF, &th, &thCF, &wsCovers});
     AddCoveragesOfType(covers, "ARCS", {&stream});
     for (const std::string& grid : ListItems(GridList)) {

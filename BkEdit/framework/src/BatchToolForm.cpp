@@ -35,6 +35,7 @@ constexpr int32_t kPictureArrowBatch = 15095;
 constexpr int32_t kPictureArrowSingle = 15096;
 // The OK, Cancel, Help and Batch buttons' frame.
 constexpr double kButtonStackHeight = 1860;
+constexpr double kBrowseGap = 60;  // between a field and its browse button
 constexpr uint32_t kLightGrey = 0xC0C0C0;
 
 std::string JoinWith(const TextList& parts, std::string_view separator) {
@@ -337,8 +338,9 @@ void BatchToolForm::PlaceBrowseField(ui::TextBox& field, ui::CommandButton& brow
                                      double width) {
   PutOnPanel({&field, &browse});
   field.Move(left, top, width, 315);
-  browse.Move(left + width + 60, top, 330, 315);
+  browse.Move(left + width + kBrowseGap, top, 330, 315);
   browse.SetStyle(1);  // graphical
+  browseFields_.emplace_back(&field, &browse);
 }
 
 BatchToolForm::Binding* BatchToolForm::BindingOf(GridColumn column) {
@@ -512,6 +514,9 @@ void BatchToolForm::ResizeParameters() {
   if (firstField_)
     for (ui::CommandButton* button : browseButtons_) button->SetLeft(firstField_->Left() + w + margin_[2]);
   OnParametersResized(w);
+  // A browse button keeps to the right end of its field, however the field
+  // was widened.
+  for (auto [field, button] : browseFields_) button->SetLeft(field->Left() + field->Width() + kBrowseGap);
 }
 
 void BatchToolForm::Form_Unload(int&) {

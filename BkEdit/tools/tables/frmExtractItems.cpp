@@ -116,6 +116,11 @@ frmExtractItems::frmExtractItems() : BatchToolForm("frmExtractItems", CopyItemsS
   PlaceLabel(lblOutTab, texts::kExtractItemsOutputTableLabel, 3300, 1215);
   PlaceBrowseField(txtOutTab, cmdGetOutTab, 1380, 3300, 3660);
   for (ui::CommandButton* b : {&cmdUp, &cmdDown}) b->SetStyle(1);
+  // No picture of their own: each says by its arrow and its tip what it does.
+  cmdUp.SetCaption("\u2191");
+  cmdUp.SetToolTipText("Move the chosen item up");
+  cmdDown.SetCaption("\u2193");
+  cmdDown.SetToolTipText("Move the chosen item down");
   cmdUp.SetEnabled(false);
   cmdDown.SetEnabled(false);
   cmdShowTable.SetEnabled(false);

@@ -149,6 +149,9 @@ frmMapJoinWiz::frmMapJoinWiz() : StepWizardForm("frmMapJoinWiz", AppendSpec()) {
   cmdSaveToVmac.SetCaption("Save to Vmac...");
   cmdSaveToVmac.SetTag(std::to_string(texts::kSaveToVmac.Number()));
   for (ui::CommandButton* b : {&cmdGetInCov, &cmdGetClipCov, &cmdGetOutCov, &cmdRemove}) b->SetStyle(1);
+  // No picture of its own: it says by its mark and its tip what it does.
+  cmdRemove.SetCaption("\u00d7");
+  cmdRemove.SetToolTipText("Remove the chosen coverage from the list");
 
   // Adding a typed coverage: Enter, a double click, or leaving the field.
   txtInCov.KeyPress = [this](int& key) {

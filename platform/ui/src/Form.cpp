@@ -11,6 +11,7 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Grid.h"
 
 namespace platform::ui {
 namespace {
@@ -170,12 +171,38 @@ void Form::ActivateTopmost() {
   best->Activate();
 }
 
+// The first input takes the focus when a form is first shown: the first
+// control in tab order, except that a grid comes before the buttons ahead of
+// it (a table of results opens with its cells ready for the keys), and the
+// edit box a form lays over a grid's cell before that grid (a person types
+// into the cell shown ready).
 void Form::FocusFirstControl() {
-  Control* first = nullptr;
+  std::vector<Control*> stops;
   for (Control* c : controls_)
-    if (c->CanHaveFocus() && c->TabStop() && c->IsReachable() && (!first || c->TabIndex() < first->TabIndex()))
+    if (c->CanHaveFocus() && c->TabStop() && c->IsReachable()) stops.push_back(c);
+  if (stops.empty()) return;
+  std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+  Control* first = stops.front();
+  for (Control* c : stops) {
+    if (dynamic_cast<MSFlexGrid*>(c)) {
       first = c;
-  if (!first) return;
+      break;
+    }
+    if (!dynamic_cast<CommandButton*>(c)) break;
+  }
+  if (dynamic_cast<MSFlexGrid*>(first)) {
+    auto over = [first](const Control* box) {
+      return box->Container() == first->Container() && box->LeftTwips() >= first->LeftTwips() &&
+             box->TopTwips() >= first->TopTwips() &&
+             box->LeftTwips() + box->WidthTwips() <= first->LeftTwips() + first->WidthTwips() &&
+             box->TopTwips() + box->HeightTwips() <= first->TopTwips() + first->HeightTwips();
+    };
+    for (Control* c : stops)
+      if (dynamic_cast<TextBox*>(c) && over(c)) {
+        first = c;
+        break;
+      }
+  }
   activeControl_ = first;
   first->GotFocus();
 }

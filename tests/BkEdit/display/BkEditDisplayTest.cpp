@@ -262,9 +262,14 @@ TEST_F(ToolFormOnScreenTest, HelpSaysWhereTheHelpFileWasLookedFor) {
   platform::host::SetHelpViewer(previous);
   ASSERT_FALSE(user_.Boxes().empty());
   const std::string prompt = user_.Boxes().back().Prompt;
-  // By drive paths where a drive reaches them.
-  for (const auto& folder : platform::host::HelpFolders())
-    EXPECT_NE(prompt.find(platform::files::ToWindows(folder)), std::string::npos) << folder;
+  // By drive paths where a drive reaches them; a folder of the machine that no
+  // drive holds is not named.
+  for (const auto& folder : platform::host::HelpFolders()) {
+    if (const auto shown = platform::files::WindowsForm(folder.string()))
+      EXPECT_NE(prompt.find(*shown), std::string::npos) << folder;
+    else
+      EXPECT_EQ(prompt.find(folder.string()), std::string::npos) << folder;
+  }
   EXPECT_NE(prompt.find("topic 1040000"), std::string::npos) << prompt;
   ASSERT_EQ(platform::host::RecordedHelpCalls().size(), 1u);
   EXPECT_EQ(platform::host::RecordedHelpCalls()[0].data, 1040000u);

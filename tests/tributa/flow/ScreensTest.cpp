@@ -124,7 +124,8 @@ TEST_F(ScreensTest, AnExistingCumulativeTableIsKeptWhenTheUserSaysNo) {
 TEST_F(ScreensTest, StudyTableAndReferenceList) {
   // The editors' button opens the study table of the program folder. The
   // program ships it, and the reference list, without entries: the screens
-  // show their titles over one empty row, and no message.
+  // show their titles over one empty row, and no box; the study table says
+  // in a note why it is empty and where the studies go.
   Forms::Get<Activity_frm>().Show();
   user_.Click(Forms::Get<Activity_frm>().View_Cmd);
   DFlow_Refs_frm& studies = Forms::Get<DFlow_Refs_frm>();
@@ -135,6 +136,8 @@ TEST_F(ScreensTest, StudyTableAndReferenceList) {
   EXPECT_EQ(grid.TextMatrix(0, 16), "99th Pct or High Flow L s/ha");
   EXPECT_EQ(grid.Rows(), 2);
   for (int c = 0; c < 17; ++c) EXPECT_EQ(grid.TextMatrix(1, c), "") << c;
+  EXPECT_TRUE(studies.Note_Lbl.Visible());
+  EXPECT_EQ(studies.Note_Lbl.Caption(), "No studies installed: the table goes in the program's textfiles\\DFlow_Refs.txt.");
 
   user_.Click(studies.Refs_Cmd);
   EXPECT_FALSE(studies.Enabled());

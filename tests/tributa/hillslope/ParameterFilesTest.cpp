@@ -77,6 +77,18 @@ const char* const kSaved =
     "Flag_FireCF True\r\nFlag_TH False\r\nFlag_THCF False\r\nElev_Grid None\r\nStream_Cover streams\r\n"
     "Soil_Grid soil\r\nSoil_Item \r\nClimate ukiah.cli\r\n";
 
+// Save on page 2 says where the parameters went, once they are written.
+TEST_F(ParameterFilesTest, SaveOnThePageSaysWhereTheParametersWent) {
+  SP_frm2& page = Forms::Get<SP_frm2>();
+  page.Show();
+  EXPECT_FALSE(page.Saved_Lbl.Visible());
+  user_.Click(page.Save_param_file_cmd);
+  EXPECT_TRUE(page.Saved_Lbl.Visible());
+  EXPECT_EQ(page.Saved_Lbl.Caption(), "The parameters are saved in parameter_file_sp.txt of the data directory.");
+  EXPECT_FALSE(File("parameter_file_sp.txt").empty());
+  EXPECT_TRUE(user_.Boxes().empty());
+}
+
 // Saved, the state changed, loaded back: every value as it was, the lists
 // of page 2 showing the layers and items. A file saved while the elevation
 // grid was still "None" loads: "None" is not tested. The tests run in the

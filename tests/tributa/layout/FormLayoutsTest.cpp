@@ -86,6 +86,16 @@ TEST_F(FormLayoutsTest, DisplayWindowsHoldNoTextToTypeOver) {
   }
 }
 
+// Every form with a grid opens with the keys on it, or on the edit box laid
+// over its first cell: see WindowChecks.h.
+TEST_F(FormLayoutsTest, EveryGridAndEditorTakesTheKeysWhenItOpens) {
+  for (const FormLayout& entry : ShellAndFlowForms()) {
+    SCOPED_TRACE(entry.form);
+    EXPECT_EQ(testing::KeysOnOpenProblems(Forms::GetByName(entry.form), user_), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+}
+
 // Enter and Esc on the dialogs and results windows: the export dialog's OK
 // and Cancel, the copy dialog's Cancel (no default button: its paths are
 // taken as their boxes lose the focus), and the Flowshift results windows'

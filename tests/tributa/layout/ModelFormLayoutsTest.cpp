@@ -212,6 +212,20 @@ TEST_F(ModelFormLayouts, DisplayWindowsHoldNoTextToTypeOver) {
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
 }
 
+// Every form with a grid opens with the keys on it, or on the edit box laid
+// over its first cell: see WindowChecks.h.
+TEST_F(ModelFormLayouts, EveryGridAndEditorTakesTheKeysWhenItOpens) {
+  for (const FormCase& entry : FormCases()) {
+    SCOPED_TRACE(entry.form);
+    entry.before(*this);
+    Form& form = Forms::GetByName(entry.form);
+    entry.after(form);
+    EXPECT_EQ(testing::KeysOnOpenProblems(form, user_), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+}
+
 // The two lists of forms the layout and key checks go over name every form
 // the program registers, so that a new form is checked too.
 TEST(TributaForms, TheListsNameEveryFormOfTheProgram) {

@@ -79,4 +79,25 @@ inline std::vector<std::string> TypedOverTexts(platform::ui::Form& form, platfor
   return changed;
 }
 
+// Where the keys go when a form with a grid opens: to the grid (the paging
+// keys scroll a table of results), or in a table editor to the edit box laid
+// over its first cell, so that what a person types goes into that cell.
+inline std::vector<std::string> KeysOnOpenProblems(platform::ui::Form& form, platform::ui::ScriptedUser& user) {
+  const bool grid = std::any_of(form.Controls().begin(), form.Controls().end(), [](platform::ui::Control* c) {
+    return dynamic_cast<platform::ui::MSFlexGrid*>(c) != nullptr && c->Visible();
+  });
+  if (!grid) return {};
+  if (!form.Visible()) form.Show();
+  platform::ui::Control* focused = form.ActiveControl();
+  const std::string name = focused ? focused->Name() : std::string("nothing");
+  if (!IsTableEditor(form.Name()))
+    return dynamic_cast<platform::ui::MSFlexGrid*>(focused) ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{name + " has the focus, not the grid"};
+  auto* box = dynamic_cast<platform::ui::TextBox*>(focused);
+  if (!box) return {name + " has the focus, not the edit box over the grid"};
+  user.Press(form, '7');
+  if (box->Text().find('7') == std::string::npos) return {"a 7 typed did not go into " + box->Name()};
+  return {};
+}
+
 }  // namespace tributa::testing

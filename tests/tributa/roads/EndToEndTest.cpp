@@ -194,7 +194,11 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
   Shorten("100");
   ElevGrid = "elev";
   SPRE_frm2& prep = Forms::Get<SPRE_frm2>();
+  EXPECT_FALSE(prep.Grad_Done_Lbl.Visible());
   user_.Click(prep.Calc_Grad_Cmd);
+  // The step says what it did.
+  EXPECT_TRUE(prep.Grad_Done_Lbl.Visible());
+  EXPECT_EQ(prep.Grad_Done_Lbl.Caption(), "7. Done: the arcs of " + CurCover + " have their gradients (GRADIENT).");
   RoadModel = "PNW";
   UnclippedCover = "roads";
   WsName = "All";

@@ -107,26 +107,32 @@ TEST_F(DataDirectoryTest, FillsEachCallersListsByTheTag) {
   }
 }
 
-// The program's own work coverages (the clip of the activities, the road
-// delivery's buffers, the divided streams of the stream layer "strm") are
-// not offered as road layers, nor tested.
-TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfTheLists) {
-  StreamCover = "strm";
-  engine_->On("&dv .junk").Unset(".junk");
-  engine_->SetList(ListKind::Cover, ws_,
-                   {"wsheds", "tmp_ACT", "roads", "RdBuff30", "StrBuff30", "strm", "strm50", "tmp_WS", "rdbuffer"});
-  Answer("wsheds", "POLYGONS");
-  Answer("roads", "ARCS");
-  Answer("strm", "ARCS");
-  Answer("rdbuffer", "ARCS");
-  for (const char* work : {"tmp_ACT", "RdBuff30", "StrBuff30", "strm50", "tmp_WS"}) Answer(work, "ARCS");
-  Nav_workspace_frm& dialog = Open("SDR", ws_);
-  user_.Click(dialog.OK_cmd);
-  EXPECT_EQ(CallerLists("SDR"), Expected("SDR", {}, {"roads", "strm", "rdbuffer"}, {}));
-  const auto commands = Commands();
-  EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), 4);
+// The program's own work coverages (the clips of the activities and of the
+// watershed, the road delivery's buffers, the divided streams of the stream
+// layer "strm") are offered by no chooser, nor tested: one list of what the
+// choosers hide (IsWorkCoverage).
+TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfEveryChooser) {
+  for (const std::string tag : {"flow", "SP", "SDR", "SPRE"}) {
+    SCOPED_TRACE(tag);
+    TearDown();
+    SetUp();
+    StreamCover = "strm";
+    engine_->On("&dv .junk").Unset(".junk");
+    engine_->SetList(ListKind::Cover, ws_,
+                     {"wsheds", "tmp_ACT", "roads", "RdBuff30", "StrBuff30", "strm", "strm50", "tmp_WS", "rdbuffer"});
+    Answer("wsheds", "POLYGONS");
+    Answer("roads", "ARCS");
+    Answer("strm", "ARCS");
+    Answer("rdbuffer", "ARCS");
+    for (const char* work : {"tmp_ACT", "tmp_WS"}) Answer(work, "POLYGONS");
+    for (const char* work : {"RdBuff30", "StrBuff30", "strm50"}) Answer(work, "ARCS");
+    Nav_workspace_frm& dialog = Open(tag, ws_);
+    user_.Click(dialog.OK_cmd);
+    EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"roads", "strm", "rdbuffer"}, {}));
+    const auto commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), tag == "SP" ? 8 : 4);
+  }
 }
-
 
 TEST(WorkDatasets, NamesTheProgramsOwn) {
   StreamCover = "strm";

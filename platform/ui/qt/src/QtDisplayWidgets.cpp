@@ -560,6 +560,23 @@ void QtDisplay::Impl::UpdateGrid(MSFlexGrid& g, GridWidget* q) {
   }
   q->Arrange(g.FixedRows(), g.FixedCols(), widths, heights);
   q->Wrap(g.WordWrap(), g.WordWrap() || twoLines);
+  // A text cut at its cell's edge (too wide for its column, or wrapped onto
+  // more lines than its row holds) is read whole in the cell's tip.
+  for (int r = 0; r < g.Rows(); ++r) {
+    const bool wraps = r < g.FixedRows() ? g.WordWrap() || twoLines : g.WordWrap();
+    for (int c = 0; c < g.Cols(); ++c) {
+      QTableWidgetItem* item = q->item(r, c);
+      const QString& text = item->text();
+      bool cut = false;
+      if (!text.isEmpty()) {
+        const int room = widths[c] - margin;
+        if (!wraps) cut = metrics.horizontalAdvance(text) > room;
+        else cut = metrics.boundingRect(QRect(0, 0, std::max(1, room), 1 << 16), Qt::TextWordWrap, text).height() > heights[r];
+      }
+      const QString tip = cut ? text : QString();
+      if (item->toolTip() != tip) item->setToolTip(tip);
+    }
+  }
   if (g.Rows() > 0 && g.Cols() > 0) {
     const QPoint cell(g.Col(), g.Row()), shown = q->property("cell").toPoint();
     const bool first = !q->property("cell").isValid();

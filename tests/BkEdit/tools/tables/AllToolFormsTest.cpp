@@ -336,6 +336,37 @@ TEST_F(AllToolFormsTest, EveryBrowseButtonShowsTheBrowsePicture) {
   EXPECT_GE(buttons, 40);
 }
 
+// Widened as a person widens its window, every tool form keeps a layout
+// that fits: its fields widen and each browse button keeps to the right end
+// of its own field (never over it).
+TEST_F(AllToolFormsTest, EveryToolFormWidenedKeepsItsLayout) {
+  const int checked = CheckEveryToolForm([](platform::ui::ScriptedUser&, platform::ui::Form& f) {
+    f.Move(f.Left(), f.Top(), f.Width() + 2400, f.Height());
+    return layout::LayoutProblems(f, {{"cmdBatch", "picArrow"}});
+  });
+  EXPECT_GE(checked, 15);
+}
+
+// A person can tell what every button of every tool form does: it shows a
+// picture, a caption or a tip (no blank grey square).
+TEST_F(AllToolFormsTest, EveryButtonShowsAPictureACaptionOrATip) {
+  int buttons = 0;
+  const int checked = CheckEveryToolForm([&](platform::ui::ScriptedUser&, platform::ui::Form& f) {
+    std::vector<std::string> problems;
+    for (platform::ui::Control* c : f.Controls()) {
+      const auto* button = dynamic_cast<const platform::ui::CommandButton*>(c);
+      if (!button || !button->Visible()) continue;
+      ++buttons;
+      const bool picture = button->Style() == 1 && !button->Picture().IsEmpty();
+      const bool caption = button->Caption().find_first_not_of(' ') != std::string::npos;
+      if (!picture && !caption && button->ToolTipText().empty()) problems.push_back(c->Name() + " is a blank button");
+    }
+    return problems;
+  });
+  EXPECT_GE(checked, 15);
+  EXPECT_GE(buttons, 100);
+}
+
 // Every tool form closed by its close box does what its Cancel does: the
 // form goes, the tool is no longer marked as running, and the tool starts
 // again. No picture box of a tool form is a Tab stop (it shows no focus).

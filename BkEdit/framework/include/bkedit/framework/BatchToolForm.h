@@ -218,7 +218,8 @@ class BatchToolForm : public ToolForm {
   };
   void PlaceLabels(std::initializer_list<PanelLabel> labels, double width = 1455);
   // A field on the panel and its browse button (graphical) 60 twips to its
-  // right, both one line (315 twips) high.
+  // right, both one line (315 twips) high; the button keeps to the field's
+  // right end when the form is resized and the field widens.
   void PlaceBrowseField(platform::ui::TextBox& field, platform::ui::CommandButton& browse, double left, double top,
                         double width);
 
@@ -477,6 +478,8 @@ class BatchToolForm : public ToolForm {
   platform::ui::CommandButton* inputBrowse_ = nullptr;
   bool browsing_ = false;  // the rows are filled from the dataset browser
   std::vector<platform::ui::CommandButton*> browseButtons_;
+  // Each browse button placed beside its field (PlaceBrowseField).
+  std::vector<std::pair<platform::ui::TextBox*, platform::ui::CommandButton*>> browseFields_;
   Ptr<IDispatch> messages_;
   TextList followUps_;  // the rows' input lines of the last BuildCommandArguments
   bool sync_ = true;
