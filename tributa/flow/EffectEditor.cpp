@@ -90,6 +90,7 @@ void EffectEditor::Form_Load() {
   tableItem_ = ClassItem;
   tableClip_ = ClipCount;
   FillFromTable();
+  ReadyFirstCell();
   Screen().SetMousePointer(platform::ui::vbDefault);
 }
 
@@ -110,9 +111,24 @@ void EffectEditor::Form_Activate() {
     tableItem_ = ClassItem;
     tableClip_ = ClipCount;
   }
-  In_TextBox.SetVisible(false);
   FillFromTable();
+  ReadyFirstCell();
   Screen().SetMousePointer(platform::ui::vbDefault);
+}
+
+// The editor opens ready for typing: the edit box over the first value cell,
+// as a click there puts it, so that what a person types goes into that cell.
+void EffectEditor::ReadyFirstCell() {
+  if (MSFlexGrid1.Rows() < 2) {
+    In_TextBox.SetVisible(false);
+    return;
+  }
+  MSFlexGrid1.SetRow(1);
+  MSFlexGrid1.SetCol(1);
+  PlaceEditBox();
+  In_TextBox.SetText("");
+  In_TextBox.SetVisible(true);
+  In_TextBox.ZOrder(platform::ui::vbBringToFront);
 }
 
 void EffectEditor::FillFromTable() {

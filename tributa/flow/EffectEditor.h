@@ -60,6 +60,7 @@ class EffectEditor : public platform::ui::Form {
   // Whether the text of the box may be written; shows why not.
   bool EntryIsWritable();
   void PlaceEditBox();
+  void ReadyFirstCell();
   void ReturnToPage1();
 
   const bool percent_;

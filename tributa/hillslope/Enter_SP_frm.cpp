@@ -68,6 +68,15 @@ void Enter_SP_frm::Form_Load() {
     ShowListedRecord(MSFlexGrid1, row, records[i], 2);
     keys_.push_back(records[i].key);
   }
+  // The editor opens ready for typing: the edit box over the first value
+  // cell, as a click there puts it.
+  if (keys_.empty()) return;
+  MSFlexGrid1.SetRow(1);
+  MSFlexGrid1.SetCol(1);
+  PlaceEditBox();
+  In_TextBox.SetText("");
+  In_TextBox.SetVisible(true);
+  In_TextBox.ZOrder(platform::ui::vbBringToFront);
 }
 
 // Over the current cell: the grid's place on the form plus the cell's

@@ -91,6 +91,11 @@ void Enter_SP_rec_frm::Form_Load() {
   }
   for (const LandCover& cover : kLandCovers) LULC_Combo.AddItem(cover.name);
   MSFlexGrid1.ZOrder(platform::ui::vbBringToFront);
+  // The editor opens ready for typing into the first value cell.
+  if (!rows_.empty()) {
+    MSFlexGrid1.SetRow(1);
+    MSFlexGrid1.SetCol(1);
+  }
 }
 
 bool Enter_SP_rec_frm::IsRecordRow(int row) const { return row >= 1 && row <= static_cast<int>(rows_.size()); }

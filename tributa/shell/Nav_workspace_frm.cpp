@@ -108,17 +108,15 @@ ListControl& CallerList(std::string_view form, std::string_view control) {
   return *list;
 }
 
-// The coverages every chooser offers: those of CoverList whose names may go
-// into a command, item 0 first, and that are none of the program's own work
-// coverages (IsWorkCoverage: the clips, buffers and divided streams of
-// earlier runs). The refused names are said to the user once.
-std::vector<std::string> OfferedCoverages() {
+// The coverages of CoverList whose names may go into a command, item 0
+// first; the others are named to the user once and left out.
+std::vector<std::string> CommandSafeCoverages() {
   std::vector<std::string> safe;
   std::string refused;
   for (const std::string& cover : ListItems(CoverList)) {
     if (auto why = vmacnames::CheckCoverName("Coverage", cover)) {
       refused += "\r\n" + *why;
-    } else if (!IsWorkCoverage(cover)) {
+    } else {
       safe.push_back(cover);
     }
   }
@@ -127,6 +125,15 @@ std::vector<std::string> OfferedCoverages() {
            vbOKOnly, kProgramTitle);
   }
   return safe;
+}
+
+// The coverages a chooser offers (Flowshift's activities, the road layers):
+// the program's own work coverages left out, by the one list of them
+// (IsWorkCoverage) the watershed chooser hides too.
+std::vector<std::string> OfferedCoverages() {
+  std::vector<std::string> covers = CommandSafeCoverages();
+  std::erase_if(covers, [](const std::string& cover) { return IsWorkCoverage(cover); });
+  return covers;
 }
 
 // Tests each coverage and adds those of the type to every list, in order.
@@ -225,7 +232,9 @@ void Nav_workspace_frm::FillCaller() {
       list->Clear();
     }
     for (ListControl* list : {&fireCF, &thCF, &fire, &th}) list->AddItem("None");
-    std::vector<std::string> covers = OfferedCoverages();
+    // The hillslope wizard offers the clipped copies of an earlier run too,
+    // on purpose: a clipped stream layer may be chosen again.
+    std::vector<std::string> covers = CommandSafeCoverages();
     AddCoveragesOfType(covers, "POLYGONS", {&fire, &fireCF, &th, &thCF, &wsCovers});
     AddCoveragesOfType(covers, "ARCS", {&stream});
     for (const std::string& grid : ListItems(GridList)) {

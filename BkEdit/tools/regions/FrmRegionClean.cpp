@@ -142,6 +142,9 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   optAllArcs.SetTag(std::to_string(texts::kAllArcs.Number()));
   optAllArcs.Move(0, 2150, 2000, 255);
   for (ui::CommandButton* b : {&cmdGetSelect, &cmdNewExp}) b->SetStyle(1);
+  // No picture of its own: it says by its mark and its tip what it does.
+  cmdNewExp.SetCaption("\u2026");
+  cmdNewExp.SetToolTipText("Build a selection expression");
   lvwExpression.SetView(3);  // report
   lvwExpression.ColumnHeaders().Add(-1, "", "Type", 1200).Tag = "26040";
   lvwExpression.ColumnHeaders().Add(-1, "", "Expression", 3300).Tag = "26041";
@@ -152,7 +155,8 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
 
   BindTextField(kInputColumn, txtInCov, {&LblInCov, &cmdGetInCov});
   BindTextField(kOutputColumn, TxtOutCov, {&LblOutCov, &cmdGetOutCov});
-  BindTextField(kSelectionFileColumn, txtSelect, {&cmdGetSelect});
+  // In the options' box, which keeps its width: the field keeps its own.
+  BindTextField(kSelectionFileColumn, txtSelect, {&cmdGetSelect}, FieldWidth::Fixed);
   BindChoiceField(kExpressionsColumn, lvwExpression, {&lvwExpression, &cmdNewExp}, true);
   BindInputBrowse(cmdGetInCov, txtInCov);
   BindOutputBrowse(cmdGetOutCov, TxtOutCov);

@@ -105,7 +105,10 @@ TEST_F(EditorsTest, RatesEditorListsTheTable) {
   EXPECT_EQ(grid.ColWidth(0), 1400);
   EXPECT_EQ(grid.LeftTwips(), 240);
   EXPECT_EQ(grid.TopTwips(), 840);
-  EXPECT_FALSE(editor.In_TextBox.Visible());
+  // Ready for typing: the edit box over the first value cell.
+  EXPECT_TRUE(editor.In_TextBox.Visible());
+  EXPECT_EQ(editor.In_TextBox.LeftTwips(), grid.LeftTwips() + grid.ColWidth(0));
+  EXPECT_EQ(editor.In_TextBox.TopTwips(), grid.TopTwips() + grid.RowHeight(0));
 }
 
 // Enter writes the cell and walks down its column, then to the first record

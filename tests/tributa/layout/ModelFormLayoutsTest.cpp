@@ -78,7 +78,8 @@ std::vector<FormCase> FormCases() {
                  "Record  CF  BACKGRD_SP  BEGIN_SP", "     1  1   0.5   1");
        },
        nothing,
-       {}},
+       // The edit box lies over the first value cell, ready for typing.
+       {{"MSFlexGrid1", "In_TextBox"}}},
       {"Enter_SP_rec_frm",
        [](ModelFormLayouts& t) {
          RecoveryTable = "sp_Firetmp_hyd";
@@ -183,47 +184,40 @@ TEST_F(ModelFormLayouts, ResultsWindowsCloseWithEnterAndEsc) {
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
 }
 
+// Each form of the models loaded as its callers load it, checked, then
+// dropped; no box is shown meanwhile.
+void CheckEachForm(ModelFormLayouts& test, platform::ui::ScriptedUser& user,
+                   const std::function<std::vector<std::string>(Form&)>& check,
+                   const std::function<bool(const std::string&)>& of = nullptr) {
+  for (const FormCase& entry : FormCases()) {
+    if (of && !of(entry.form)) continue;
+    SCOPED_TRACE(entry.form);
+    entry.before(test);
+    Form& form = Forms::GetByName(entry.form);
+    entry.after(form);
+    EXPECT_EQ(check(form), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+  EXPECT_TRUE(user.Boxes().empty()) << user.Boxes().front().Prompt;
+}
+
 // Every window of the models leaves with Esc, and Enter has a button to
 // click where there is an OK: see WindowChecks.h.
 TEST_F(ModelFormLayouts, EveryDialogAnswersEscAndEnter) {
-  for (const FormCase& entry : FormCases()) {
-    SCOPED_TRACE(entry.form);
-    entry.before(*this);
-    Form& form = Forms::GetByName(entry.form);
-    entry.after(form);
-    EXPECT_EQ(testing::DialogKeyProblems(form, user_), std::vector<std::string>{});
-    Forms::DiscardAll();
-  }
-  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+  CheckEachForm(*this, user_, [&](Form& form) { return testing::DialogKeyProblems(form, user_); });
 }
 
 // The results, help and reference windows hold no text a person can type
 // over: see WindowChecks.h.
 TEST_F(ModelFormLayouts, DisplayWindowsHoldNoTextToTypeOver) {
-  for (const FormCase& entry : FormCases()) {
-    if (!testing::IsDisplayWindow(entry.form)) continue;
-    SCOPED_TRACE(entry.form);
-    entry.before(*this);
-    Form& form = Forms::GetByName(entry.form);
-    entry.after(form);
-    EXPECT_EQ(testing::TypedOverTexts(form, user_), std::vector<std::string>{});
-    Forms::DiscardAll();
-  }
-  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+  CheckEachForm(
+      *this, user_, [&](Form& form) { return testing::TypedOverTexts(form, user_); }, testing::IsDisplayWindow);
 }
 
 // Every form with a grid opens with the keys on it, or on the edit box laid
 // over its first cell: see WindowChecks.h.
 TEST_F(ModelFormLayouts, EveryGridAndEditorTakesTheKeysWhenItOpens) {
-  for (const FormCase& entry : FormCases()) {
-    SCOPED_TRACE(entry.form);
-    entry.before(*this);
-    Form& form = Forms::GetByName(entry.form);
-    entry.after(form);
-    EXPECT_EQ(testing::KeysOnOpenProblems(form, user_), std::vector<std::string>{});
-    Forms::DiscardAll();
-  }
-  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes().front().Prompt;
+  CheckEachForm(*this, user_, [&](Form& form) { return testing::KeysOnOpenProblems(form, user_); });
 }
 
 // The two lists of forms the layout and key checks go over name every form

@@ -80,24 +80,28 @@ inline std::vector<std::string> TypedOverTexts(platform::ui::Form& form, platfor
 }
 
 // Where the keys go when a form with a grid opens: to the grid (the paging
-// keys scroll a table of results), or in a table editor to the edit box laid
-// over its first cell, so that what a person types goes into that cell.
+// keys scroll a table of results); in a table editor a character typed goes
+// into its first value cell, through the edit box laid over it or into the
+// grid's current cell.
 inline std::vector<std::string> KeysOnOpenProblems(platform::ui::Form& form, platform::ui::ScriptedUser& user) {
-  const bool grid = std::any_of(form.Controls().begin(), form.Controls().end(), [](platform::ui::Control* c) {
-    return dynamic_cast<platform::ui::MSFlexGrid*>(c) != nullptr && c->Visible();
-  });
+  platform::ui::MSFlexGrid* grid = nullptr;
+  for (platform::ui::Control* c : form.Controls())
+    if (auto* g = dynamic_cast<platform::ui::MSFlexGrid*>(c); g && g->Visible() && !grid) grid = g;
   if (!grid) return {};
   if (!form.Visible()) form.Show();
   platform::ui::Control* focused = form.ActiveControl();
   const std::string name = focused ? focused->Name() : std::string("nothing");
   if (!IsTableEditor(form.Name()))
-    return dynamic_cast<platform::ui::MSFlexGrid*>(focused) ? std::vector<std::string>{}
-                                                            : std::vector<std::string>{name + " has the focus, not the grid"};
-  auto* box = dynamic_cast<platform::ui::TextBox*>(focused);
-  if (!box) return {name + " has the focus, not the edit box over the grid"};
+    return focused == grid ? std::vector<std::string>{}
+                           : std::vector<std::string>{name + " has the focus, not the grid"};
   user.Press(form, '7');
-  if (box->Text().find('7') == std::string::npos) return {"a 7 typed did not go into " + box->Name()};
-  return {};
+  if (auto* box = dynamic_cast<platform::ui::TextBox*>(form.ActiveControl());
+      box && box->Text().find('7') != std::string::npos)
+    return {};
+  if (form.ActiveControl() == grid && grid->Row() >= 1 &&
+      grid->TextMatrix(grid->Row(), grid->Col()).find('7') != std::string::npos)
+    return {};
+  return {"a 7 typed went into no cell (the focus on " + name + ")"};
 }
 
 }  // namespace tributa::testing

@@ -109,10 +109,12 @@ TEST_F(DataDirectoryTest, FillsEachCallersListsByTheTag) {
 
 // The program's own work coverages (the clips of the activities and of the
 // watershed, the road delivery's buffers, the divided streams of the stream
-// layer "strm") are offered by no chooser, nor tested: one list of what the
-// choosers hide (IsWorkCoverage).
+// layer "strm") are offered by no chooser (Flowshift's activities, the road
+// layers), nor tested: one list of what the choosers hide (IsWorkCoverage),
+// which the watershed chooser hides too. The hillslope wizard offers them
+// on purpose (docs/tributa.md).
 TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfEveryChooser) {
-  for (const std::string tag : {"flow", "SP", "SDR", "SPRE"}) {
+  for (const std::string tag : {"flow", "SDR", "SPRE"}) {
     SCOPED_TRACE(tag);
     TearDown();
     SetUp();
@@ -130,7 +132,7 @@ TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfEveryChooser) {
     user_.Click(dialog.OK_cmd);
     EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"roads", "strm", "rdbuffer"}, {}));
     const auto commands = Commands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), tag == "SP" ? 8 : 4);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), 4);
   }
 }
 

@@ -143,6 +143,18 @@ class GridWidget : public QTableWidget {
   }
   bool IsView(QObject* object) { return ViewOf(object) != nullptr; }
 
+  // The row whose bottom line lies within a few pixels of a point of a view
+  // (a person drags that line to make the row higher or lower), or -1.
+  int RowLineAt(QTableView* view, QPoint at) const {
+    const int row = view->rowAt(at.y() - kLineReach);
+    if (row < 0) return -1;
+    const int bottom = view->rowViewportPosition(row) + view->rowHeight(row);
+    return std::abs(at.y() - bottom) <= kLineReach ? row : -1;
+  }
+  // The heights rows were dragged to, in pixels, by row.
+  std::map<int, int> personHeights;
+  static constexpr int kLineReach = 3;
+
  protected:
   void updateGeometries() override {
     QTableWidget::updateGeometries();
@@ -428,6 +440,14 @@ struct QtDisplay::Impl : QObject {
   }
   // The release after a double-click on a list is not a click of its own.
   bool skipRelease = false;
+  // A row line of a grid being dragged: the grid, the row, where the drag
+  // began and the row's height then.
+  struct RowDrag {
+    QPointer<GridWidget> grid;
+    int row = -1;
+    int startY = 0;
+    int startHeight = 0;
+  } rowDrag;
   // Where the left button went down in a text: a release elsewhere in the
   // same text selects what the drag went over.
   QPointer<QObject> pressedIn;

@@ -84,6 +84,18 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         pressedIn = mouse->button() == Qt::LeftButton ? object : nullptr;
         pressedAt = mouse->position().toPoint();
+        // On a grid's row line the button begins a drag of that line.
+        Control* c = ControlOf(object);
+        auto* table = c && dynamic_cast<MSFlexGrid*>(c) && c->IsReachable()
+                          ? dynamic_cast<GridWidget*>(WidgetForControl(*c))
+                          : nullptr;
+        QTableView* view = table ? table->ViewOf(object) : nullptr;
+        if (view && mouse->button() == Qt::LeftButton) {
+          if (const int row = table->RowLineAt(view, pressedAt); row >= 0) {
+            rowDrag = {table, row, mouse->globalPosition().toPoint().y(), view->rowHeight(row)};
+            QApplication::setOverrideCursor(Qt::SplitVCursor);
+          }
+        }
         return true;
       }
       Control* c = ControlOf(object);
@@ -105,7 +117,22 @@ bool QtDisplay::Impl::eventFilter(QObject* object, QEvent* event) {
       Act([&] { actions.DoubleClick(*c); });
       return true;
     }
+    case QEvent::MouseMove: {
+      if (!rowDrag.grid) return false;
+      // The row follows the line, never lower than one pixel.
+      const int y = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y();
+      rowDrag.grid->personHeights[rowDrag.row] = std::max(1, rowDrag.startHeight + y - rowDrag.startY);
+      self->Refresh();
+      return true;
+    }
     case QEvent::MouseButtonRelease: {
+      if (rowDrag.row >= 0) {
+        // The end of a drag of a row line: no click.
+        rowDrag = {};
+        QApplication::restoreOverrideCursor();
+        pressedIn = nullptr;
+        return true;
+      }
       Control* c = ControlOf(object);
       if (!c) return owners.count(object) != 0;
       auto* mouse = static_cast<QMouseEvent*>(event);

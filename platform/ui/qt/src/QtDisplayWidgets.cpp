@@ -521,6 +521,9 @@ void QtDisplay::Impl::UpdateGrid(MSFlexGrid& g, GridWidget* q) {
   std::vector<int> widths, heights;
   for (int c = 0; c < g.Cols(); ++c) widths.push_back(Px(g.ColWidth(c)));
   for (int r = 0; r < g.Rows(); ++r) heights.push_back(Px(g.RowHeight(r)));
+  // A row a person dragged higher or lower (its line) keeps that height.
+  for (const auto& [row, height] : q->personHeights)
+    if (row < g.Rows()) heights[static_cast<std::size_t>(row)] = height;
   for (int r = 0; r < g.Rows(); ++r) {
     for (int c = 0; c < g.Cols(); ++c) {
       QTableWidgetItem* item = q->item(r, c);

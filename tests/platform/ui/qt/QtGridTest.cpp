@@ -201,5 +201,36 @@ TEST_F(QtDisplayTest, ALongTextInAGridCellShowsItsStart) {
   }
 }
 
+// A person reads every text a grid holds: a text cut at its cell's edge is
+// read whole in the cell's tip (a text that fits has none), and a row line
+// dragged down makes the row higher, so that a wrapped citation shows whole.
+TEST_F(QtDisplayTest, ACutCellTextIsReadInItsTipAndARowLineDragsTheRowHigher) {
+  auto& display = Display();
+  auto& f = Forms::Get<Grid_frm>();
+  const std::string citation = "Jones, J. A. and Grant, G. E. 1996. Peak flow responses to clear-cutting and roads.";
+  f.Runs_Grd.SetTextMatrix(2, 2, citation);
+  f.Runs_Grd.SetTextMatrix(3, 2, "3");
+  f.Show();
+  display.Refresh();
+  auto* grid = dynamic_cast<QTableWidget*>(display.WidgetOf(f.Runs_Grd));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(display.WindowOf(f)));
+  EXPECT_EQ(grid->item(2, 2)->toolTip().toStdString(), citation);
+  EXPECT_EQ(grid->item(3, 2)->toolTip().toStdString(), "");
+
+  // Row 2's bottom line, in the cells' viewport: the drag takes it 40 pixels down.
+  QWidget* cells = grid->viewport();
+  const int before = grid->rowHeight(2);
+  const QPoint line(200, grid->rowViewportPosition(2) + before);
+  QTest::mousePress(cells, Qt::LeftButton, {}, line);
+  QMouseEvent move(QEvent::MouseMove, QPointF(line + QPoint(0, 40)), cells->mapToGlobal(QPointF(line + QPoint(0, 40))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(cells, &move);
+  QTest::mouseRelease(cells, Qt::LeftButton, {}, line + QPoint(0, 40));
+  display.Refresh();
+  EXPECT_EQ(grid->rowHeight(2), before + 40);
+  EXPECT_EQ(f.Runs_Grd.Row(), 30) << "the drag clicked no cell";
+}
+
 }  // namespace
 }  // namespace platform::ui::qt
