@@ -13,6 +13,7 @@
 #include "JpegFiles.h"
 #include "RuntimeErrorNumber.h"
 #include "TempFolder.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 
 namespace platform::ui::testing {
@@ -81,6 +82,42 @@ class Controls : public UiTest {
   varnell::testing::TempFolder temp{"ui-controls"};
   fs::path dir = temp.Path();
 };
+
+// With C: the program's own drive, the folder, file and drive lists (and
+// with them every browser and dialog built of them) open at the current
+// folder only when a drive the person mapped holds it, else at the root of
+// that drive: never at a folder of the machine that no drive holds.
+TEST(BrowserLists, OpenAtADriveThePersonMapped) {
+  varnell::testing::TempFolder temp("ui-start");
+  fs::create_directories(temp.Path() / "program" / "bin");
+  fs::create_directories(temp.Path() / "work" / "flowshed");
+  fs::create_directories(temp.Path() / "home");
+  platform::files::DriveMap map = platform::files::DriveMap::Empty();
+  map.SetProgramDrive('C', temp.Path() / "program");
+  map.SetDrive('W', temp.Path() / "work");
+  platform::files::SetDriveMap(map);
+  const fs::path here = fs::current_path();
+  struct Case {
+    fs::path current;
+    const char* opens;
+  } cases[] = {{temp.Path() / "home", "W:\\"},
+               {temp.Path() / "program" / "bin", "W:\\"},
+               {temp.Path() / "work" / "flowshed", "W:\\flowshed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current.string());
+    fs::current_path(c.current);
+    EXPECT_EQ(platform::files::StartFolder(), c.opens);
+    {
+      auto& form = Forms::Get<Kit>();
+      EXPECT_EQ(form.Dir1.Path(), c.opens);
+      EXPECT_EQ(form.File1.Path(), c.opens);
+      EXPECT_EQ(form.Drive1.Drive(), "w:");
+      Forms::DiscardAll();
+    }
+  }
+  fs::current_path(here);
+  platform::files::SetDriveMap(platform::files::DriveMap());
+}
 
 TEST_F(Controls, ADropDownListTakesOnlyTheTextOfAnEntry) {
   ComboBox& c = form.Combo1;
