@@ -8,7 +8,8 @@
 //   benchkit                 the tools in a tree by category, on the screen
 //
 // --list writes one line per tool: class, name, tree location and command
-// name, separated by tabs. --run starts the tool with the input datasets
+// name, separated by tabs, and for a tool none of whose commands the
+// interpreter performs, why not as a fifth field. --run starts the tool with the input datasets
 // (Windows-form paths). With --play the tool's form is shown modally and the
 // session file plays it; without, the form is shown modeless and described.
 // --show puts the forms on the screen: a session is played there at a pace a
@@ -34,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/com/Creation.h"
 #include "platform/com/Guid.h"
 #include "platform/com/VaskIds.h"
 #include "platform/files/Paths.h"
@@ -81,7 +83,8 @@ void PrintUsage(std::ostream& out) {
          "\n"
 #endif
          "       benchkit --help\n"
-         "  --list           one line per tool: class, name, tree location, command name\n"
+         "  --list           one line per tool: class, name, tree location, command name, and why the\n"
+         "                   interpreter does not run it, for a tool none of whose commands it runs\n"
          "  --run CLASS      starts the tool (BkClean ...) on the input datasets (Windows-form paths)\n"
          "  --play SESSION   a session file plays the user on the tool's form (docs/ui.md)\n"
 #ifdef VARNELL_HAVE_QT
@@ -281,9 +284,20 @@ int main(int argc, char** argv) {
         return ShowToolTree(libid, toolHost, display);
       }
 #endif
-      for (const auto& tool : host::ListTools(libid))
-        std::cout << tool.className << '\t' << tool.name << '\t' << tool.treeLocation << '\t'
-                  << tool.commandName << '\n';
+      const std::vector<host::ToolEntry> tools = host::ListTools(libid);
+      // The interpreter the tools would run on says which of them it does
+      // not run: such a line has the reason as its fifth field.
+      platform::com::Ptr<platform::com::IDispatch> vask;
+      try {
+        vask = platform::com::CreateObject(platform::com::kVaskClassIdText);
+      } catch (const platform::rt::RuntimeError&) {
+        // Without an interpreter server no tool is marked.
+      }
+      for (const auto& tool : tools) {
+        std::cout << tool.className << '\t' << tool.name << '\t' << tool.treeLocation << '\t' << tool.commandName;
+        if (auto why = host::ToolRefusal(tool, vask)) std::cout << '\t' << platform::rt::EscapeControls(*why);
+        std::cout << '\n';
+      }
       return 0;
     }
     std::string progId = runClass.find('.') == std::string::npos ? "BkEdit." + runClass : runClass;

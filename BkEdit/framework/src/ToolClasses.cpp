@@ -12,6 +12,7 @@
 #include "platform/host/Catalog.h"
 #include "platform/host/HelpCalls.h"
 #include "platform/host/ResourceImages.h"
+#include "platform/host/ToolHost.h"
 #include "platform/host/ToolInterfaces.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -249,6 +250,8 @@ class BkToolClass : public Object,
            s.modality_ = args.Long(0);
            return {};
          }},
+        {kDispEngineCommands, "EngineCommands", PropertyGet, 0, 0,
+         [](BkToolClass& s, Arguments&) -> Variant { return s.EngineCommands(); }},
     });
     static const MemberTable custom = MemberTable::Of<BkToolClass>({
         {kDispExecuteTool, "ExecuteTool", Method, 1, 1,
@@ -268,8 +271,30 @@ class BkToolClass : public Object,
            s.outputToFile_ = args.Bool(0);
            return {};
          }},
+        {kDispEngineCommands, "EngineCommands", PropertyGet, 0, 0,
+         [](BkToolClass& s, Arguments&) -> Variant { return s.EngineCommands(); }},
     });
     return tool.kind == ToolKind::DefineProjection ? custom : toolbox;
+  }
+
+  std::string EngineCommands() const {
+    std::string words;
+    for (const std::string& word : EngineWords(tool_)) words += (words.empty() ? "" : ";") + word;
+    return words;
+  }
+
+  // A tool none of whose commands the interpreter in use performs says so as
+  // it opens, and opens all the same: its rows can still be saved as a
+  // script or run on a geoprocessing server, whose interpreter may.
+  void SayWhatTheInterpreterDoesNotRun(const ToolForm& form) {
+    platform::host::ToolEntry entry;
+    entry.engineWords = EngineWords(tool_);
+    const auto why = platform::host::ToolRefusal(entry, form.VaskObject());
+    if (!why) return;
+    ui::Screen().SetMousePointer(ui::vbDefault);
+    ui::MsgBox(GetString(texts::kInterpreterDoesNotRunTool) + "\r\n" + *why + "\r\n" +
+                   GetString(texts::kToolRowsCanStillBeSaved),
+               ui::vbInformation | ui::vbMsgBoxSetForeground, NameOrFixed());
   }
 
   std::string NameOrFixed() {
@@ -343,6 +368,7 @@ class BkToolClass : public Object,
     if (WarnIfToolRunning()) return;
     ToolForm& form = LoadForm();
     form.VaskInit(vask_);
+    SayWhatTheInterpreterDoesNotRun(form);
     bool hasInput = !inputData.Target().IsMissing();
     {
       // A form that unloads itself while it fills (its error exit) stays in

@@ -139,6 +139,26 @@ const HelpTopicSpec kHelpTopics[] = {
      4060005},
 };
 
+// The interpreter's command words of each tool (EngineWords), separated by ";".
+struct ToolWords {
+  const char* className;
+  const char* words;
+};
+const ToolWords kToolWords[] = {
+    {"BkAddCogoItems", "addcogoatt"},      {"BkAddFromAscii", "tables"},        {"BkAddXY", "addxy"},
+    {"BkAdjust", "adjust"},                {"BkAppendWizard", "append;mapjoin"}, {"BkBuild", "build"},
+    {"BkCalculateCogoAttributes", "arccogo"}, {"BkCalculateLegalArea", "lotarea"},
+    {"BkCentroidLabels", "centroidlabels"}, {"BkClean", "clean"},               {"BkCleanRegions", "regionclean"},
+    {"BkCopyItems", "pullitems"},          {"BkCreateCenterlines", "centerline"}, {"BkCreatePolygonLabels", "createlabels"},
+    {"BkDefineProjection", ""},            {"BkDefineTable", "tables"},         {"BkDeleteFeatureClass", "dropfeatures"},
+    {"BkDissolve", "dissolve"},            {"BkDissolveRegions", "regiondissolve"}, {"BkExecuteVmac", ""},
+    {"BkFindBuildingConflicts", "findconflicts"}, {"BkGeneralizeLines", "generalize"}, {"BkJoinTables", "joinitem"},
+    {"BkLineCovToRegions", "regionclass"}, {"BkLineCovToRoutes", "arcroute"},   {"BkNewCogoCoverages", "createcogo"},
+    {"BkPolyCovToRegions", "polyregion"},  {"BkProjectWizard", "project"},      {"BkRedefineItem", "tables"},
+    {"BkRegionToPolyCov", "regionpoly"},   {"BkRenumberNodes", "renode"},       {"BkSimplifyBuildings", "buildingsimplify"},
+    {"BkTransform", "transform"},          {"BkUpdateIDs", "idedit"},
+};
+
 }  // namespace
 
 std::span<const ToolSpec> ToolTable() { return kTools; }
@@ -148,6 +168,21 @@ const ToolSpec* FindTool(std::string_view className) {
   for (const auto& tool : kTools)
     if (detail::SameText(tool.className, className)) return &tool;
   return nullptr;
+}
+
+std::vector<std::string> EngineWords(const ToolSpec& tool) {
+  for (const auto& entry : kToolWords) {
+    if (!detail::SameText(entry.className, tool.className)) continue;
+    std::vector<std::string> words;
+    std::string_view rest = entry.words;
+    while (!rest.empty()) {
+      const size_t cut = rest.find(';');
+      words.emplace_back(rest.substr(0, cut));
+      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
+    return words;
+  }
+  return {};
 }
 
 const HelpTopicSpec* FindHelpTopic(std::string_view className) {

@@ -205,8 +205,27 @@ std::string Conic(Values& v, const char* proj, bool twoParallels, bool offsets) 
   return s;
 }
 
-[[noreturn]] void Cannot(const std::string& what) {
-  throw GeometryError("PROJECTION " + what + " is not performed by this interpreter");
+std::string CannotText(const std::string& what) { return "PROJECTION " + what + " is not performed by this interpreter"; }
+
+[[noreturn]] void Cannot(const std::string& what) { throw GeometryError(CannotText(what)); }
+
+// The projections this mapping does not perform, by their keyword.
+std::optional<std::string> KindRefusal(const std::string& k) {
+  if (k == "GEOCENTRIC") return CannotText("GEOCENTRIC: its coordinates have three dimensions");
+  if (k == "LOCAL" || k == "ALASKA_E") return CannotText(k);
+  return std::nullopt;
+}
+
+// The units this mapping does not perform, of geographic coordinates or others.
+std::optional<std::string> UnitsRefusal(const std::string& units, bool geographic) {
+  const std::string u = rt::UCase(rt::TrimSpacesTabsAndLineEnds(units));
+  if (geographic) {
+    if (u.empty() || u == "DD" || u == "DEGREES" || u == "NO" || u == "RADIANS") return std::nullopt;
+    return "UNITS " + units + " of geographic coordinates is not performed by this interpreter";
+  }
+  if (u.empty() || u == "METERS" || u == "NO" || u == "FEET") return std::nullopt;
+  if (auto perMetre = rt::ReadFileNumber(u); perMetre && *perMetre > 0) return std::nullopt;
+  return "UNITS " + units + " is not performed by this interpreter";
 }
 
 // PROJ is loaded when a projection is first made, not with the engine: its
@@ -284,9 +303,12 @@ std::string StatePlane(const ProjectionDescription& d) {
 
   // Each zone is looked up once per process.
   static std::mutex mutex;
-  static std::map<std::string, std::string> found;
+  static std::map<std::string, std::string> found;  // "" for a zone PROJ's database does not hold
   std::lock_guard lock(mutex);
-  if (auto known = found.find(prefix + zone); known != found.end()) return known->second;
+  if (auto known = found.find(prefix + zone); known != found.end()) {
+    if (known->second.empty()) Cannot(what + ": PROJ's database holds no such zone");
+    return known->second;
+  }
 
   const ProjApi& proj = Proj();
   std::unique_ptr<PJ_CONTEXT, decltype(proj.context_destroy)> context(proj.context_create(), proj.context_destroy);
@@ -310,7 +332,10 @@ std::string StatePlane(const ProjectionDescription& d) {
     proj.destroy(crs);
   }
   if (list) proj.list_destroy(list);
-  if (best.empty()) Cannot(what + ": PROJ's database holds no such zone");
+  if (best.empty()) {
+    found[prefix + zone] = "";
+    Cannot(what + ": PROJ's database holds no such zone");
+  }
   // Keep the projection's own words; the datum, ellipsoid and units are ours.
   std::string projection;
   static const char* const kOurs[] = {"+datum=", "+ellps=", "+towgs84=", "+units=", "+to_meter=", "+nadgrids=", "+no_defs", "+type="};
@@ -531,8 +556,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   }
   sphere = false;
   if (k == "STATEPLANE") return StatePlane(d);
-  if (k == "GEOCENTRIC") Cannot("GEOCENTRIC: its coordinates have three dimensions");
-  if (k == "LOCAL" || k == "ALASKA_E") Cannot(k);
+  if (auto why = KindRefusal(k)) throw GeometryError(*why);
   throw GeometryError("Unknown projection " + k);
 }
 
@@ -652,22 +676,41 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   // Units of the coordinates.
   std::string units;
   std::string u = rt::UCase(rt::TrimSpacesTabsAndLineEnds(d.units));
+  if (auto why = UnitsRefusal(d.units, geographic)) throw GeometryError(*why);
   if (geographic) {
-    if (u.empty() || u == "DD" || u == "DEGREES" || u == "NO") def.unitToDegree = 1;
-    else if (u == "RADIANS") def.unitToDegree = 180 / M_PI;
-    else throw GeometryError("UNITS " + d.units + " of geographic coordinates is not performed by this interpreter");
+    def.unitToDegree = u == "RADIANS" ? 180 / M_PI : 1;
   } else if (u.empty() || u == "METERS" || u == "NO") {
     units = " +units=m";
   } else if (u == "FEET") {
     units = " +units=us-ft";
-  } else if (auto perMetre = rt::ReadFileNumber(u); perMetre && *perMetre > 0) {
-    units = " +to_meter=" + PlainDecimal(1 / *perMetre);
   } else {
-    throw GeometryError("UNITS " + d.units + " is not performed by this interpreter");
+    units = " +to_meter=" + PlainDecimal(1 / *rt::ReadFileNumber(u));
   }
   def.shiftless = projection + " " + figure + units + " +no_defs +type=crs";
   def.crs = projection + " " + figure + (towgs84.empty() ? "" : " +towgs84=" + towgs84) + units + " +no_defs +type=crs";
   return def;
+}
+
+std::optional<std::string> ProjectRefusal(const std::vector<std::string>& options) {
+  ProjectionDescription d;
+  for (size_t i = 0; i + 1 < options.size(); i += 2) {
+    const std::string keyword = rt::UCase(options[i]), value = rt::UCase(options[i + 1]);
+    if (keyword == "PROJECTION") d.projection = value;
+    else if (keyword == "UNITS") d.units = options[i + 1];
+    else if (keyword == "FIPSZONE") d.fipsZone = value;
+    else if (keyword == "DATUM") d.datum = value;
+  }
+  if (auto why = KindRefusal(d.projection)) return why;
+  if (!d.units.empty())
+    if (auto why = UnitsRefusal(d.units, d.projection == "GEOGRAPHIC")) return why;
+  if (d.projection == "STATEPLANE" && !d.fipsZone.empty()) {
+    try {
+      (void)StatePlane(d);
+    } catch (const GeometryError& e) {
+      return std::string(e.what());
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> ShiftedDatums() {

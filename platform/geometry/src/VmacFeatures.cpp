@@ -27,6 +27,17 @@ void DropFeaturesCommand(VmacEngine& engine, const CommandCall& call) {
   DropFeatures(cover, call.args[1], what == "GEOMETRY");
 }
 
+// APPEND of the feature classes other than lines, polygons, both (NET) or
+// all (NOTEST) is not performed.
+std::optional<std::string> AppendRefusal(const std::vector<std::string>& options) {
+  for (const std::string& option : options) {
+    const std::string word = UCase(Unquote(option));
+    if (word != "LINE" && word != "POLY" && word != "NET" && word != "NOTEST")
+      return NotPerformedText("APPEND of the feature class " + word);
+  }
+  return std::nullopt;
+}
+
 // APPEND <out> <classes ...> <id offset>: the input coverages are read one a
 // line up to "end".
 void AppendCommand(VmacEngine& engine, const CommandCall& call) {
@@ -41,6 +52,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   if (offset != "NONE" && offset != "TICS" && offset != "FEATURES" && offset != "ALL")
     throw VmacError("APPEND with the clip coverage " + call.args.back() +
                     " is not performed by this interpreter (NONE, TICS, FEATURES or ALL comes last)");
+  CheckPerformed(engine, "append", std::vector<std::string>(call.args.begin() + 1, call.args.end() - 1));
   bool line = false, poly = false, noTest = false;
   for (size_t i = 1; i + 1 < call.args.size(); ++i) {
     const std::string word = UCase(call.args[i]);
@@ -48,7 +60,6 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
     else if (word == "POLY") poly = true;
     else if (word == "NET") line = poly = true;
     else if (word == "NOTEST") noTest = true;
-    else NotPerformed("APPEND of the feature class " + word);
   }
   std::vector<fs::path> paths;
   for (const std::string& name : inputs) paths.push_back(ExistingCoverage(engine, name));
@@ -80,8 +91,8 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
 void RegisterFeatureCommands(VmacEngine& engine) {
   engine.RegisterCommand("addxy", AddXYCommand);
   engine.RegisterCommand("dropfeatures", DropFeaturesCommand);
-  engine.RegisterCommand("append", AppendCommand);
-  engine.RegisterCommand("mapjoin", [](VmacEngine&, const CommandCall&) { NotPerformed("MAPJOIN"); });
+  engine.RegisterCommand("append", AppendCommand, AppendRefusal);
+  RegisterNotPerformed(engine, "mapjoin");
 }
 
 }  // namespace platform::geometry

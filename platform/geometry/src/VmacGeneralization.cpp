@@ -20,15 +20,29 @@ fs::path OutputCoverage(VmacEngine& engine, const std::string& name) {
   return where.folder / where.name;
 }
 
+// DISSOLVE of nets (polygons and lines together) and of region subclasses is
+// not performed.
+std::optional<std::string> DissolveRefusal(const std::vector<std::string>& options) {
+  const std::string cls = options.empty() ? "" : LCase(Unquote(options[0]));
+  if (cls == "net" || cls.rfind("region", 0) == 0) return NotPerformedText("DISSOLVE of the feature class " + UCase(cls));
+  return std::nullopt;
+}
+
+// GENERALIZE by bend simplification is not performed.
+std::optional<std::string> GeneralizeRefusal(const std::vector<std::string>& options) {
+  for (const std::string& option : options)
+    if (LCase(Unquote(option)) == "bendsimplify") return NotPerformedText("GENERALIZE BENDSIMPLIFY");
+  return std::nullopt;
+}
+
 void DissolveCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 3 || call.args.size() > 4)
     throw VmacError("Usage: DISSOLVE <in_cover> <out_cover> <dissolve_item|#ALL> {POLY|LINE|NET|REGION.<subclass>}");
   std::string cls = Option(call, 3);
+  CheckPerformed(engine, "dissolve", {cls});
   FeatureClass featureClass = FeatureClass::Poly;
   if (cls == "line" || cls == "arc") {
     featureClass = FeatureClass::Line;
-  } else if (cls == "net" || cls.rfind("region.", 0) == 0) {
-    NotPerformed("DISSOLVE of the feature class " + UCase(cls));
   } else if (!cls.empty() && cls != "poly" && cls != "polygon") {
     throw VmacError("Unknown feature class " + call.args[3]);
   }
@@ -62,7 +76,7 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
   double tolerance = *weed;
   if (tolerance < 0) throw VmacError("The weed tolerance must be 0 or more");
   std::string method = Option(call, 3), check = Option(call, 4);
-  if (method == "bendsimplify") NotPerformed("GENERALIZE BENDSIMPLIFY");
+  CheckPerformed(engine, "generalize", {method});
   if (!method.empty() && method != "pointremove") throw VmacError("Unknown GENERALIZE option " + call.args[3]);
   if (!check.empty() && check != "errorcheck" && check != "noerrorcheck") throw VmacError("Unknown GENERALIZE option " + call.args[4]);
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
@@ -77,8 +91,8 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
 }  // namespace
 
 void RegisterGeneralizationCommands(VmacEngine& engine) {
-  engine.RegisterCommand("dissolve", DissolveCommand);
-  engine.RegisterCommand("generalize", GeneralizeCommand);
+  engine.RegisterCommand("dissolve", DissolveCommand, DissolveRefusal);
+  engine.RegisterCommand("generalize", GeneralizeCommand, GeneralizeRefusal);
 }
 
 }  // namespace platform::geometry

@@ -157,9 +157,18 @@ void GenerateCommand(VmacEngine& engine, const CommandCall& call) {
   detail::WriteGeneratedLines(std::move(door), dialogue.Arcs());
 }
 
+// BUILD of points or annotation is not performed.
+std::optional<std::string> BuildRefusal(const std::vector<std::string>& options) {
+  const std::string cls = options.empty() ? "" : LCase(Unquote(options[0]));
+  if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0 || cls.rfind("anno", 0) == 0)
+    return NotPerformedText("BUILD " + UCase(cls));
+  return std::nullopt;
+}
+
 void BuildCommand(VmacEngine& engine, const CommandCall& call) {
   CheckUsage(call, 1, 2, "BUILD <cover> {POLY|LINE|NODE}");
   std::string cls = Option(call, 1);
+  CheckPerformed(engine, "build", {cls});
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   if (cls == "line" || cls == "lines") {
     BuildLines(cover);
@@ -174,17 +183,21 @@ void BuildCommand(VmacEngine& engine, const CommandCall& call) {
       engine.Message(std::to_string(polygons) + (polygons == 1 ? " polygon" : " polygons") + " built in " + name);
   } else if (cls == "node" || cls == "nodes") {
     BuildNodes(cover);
-  } else if (cls == "point" || cls == "points" || cls.rfind("annotation", 0) == 0) {
-    NotPerformed("BUILD " + UCase(cls));
   } else {
     throw VmacError("Unknown feature class " + call.args[1]);
   }
 }
 
+// A box (GRIDCLIP <in> <out> BOX <xmin> <ymin> <xmax> <ymax>) is not
+// performed, whatever follows the word.
+std::optional<std::string> GridClipRefusal(const std::vector<std::string>& options) {
+  for (const std::string& option : options)
+    if (LCase(Unquote(option)) == "box") return NotPerformedText("GRIDCLIP BOX");
+  return std::nullopt;
+}
+
 void GridClipCommand(VmacEngine& engine, const CommandCall& call) {
-  // A box (GRIDCLIP <in> <out> BOX <xmin> <ymin> <xmax> <ymax>) is refused as
-  // not performed, whatever follows the word.
-  if (call.args.size() >= 3 && Option(call, 2) == "box") NotPerformed("GRIDCLIP BOX");
+  if (call.args.size() >= 3) CheckPerformed(engine, "gridclip", {Option(call, 2)});
   CheckUsage(call, 3, 4, "GRIDCLIP <in_grid> <out_grid> COVER <clip_cover>");
   std::string clip = call.args.back();
   if (call.args.size() == 4) {
@@ -227,16 +240,15 @@ void RegisterGeometryCommands(VmacEngine& engine) {
   engine.RegisterCommand("buffer", BufferCommand);
   engine.RegisterCommand("ungenerate", UngenerateCommand);
   engine.RegisterCommand("generate", GenerateCommand);
-  engine.RegisterCommand("build", BuildCommand);
-  engine.RegisterCommand("gridclip", GridClipCommand);
+  engine.RegisterCommand("build", BuildCommand, BuildRefusal);
+  engine.RegisterCommand("gridclip", GridClipCommand, GridClipRefusal);
   engine.RegisterCommand("arcgradient", GradientCommand);
   RegisterProjectionCommands(engine);
   RegisterGeneralizationCommands(engine);
   RegisterTransformCommands(engine);
   RegisterTopologyCommands(engine);
   RegisterFeatureCommands(engine);
-  for (const char* word : kNotPerformed)
-    engine.RegisterCommand(word, [w = UCase(word)](VmacEngine&, const CommandCall&) { NotPerformed(w); });
+  for (const char* word : kNotPerformed) RegisterNotPerformed(engine, word);
 }
 
 }  // namespace platform::geometry

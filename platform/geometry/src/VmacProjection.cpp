@@ -150,7 +150,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
 }  // namespace
 
 void RegisterProjectionCommands(VmacEngine& engine) {
-  engine.RegisterCommand("project", ProjectCommand);
+  engine.RegisterCommand("project", ProjectCommand, ProjectRefusal);
   // The datums PROJECT shifts between, parted by blanks.
   engine.RegisterShow("datums", [](VmacEngine&, const std::vector<std::string>& args) {
     if (!args.empty()) throw VmacError("Usage: [show datums]");

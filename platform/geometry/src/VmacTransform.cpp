@@ -41,9 +41,7 @@ const char* const kCogoWords[] = {"createcogo", "arccogo", "addcogoatt", "lotare
 
 void RegisterTransformCommands(VmacEngine& engine) {
   engine.RegisterCommand("transform", TransformCommand);
-  for (const char* word : kCogoWords) {
-    engine.RegisterCommand(word, [upper = UCase(word)](VmacEngine&, const CommandCall&) { NotPerformed(upper); });
-  }
+  for (const char* word : kCogoWords) RegisterNotPerformed(engine, word);
 }
 
 }  // namespace platform::geometry

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/com/Call.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Library.h"
 #include "platform/com/VaskIds.h"
@@ -19,8 +20,10 @@
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::host {
 
@@ -115,12 +118,53 @@ std::vector<ToolEntry> ListTools(const com::Guid& libid) {
       entry.name = command->get_Caption();
     }
     if (command) entry.commandName = command->get_Name();
+    try {
+      const std::string words = com::Call(object.As<com::IDispatch>(), "EngineCommands").ToString();
+      for (const auto& word : platform::rt::Split(words, ";"))
+        if (!word.empty()) entry.engineWords.push_back(word);
+    } catch (const platform::rt::Error&) {
+      // A tool that does not say which commands it runs names none.
+    }
     if (entry.name.empty()) entry.name = NameOfClass(entry.className);
     tools.push_back(std::move(entry));
   }
   std::sort(tools.begin(), tools.end(),
             [](const ToolEntry& a, const ToolEntry& b) { return a.className < b.className; });
   return tools;
+}
+
+std::optional<std::string> InterpreterRefusal(const com::Ptr<com::IDispatch>& vask, std::string_view word,
+                                              const std::vector<std::string>& options) {
+  const std::string variable = ".toolbox_request";
+  auto sendable = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of(' ') != std::string_view::npos && !vmacnames::CheckValue("Name", text);
+  };
+  if (!vask || !sendable(word)) return std::nullopt;
+  std::string line = "&s " + variable + " [show refused " + std::string(word);
+  for (const std::string& option : options) {
+    if (!sendable(option)) return std::nullopt;
+    line += " " + option;
+  }
+  try {
+    com::Call(vask, "Command", {Variant("&dv " + variable)});
+    if (com::Call(vask, "Command", {Variant(line + "]")}).ToLong() != 0) return std::nullopt;
+    const std::string answer = platform::rt::Trim(com::Call(vask, "GetVariable", {Variant(variable)}).ToString());
+    // The interpreter's word for a variable it never set is no answer.
+    if (answer.empty() || platform::rt::UCase(answer) == "UNDEFINED VARIABLE") return std::nullopt;
+    return answer;
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // an interpreter that cannot be asked gives no answer
+  }
+}
+
+std::optional<std::string> ToolRefusal(const ToolEntry& tool, const com::Ptr<com::IDispatch>& vask) {
+  std::optional<std::string> first;
+  for (const std::string& word : tool.engineWords) {
+    auto why = InterpreterRefusal(vask, word);
+    if (!why) return std::nullopt;
+    if (!first) first = why;
+  }
+  return first;
 }
 
 std::string TreeFolder(const ToolEntry& tool, const std::vector<ToolEntry>& tools) {

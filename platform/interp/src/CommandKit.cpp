@@ -20,8 +20,19 @@ std::string Argument(const CommandCall& call, size_t i) {
 
 std::string Option(const CommandCall& call, size_t i) { return LCase(Argument(call, i)); }
 
-void NotPerformed(std::string_view what) {
-  throw CommandError(std::string(what) + " is not performed by this interpreter");
+void NotPerformed(std::string_view what) { throw CommandError(NotPerformedText(what)); }
+
+std::string NotPerformedText(std::string_view what) { return std::string(what) + " is not performed by this interpreter"; }
+
+void RegisterNotPerformed(VmacEngine& engine, std::string_view word) {
+  const std::string upper = UCase(word);
+  engine.RegisterCommand(
+      word, [upper](VmacEngine&, const CommandCall&) { NotPerformed(upper); },
+      [upper](const std::vector<std::string>&) -> std::optional<std::string> { return NotPerformedText(upper); });
+}
+
+void CheckPerformed(const VmacEngine& engine, std::string_view word, const std::vector<std::string>& options) {
+  if (auto why = engine.Refusal(word, options)) throw CommandError(*why);
 }
 
 namespace {

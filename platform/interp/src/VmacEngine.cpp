@@ -162,6 +162,7 @@ struct VmacEngine::Impl {
   explicit Impl(VmacEngine& e) : engine(e) {}
 
   std::map<std::string, CommandHandler> commands;
+  std::map<std::string, RefusalTest> refusals;
   std::map<std::string, FunctionHandler> functions;
   std::map<std::string, FunctionHandler> shows;
   std::vector<std::string> libraryFailures;
@@ -180,6 +181,12 @@ struct VmacEngine::Impl {
   OpenFiles files;
 
   Scope& CurrentScope() { return scopes.back(); }
+
+  std::string UnknownCommand(std::string_view word) const {
+    std::string text = "Unknown command or not available in this interpreter: " + std::string(word);
+    for (const std::string& failure : libraryFailures) text += " (a command library could not be loaded: " + failure + ")";
+    return text;
+  }
 
   void Report(int severity, std::string text) {
     if (severity == 1) ++warnings;
@@ -272,11 +279,7 @@ struct VmacEngine::Impl {
     const size_t restAt = static_cast<size_t>(commandWord.data() + commandWord.size() - text.data());
     call.markedRest = marked.Part(restAt, text.size()).Trimmed();
     auto it = commands.find(LCase(call.word));
-    if (it == commands.end()) {
-      std::string text = "Unknown command or not available in this interpreter: " + call.word;
-      for (const std::string& failure : libraryFailures) text += " (a command library could not be loaded: " + failure + ")";
-      throw VmacError(text);
-    }
+    if (it == commands.end()) throw VmacError(UnknownCommand(call.word));
     CommandHandler handler = it->second;  // a handler may register commands
     handler(engine, call);
     return true;
@@ -978,6 +981,20 @@ std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
 
 void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) {
   impl_->commands[LCase(word)] = std::move(handler);
+  impl_->refusals.erase(LCase(word));
+}
+
+void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals) {
+  RegisterCommand(word, std::move(handler));
+  if (refusals) impl_->refusals[LCase(word)] = std::move(refusals);
+}
+
+std::optional<std::string> VmacEngine::Refusal(std::string_view word, const std::vector<std::string>& options) const {
+  const std::string key = LCase(TrimSpacesTabsAndLineEnds(word));
+  if (!impl_->commands.count(key)) return impl_->UnknownCommand(word);
+  auto test = impl_->refusals.find(key);
+  if (test == impl_->refusals.end()) return std::nullopt;
+  return test->second(options);
 }
 
 void VmacEngine::NoteLibraryFailure(std::string text) { impl_->libraryFailures.push_back(std::move(text)); }

@@ -287,6 +287,12 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   engine.RegisterShow("number", [](VmacEngine& e, Args a) { return ShowSelection(e, a, true); });
   engine.RegisterShow("record", [](VmacEngine& e, Args a) { return ShowSelection(e, a, false); });
   engine.RegisterShow("workspace", [](VmacEngine& e, Args) { return e.Workspace(); });
+  // Why a command is not performed with the options given (the engine's one
+  // list, VmacEngine::Refusal); "" when it is.
+  engine.RegisterShow("refused", [](VmacEngine& e, Args a) {
+    if (a.empty()) throw VmacError("Usage: [show refused <command> {<option> ...}]");
+    return e.Refusal(a[0], std::vector<std::string>(a.begin() + 1, a.end())).value_or("");
+  });
   // The network path of a drive path: through the share of the drive map that
   // holds its folder most closely ("\\gis\cdrive" for "C:\" when that share
   // maps the folder C: maps); a path no share holds comes back as it is.

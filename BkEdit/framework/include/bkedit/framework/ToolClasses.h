@@ -29,5 +29,9 @@ inline constexpr platform::com::DispId kDispExecuteTool = 1;
 inline constexpr platform::com::DispId kDispVaskObject = 2;
 inline constexpr platform::com::DispId kDispModality = 3;
 inline constexpr platform::com::DispId kDispOutputToFile = 1745027081;  // 0x68030009
+// "EngineCommands" get: the interpreter's command words the tool runs
+// (EngineWords), ";"-separated, so that a host can ask the interpreter
+// whether it performs them (benchkit --list).
+inline constexpr platform::com::DispId kDispEngineCommands = 1745027082;  // 0x6803000A
 
 }  // namespace bkedit

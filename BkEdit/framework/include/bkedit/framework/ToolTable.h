@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bkedit/framework/Texts.h"
 
@@ -74,6 +75,12 @@ inline constexpr const char* kDeleteFeatureClassMessage =
 std::span<const ToolSpec> ToolTable();
 std::span<const HelpTopicSpec> HelpTopicTable();
 const ToolSpec* FindTool(std::string_view className);  // without regard to case
+// The interpreter's command words a tool runs, in lower case ("build";
+// "tables" for the table tools, which run the table manager; the Append
+// wizard's "append" and "mapjoin"); none for a tool that runs no command of
+// its own (Define projection writes its file itself, Run macro script runs
+// the user's script). Each word is one the tool's form sends.
+std::vector<std::string> EngineWords(const ToolSpec& tool);
 const HelpTopicSpec* FindHelpTopic(std::string_view className);
 
 }  // namespace bkedit

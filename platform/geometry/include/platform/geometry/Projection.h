@@ -55,6 +55,13 @@ struct ProjDefinition {
 // offers what this mapping can do.
 std::vector<std::string> ShiftedDatums();
 
+// What PROJECT does not perform, by the words a tool would send in its
+// output's description, in keyword and value pairs, any case ("projection
+// alaska_e", "projection geographic units dm", "projection stateplane
+// fipszone 5202 datum nad83"; a zone without a DATUM is on NAD27, as in a
+// description): the refusal ToProj gives for such a description, or nullopt.
+// The engine's refusal test of PROJECT.
+std::optional<std::string> ProjectRefusal(const std::vector<std::string>& options);
 // The one mapping to PROJ. GeometryError naming what it cannot express.
 ProjDefinition ToProj(const ProjectionDescription& description);
 

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/Guid.h"
@@ -21,7 +23,24 @@ struct ToolEntry {
   std::string name;       // the tree name, else the command caption
   std::string treeLocation;
   std::string commandName;  // "" for a tool without a command
+  // The interpreter's command words the tool runs (its "EngineCommands"
+  // property, ";"-separated); none when it runs none or does not say.
+  std::vector<std::string> engineWords;
 };
+
+// Why the interpreter behind a Vask object does not perform a command with
+// the options a tool would give it ("BUILD POINT is not performed by this
+// interpreter"): the interpreter's own list, asked through the request
+// variable ("&s .toolbox_request [show refused <word> {<option> ...}]");
+// nothing when it performs them, or when it gives no answer (an interpreter
+// without that list performs every command and option the tools send). A
+// word or option the name rules refuse is not sent and answered with
+// nothing.
+std::optional<std::string> InterpreterRefusal(const com::Ptr<com::IDispatch>& vask, std::string_view word,
+                                              const std::vector<std::string>& options = {});
+// Why the interpreter runs none of a tool's commands (the refusal of its
+// first word), or nothing when it runs one of them or the tool names none.
+std::optional<std::string> ToolRefusal(const ToolEntry& tool, const com::Ptr<com::IDispatch>& vask);
 
 // The library file of a registered type library, or an empty path.
 std::filesystem::path RegisteredLibraryFile(const com::Guid& libid);

@@ -87,6 +87,17 @@ std::string Argument(const CommandCall& call, size_t i);
 std::string Option(const CommandCall& call, size_t i);
 // A CommandError "<what> is not performed by this interpreter".
 [[noreturn]] void NotPerformed(std::string_view what);
+// Its text, as a refusal test (RefusalTest) answers it.
+std::string NotPerformedText(std::string_view what);
+// Registers a command the engine does not perform at all: it refuses
+// whatever it is given, and its refusal test says so ("<WORD> is not
+// performed by this interpreter").
+void RegisterNotPerformed(VmacEngine& engine, std::string_view word);
+// The refusal of the engine's list for the command with these options
+// (VmacEngine::Refusal) as its CommandError; a command that has a refusal
+// test calls it with the options it was given before it does anything, so
+// that it refuses exactly what the list says.
+void CheckPerformed(const VmacEngine& engine, std::string_view word, const std::vector<std::string>& options);
 
 // ---- Datasets ----
 // An existing coverage or grid by the name a user gave (relative to the

@@ -73,6 +73,12 @@ struct CommandCall {
 };
 
 using CommandHandler = std::function<void(VmacEngine&, const CommandCall&)>;
+// What a command does not perform with the options a tool gives it (the words
+// after the command word, in any case: "point" for BUILD, "net" for DISSOLVE,
+// "projection alaska_e" for PROJECT): the refusal, in the words the command
+// itself refuses with when it is run so ("BUILD POINT is not performed by
+// this interpreter"), or nullopt when it performs them.
+using RefusalTest = std::function<std::optional<std::string>(const std::vector<std::string>& options)>;
 // A bracket function or a [show] keyword: arguments with their quotes removed.
 using FunctionHandler = std::function<std::string(VmacEngine&, const std::vector<std::string>& args)>;
 
@@ -138,8 +144,19 @@ class VmacEngine : public Engine {
   std::optional<std::vector<std::string>> GetList(ListKind kind, std::string_view arguments) override;
 
   // ---- Registry ----
-  // Adds or replaces a command (word without regard to case).
+  // Adds or replaces a command (word without regard to case); one added
+  // without a refusal test performs whatever it is given.
   void RegisterCommand(std::string_view word, CommandHandler handler);
+  // The same with the test of what it does not perform: the engine's one
+  // list of what it runs, which the command goes by when it runs
+  // (kit::CheckPerformed) and which Refusal and [show refused] answer.
+  void RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals);
+  // Why the engine does not perform a command with these options, nullopt
+  // when it does: the command's own test; a word no command has is refused
+  // as running it is ("Unknown command or not available in this
+  // interpreter: ..."). [show refused <word> {<option> ...}] answers it, ""
+  // for a command it performs.
+  std::optional<std::string> Refusal(std::string_view word, const std::vector<std::string>& options = {}) const;
   // Adds or replaces a bracket function ([name args...]).
   void RegisterFunction(std::string_view name, FunctionHandler handler);
   // Adds or replaces a [show <keyword> ...] answer outside dialogues.
