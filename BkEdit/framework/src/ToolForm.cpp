@@ -10,6 +10,7 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolPlaceholder.h"
+#include "platform/host/ToolHost.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
 #include "platform/host/ResourceImages.h"
@@ -76,6 +77,17 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
 
 void ToolForm::VaskInit(Ptr<IDispatch>& vask) {
   vask_ = vask ? vask : platform::com::CreateObject(kVaskClassId);
+  KeepWhatTheInterpreterPerforms();
+}
+
+bool ToolForm::InterpreterPerforms(std::string_view word, const std::vector<std::string>& options) const {
+  return !platform::host::InterpreterRefusal(vask_, word, options);
+}
+
+void ToolForm::KeepPerformedEntries(platform::ui::ListControl& list, std::string_view word,
+                                    const std::function<std::vector<std::string>(const std::string&)>& options) {
+  for (int i = list.ListCount() - 1; i >= 0; --i)
+    if (!InterpreterPerforms(word, options(list.List(i)))) list.RemoveItem(i);
 }
 
 void ToolForm::VaskInit(Ptr<IDispatch>& vask, int32_t modality) {

@@ -121,11 +121,20 @@ bool frmDissolve::Select(ui::ComboBox& list, const std::string& entry) {
 int frmDissolve::FillFeatureClasses(const std::string& path) {
   std::string first;
   shownInput_ = path;
-  return IdentifyCovFCs(path, &cboFeatureClass, kClassFilter, false, first);
+  return IdentifyCovFCs(path, &cboFeatureClass, ClassFilter(), false, first);
 }
 
 int frmDissolve::CountFeatureClasses(const std::string& path, std::string& first) {
-  return IdentifyCovFCs(path, nullptr, kClassFilter, true, first);
+  return IdentifyCovFCs(path, nullptr, ClassFilter(), true, first);
+}
+
+// The classes offered: those of kClassFilter the interpreter in use dissolves.
+std::string frmDissolve::ClassFilter() const {
+  std::string filter;
+  for (const std::string& word : platform::rt::Split(kClassFilter, ";"))
+    if (InterpreterPerforms("dissolve", {word == "Region" ? "region.x" : word}))
+      filter += (filter.empty() ? "" : ";") + word;
+  return filter;
 }
 
 void frmDissolve::NoFeatureClass(const std::string& path) { Warn(path + Text(texts::kHoldsNoFeatureClassThat)); }

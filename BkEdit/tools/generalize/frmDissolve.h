@@ -52,6 +52,7 @@ class frmDissolve : public BatchToolForm {
   int FillFeatureClasses(const std::string& path);
   // The number of the coverage's classes, and its first one.
   int CountFeatureClasses(const std::string& path, std::string& first);
+  std::string ClassFilter() const;
   void NoFeatureClass(const std::string& path);
   static bool Select(platform::ui::ComboBox& list, const std::string& entry);
   static std::string AllItems();  // the all-items entry, sent as "#ALL"

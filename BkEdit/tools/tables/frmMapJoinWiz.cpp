@@ -479,7 +479,25 @@ void frmMapJoinWiz::ResetClassList() {
   lstAppendOptions.Clear();
   for (TextId text : {texts::kMapJoinWizPoint, texts::kLine, texts::kMapJoinWizPolygon, texts::kMapJoinWizNode,
                        texts::kAnnotation, texts::kSection, texts::kRoute, texts::kRegion})
-    lstAppendOptions.AddItem(Text(text));
+    if (AppendsClass(Text(text))) lstAppendOptions.AddItem(Text(text));
+}
+
+// The wizard offers only what the interpreter in use runs: without MAPJOIN
+// no topology and no clip coverage (which needs it), and only the classes it
+// appends.
+void frmMapJoinWiz::KeepWhatTheInterpreterPerforms() {
+  mapjoinRuns_ = InterpreterPerforms("mapjoin");
+  if (!mapjoinRuns_)
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&chkTopology, &lblClipCov, &txtClipCov, &cmdGetClipCov})
+      c->SetEnabled(false);
+  ResetClassList();
+}
+
+bool frmMapJoinWiz::AppendsClass(const std::string& entry) const {
+  // A subclass entry ("Region." or "Region.lakes") stands for its kind.
+  std::string word = entry;
+  if (!word.empty() && word.back() == '.') word += "x";
+  return InterpreterPerforms("append", {word}) || (mapjoinRuns_ && InterpreterPerforms("mapjoin", {word}));
 }
 
 void frmMapJoinWiz::ListCommonFeatureClasses(Mode mode) {
@@ -494,9 +512,10 @@ void frmMapJoinWiz::ListCommonFeatureClasses(Mode mode) {
     for (std::size_t i = 0; i < examined && present; ++i) present = CoverageMatchesType(inputs[i], kind.typeName);
     if (!present) continue;
     if (*kind.entry) {
-      if (AttributeItemsMatch(kind.word, mode)) lstAppendOptions.AddItem(kind.entry);
+      if (AppendsClass(kind.entry) && AttributeItemsMatch(kind.word, mode)) lstAppendOptions.AddItem(kind.entry);
     } else {
-      for (const std::string& name : ListCommonSubclasses(kind.kindName, mode)) lstAppendOptions.AddItem(FirstUpper(name));
+      for (const std::string& name : ListCommonSubclasses(kind.kindName, mode))
+        if (AppendsClass(FirstUpper(name))) lstAppendOptions.AddItem(FirstUpper(name));
     }
     if (!IsLoaded()) return;
   }
@@ -521,11 +540,15 @@ void frmMapJoinWiz::ListCommonFeatureClasses(Mode mode) {
 }
 
 // The class's items of the first coverage beyond the standard ones must be
-// those of the others (all, or the newest), item by item.
+// those of the others (all, or the newest), item by item. Lines and polygons
+// need only have the table: APPEND fills the output's table from each
+// input's by item name (an item an input lacks stays blank), so their items
+// may differ.
 bool frmMapJoinWiz::AttributeItemsMatch(const std::string& classWord, Mode mode) {
   const std::vector<std::string> inputs = Inputs();
   if (inputs.size() < 2) return true;
   const std::string lower = platform::rt::LCase(classWord);
+  const bool byName = lower == "line" || lower == "poly";
   const std::string word = lower == "line" ? "LINE" : lower == "poly" ? "POLY" : classWord;
   try {
     if (!IsCoverageDataset(inputs.front())) return false;
@@ -538,7 +561,9 @@ bool frmMapJoinWiz::AttributeItemsMatch(const std::string& classWord, Mode mode)
       others.push_back(inputs.back());
     for (const std::string& other : others) {
       auto fields = GetFeatureTableFields(other, word, hWnd());
-      if (!fields || fields->size() != first->size()) return false;
+      if (!fields) return false;
+      if (byName) continue;
+      if (fields->size() != first->size()) return false;
       for (std::size_t i = 0; i < first->size(); ++i) {
         const TableField& a = (*first)[i];
         if (!a.userDefined || a.required) continue;
@@ -603,6 +628,10 @@ void frmMapJoinWiz::UpdateRemoveButton() { cmdRemove.SetEnabled(lstInCov.ListInd
 
 // A clip needs Mapjoin, and Mapjoin's clip needs the polygons.
 void frmMapJoinWiz::UpdateTopologyOption() {
+  if (!mapjoinRuns_) {
+    chkTopology.SetValue(0);
+    return;
+  }
   const std::string optional = Text(texts::kOptional);
   for (const std::string& entry : TickedEntries()) {
     if (entry != "Poly") {

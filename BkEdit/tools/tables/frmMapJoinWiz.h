@@ -69,8 +69,13 @@ class frmMapJoinWiz : public StepWizardForm {
   platform::ui::Control* StepFocus(int step) override;
   void SetUpWizard() override;
   void TearDownWizard() override;
+  void KeepWhatTheInterpreterPerforms() override;
 
  private:
+  // Whether the interpreter in use performs MAPJOIN (a clip needs it), and
+  // appends a class word (or joins it by MAPJOIN).
+  bool mapjoinRuns_ = true;
+  bool AppendsClass(const std::string& entry) const;
   enum class Mode { AllCoverages, NewestOnly };
 
   static std::string Text(TextId number);

@@ -1,5 +1,7 @@
 #include "frmBuild.h"
 
+#include <algorithm>
+
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/Texts.h"
@@ -90,13 +92,23 @@ TextList frmBuild::FeatureClasses(const std::string& path) {
       if (entry.size() > 4) classes.push_back(entry);
     }
   }
+  // Only the classes the interpreter in use builds are offered.
+  std::erase_if(classes, [this](const std::string& c) { return !InterpreterPerforms("build", {c}); });
   return classes;
 }
 
-// Lines and points: "Point"; lines only: "Line"; else the first entry.
+// Lines and points: "Point"; lines only: "Line"; else the first entry. A
+// class the interpreter does not build is not offered: the first entry then.
 int frmBuild::DefaultIndex(const std::string& path) {
-  if (CoverageMatchesType(path, "LINECOVERAGE")) return CoverageMatchesType(path, "POINTCOVERAGE") ? 2 : 1;
-  return 0;
+  const TextList classes = FeatureClasses(path);
+  std::string preferred;
+  if (CoverageMatchesType(path, "LINECOVERAGE")) preferred = CoverageMatchesType(path, "POINTCOVERAGE") ? "Point" : "Line";
+  auto it = std::find(classes.begin(), classes.end(), preferred);
+  return it == classes.end() ? 0 : static_cast<int>(it - classes.begin());
+}
+
+void frmBuild::KeepWhatTheInterpreterPerforms() {
+  KeepPerformedEntries(cboFeatureClass, "build", [](const std::string& entry) { return std::vector<std::string>{entry}; });
 }
 
 std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool firstOnly) {

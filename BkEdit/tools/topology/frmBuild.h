@@ -35,6 +35,7 @@ class frmBuild : public BatchToolForm {
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnParametersResized(double w) override;
+  void KeepWhatTheInterpreterPerforms() override;
 
  private:
   TextList FeatureClasses(const std::string& path);

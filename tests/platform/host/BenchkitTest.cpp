@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -106,7 +107,25 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
   ASSERT_EQ(lines.size(), 34u) << result.out;
   EXPECT_EQ(lines.front().rfind("BkAddCogoItems\t", 0), 0u);
   bool clean = false, redefine = false;
-  for (const auto& line : lines) {
+  // The tools the embedded interpreter does not run are marked with its
+  // reason, a fifth field; the others have four.
+  const std::map<std::string, std::string> notRun = {
+      {"BkAddCogoItems", "ADDCOGOATT"},        {"BkAdjust", "ADJUST"},
+      {"BkCalculateCogoAttributes", "ARCCOGO"}, {"BkCalculateLegalArea", "LOTAREA"},
+      {"BkCleanRegions", "REGIONCLEAN"},        {"BkCreateCenterlines", "CENTERLINE"},
+      {"BkDissolveRegions", "REGIONDISSOLVE"},  {"BkFindBuildingConflicts", "FINDCONFLICTS"},
+      {"BkLineCovToRegions", "REGIONCLASS"},    {"BkLineCovToRoutes", "ARCROUTE"},
+      {"BkNewCogoCoverages", "CREATECOGO"},     {"BkPolyCovToRegions", "POLYREGION"},
+      {"BkRegionToPolyCov", "REGIONPOLY"},      {"BkSimplifyBuildings", "BUILDINGSIMPLIFY"}};
+  size_t marked = 0;
+  for (auto line : lines) {
+    const std::string className = line.substr(0, line.find('\t'));
+    if (auto it = notRun.find(className); it != notRun.end()) {
+      const std::string mark = "\t" + it->second + " is not performed by this interpreter";
+      EXPECT_EQ(line.size() > mark.size() ? line.substr(line.size() - mark.size()) : line, mark);
+      if (line.size() > mark.size() && line.substr(line.size() - mark.size()) == mark) ++marked;
+      line = line.substr(0, line.size() - std::min(line.size(), mark.size()));
+    }
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
     // Every tool has a name to list it by (benchkit's tree shows it).
     EXPECT_NE(line.find('\t') + 1, line.find('\t', line.find('\t') + 1)) << "no name: " << line;
@@ -116,6 +135,7 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
   }
   EXPECT_TRUE(clean);
   EXPECT_TRUE(redefine);
+  EXPECT_EQ(marked, notRun.size());
   // The process key is gone when the host ends; the template stays.
   std::ifstream registry(root_ / "registry.txt");
   std::string content((std::istreambuf_iterator<char>(registry)), std::istreambuf_iterator<char>());

@@ -4,6 +4,7 @@
 // two line coverages on the Vmac engine.
 
 #include <fstream>
+#include <set>
 
 #include "NewDatasets.h"
 #include "TablesTest.h"
@@ -250,6 +251,62 @@ TEST_F(AppendWizardTest, CoveragesWithStandAloneTablesShareTheirClassOnTheVmacEn
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
   EXPECT_EQ(ws::Coverage(root_ / "data" / "allrivers").ReadTable("aat").Records().size(), 2u);
+}
+
+// Two polygon coverages whose attribute tables hold other user items are
+// appended as the engine appends them, filling the first one's items by
+// name: the wizard offers their polygons, and the output's table holds
+// OWNER and CODE of "west" (two unit squares), and CODE of "east" (one unit
+// square at x 5 to 6) with OWNER blank. Mapjoin, which the engine does not
+// perform, is not offered, nor the clip coverage that needs it.
+TEST_F(AppendWizardTest, PolygonsWithOtherUserItemsAreAppendedByItemName) {
+  UseVmacEngine();
+  auto withItems = [&](const std::string& name, const std::vector<ws::Item>& items,
+                       const std::vector<std::vector<std::string>>& values, double shift) {
+    ws::Coverage cov = MakeCoverage(name, Cover::Polygons);
+    ws::InfoTable pat = cov.ReadTable("pat");
+    for (const ws::Item& item : items) pat.AddItem(item);
+    for (size_t r = 0; r < values.size(); ++r)
+      for (size_t i = 0; i < items.size(); ++i) pat.SetValue(r, 4 + i, values[r][i]);
+    cov.WriteTable(InPlace(cov), "pat", pat);
+    std::vector<ws::Polygon> polygons = cov.ReadPolygons();
+    for (ws::Polygon& p : polygons)
+      for (auto& ring : p.rings)
+        for (ws::Point& v : ring) v.x += shift;
+    cov.WritePolygons(InPlace(cov), polygons);
+  };
+  withItems("west", {{"OWNER", 10, 10, 'C', 0}, {"CODE", 4, 5, 'B', 0}}, {{"Ames", "7"}, {"Bode", "8"}}, 0);
+  withItems("east", {{"CODE", 4, 5, 'B', 0}, {"NOTE", 10, 10, 'C', 0}}, {{"9", "wet"}, {"10", "dry"}}, 5);
+  ws::InfoTable eastPat = ws::Coverage(root_ / "data" / "east").ReadTable("pat");
+  eastPat.SetRecords({eastPat.Records()[0]});
+  eastPat.Write(InPlace(root_ / "data" / "east"), root_ / "data" / "east" / "pat.tdf");
+  std::vector<ws::Polygon> eastPolygons = ws::Coverage(root_ / "data" / "east").ReadPolygons();
+  eastPolygons.resize(1);
+  ws::Coverage(root_ / "data" / "east").WritePolygons(InPlace(root_ / "data" / "east"), eastPolygons);
+
+  StartTool("BkAppendWizard", {"C:\\data\\west", "C:\\data\\east"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    EXPECT_FALSE(form.chkTopology.Enabled());
+    EXPECT_FALSE(form.txtClipCov.Enabled());
+    Next(form);
+    EXPECT_THAT(Entries(form.lstAppendOptions), ElementsAre("Poly"));
+    Tick(form, "Poly");
+    Next(form);
+    user_.SetText(form.txtOutCov, "C:\\data\\both");
+    Next(form);
+    EXPECT_EQ(form.chkTopology.Value(), 0);
+    user_.Click(form.cmdNav[kNavFinish]);
+  });
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  const ws::InfoTable pat = ws::Coverage(root_ / "data" / "both").ReadTable("pat");
+  std::vector<std::string> names;
+  for (const ws::Item& item : pat.Items()) names.push_back(item.name);
+  EXPECT_THAT(names, ElementsAre("AREA", "PERIMETER", "BOTH#", "BOTH-ID", "OWNER", "CODE"));
+  ASSERT_EQ(pat.Records().size(), 3u);
+  for (size_t r = 0; r < pat.Records().size(); ++r) EXPECT_NEAR(*pat.Number(r, 0), 1, 1e-9);
+  std::multiset<std::string> owners;
+  for (size_t r = 0; r < pat.Records().size(); ++r) owners.insert(pat.Value(r, 4) + "/" + pat.Value(r, 5));
+  EXPECT_EQ(owners, (std::multiset<std::string>{"Ames/7", "Bode/8", "/9"}));
 }
 
 // A name the command's input cannot take is refused as it is added, its

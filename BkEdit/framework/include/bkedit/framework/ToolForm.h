@@ -5,13 +5,16 @@
 // finds it. A tool whose form is not built yet starts the placeholder form.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/com/Ptr.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VaskIds.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Lists.h"
 
 namespace bkedit {
 
@@ -38,7 +41,19 @@ class ToolForm : public platform::ui::Form {
 
   const Ptr<IDispatch>& VaskObject() const { return vask_; }
 
+  // Whether the interpreter in use performs a command with the options a
+  // form would send (platform::host::InterpreterRefusal: the interpreter's
+  // own list; one that gives none performs everything).
+  bool InterpreterPerforms(std::string_view word, const std::vector<std::string>& options = {}) const;
+
  protected:
+  // Called by VaskInit once the interpreter is known: a form with options the
+  // interpreter may not perform keeps in its lists only those it does.
+  virtual void KeepWhatTheInterpreterPerforms() {}
+  // Removes from a list each entry whose command the interpreter does not
+  // perform: `options` gives the options an entry sends with `word`.
+  void KeepPerformedEntries(platform::ui::ListControl& list, std::string_view word,
+                            const std::function<std::vector<std::string>(const std::string&)>& options);
   // Whether a catalog name of the host's input is of a kind of dataset
   // (coverage, INFO table, grid, TIN, folder) that the form's tool takes by
   // its type list (a form of no tool: ownTypes); otherwise a warning that it
