@@ -377,8 +377,15 @@ void ParameterPage::FillZoneList(const ParameterInput& input) {
     case ZoneList::StatePlane: {
       ui::Screen().SetMousePointer(ui::vbHourglass);
       for (int32_t n = 2175; n <= 2445; n += 2) {
+        // A zone is offered when the interpreter projects it on one of the
+        // datums state plane zones are on.
+        const std::string code = Text(TextOfNumber(n + 1));
+        bool projected = false;
+        for (const char* datum : {"NAD83", "NAD27", "HPGN"})
+          if (!projected) projected = Performs({"projection", "stateplane", "fipszone", code, "datum", datum});
+        if (!projected) continue;
         cboZone_.AddItem(Text(TextOfNumber(n)));
-        cboZone_.SetItemData(cboZone_.NewIndex(), rt::CLng(Text(TextOfNumber(n + 1))));
+        cboZone_.SetItemData(cboZone_.NewIndex(), rt::CLng(code));
       }
       ui::Screen().SetMousePointer(ui::vbDefault);
       if (!project) break;
@@ -424,11 +431,15 @@ void ParameterPage::SetUpParameterPage(TextId displayId, const ParameterInput& i
   lblParams_[1].SetCaption(Text(t.unitsLabel));
   lblParams_[1].SetVisible(true);
   cboUnits_.Clear();
+  // The units with the words the description gives them; only those the
+  // interpreter projects are offered.
   if (displayId == texts::kGeographicProjection) {
-    for (TextId id : {t.dd, t.dm, t.ds, t.radians}) cboUnits_.AddItem(Text(id));
+    for (const auto& [id, word] : {std::pair{t.dd, "DD"}, {t.dm, "DM"}, {t.ds, "DS"}, {t.radians, "RADIANS"}})
+      if (Performs({"projection", "geographic", "units", word})) cboUnits_.AddItem(Text(id));
     cboUnits_.SetListIndex(0);
   } else {
-    for (TextId id : {t.meters, t.feetInternational, t.feet}) cboUnits_.AddItem(Text(id));
+    for (const auto& [id, word] : {std::pair{t.meters, "METERS"}, {t.feetInternational, "3.280839895"}, {t.feet, "FEET"}})
+      if (Performs({"units", word})) cboUnits_.AddItem(Text(id));
     if (wizard_ == ParameterWizard::Project)
       cboUnits_.SetText(input.projection != "GEOGRAPHIC" ? input.units : Text(t.meters));
     else

@@ -12,6 +12,7 @@
 // is reset and keeps the focus.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,8 +81,16 @@ class ParameterPage {
   // The first control of the page left blank, or null: the unit list, the
   // zone list when shown, the shown boxes of rows 2 .. ParameterCount + 2.
   platform::ui::Control* FirstBlank() const;
+  // The project wizard's test of what the interpreter in use projects: the
+  // units and state plane zones the page offers are those it performs
+  // (PROJECT's options: "projection geographic units dm", "projection
+  // stateplane fipszone 5202 datum nad83"). Without one, every entry.
+  void SetInterpreterTest(std::function<bool(const std::vector<std::string>&)> performs) {
+    performs_ = std::move(performs);
+  }
 
  private:
+  bool Performs(const std::vector<std::string>& options) const { return !performs_ || performs_(options); }
   void PlaceZoneList();
   void PlaceRows();
   void FillZoneList(const ParameterInput& input);
@@ -102,6 +111,7 @@ class ParameterPage {
   bool refused_ = false;  // the last check refused its value
   ParameterInput input_;
   std::vector<ParameterRowSpec> rows_;  // the rows shown, 2 ..
+  std::function<bool(const std::vector<std::string>&)> performs_;
 };
 
 }  // namespace bkedit

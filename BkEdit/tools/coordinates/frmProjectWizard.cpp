@@ -163,6 +163,21 @@ void frmProjectWizard::SetUpWizard() {
   SetOutputBrowseTip();
 }
 
+// The wizard offers only what the interpreter in use projects: its
+// projections, and on the parameter page its units and state plane zones.
+void frmProjectWizard::KeepWhatTheInterpreterPerforms() {
+  page_.SetInterpreterTest([this](const std::vector<std::string>& options) { return InterpreterPerforms("project", options); });
+  KeepProjectedEntries();
+}
+
+void frmProjectWizard::KeepProjectedEntries() {
+  KeepPerformedEntries(lstCandidates, "project", [](const std::string& text) {
+    const ProjectionEntry* entry = FindProjectionByText(text);
+    return std::vector<std::string>{"projection", entry ? entry->keyword : text};
+  });
+  if (lstCandidates.ListIndex() < 0 && lstCandidates.ListCount() > 0) lstCandidates.SetListIndex(0);
+}
+
 void frmProjectWizard::SetOutputBrowseTip() { cmdGetOutDataset.SetToolTipText(GetOutputPath()); }
 
 void frmProjectWizard::PrePopulate(const Variant& inputData) {
@@ -418,6 +433,7 @@ void frmProjectWizard::HelpCoordSysClicked() {
   } else {
     for (int32_t n = 2069; n <= 2173; n += 2) AddTextEntry(lstCandidates, TextOfNumber(n));
   }
+  KeepProjectedEntries();
   if (lstCandidates.ListCount() > 0) {
     lstCandidates.SetListIndex(0);
     if (CurrentStep() == 3 && lstCandidates.IsReachable()) lstCandidates.SetFocus();

@@ -75,6 +75,7 @@ class frmProjectWizard : public ProjectionWizardForm {
   int32_t Finish() override;
   platform::ui::Control* StepFocus(int step) override;
   void SetUpWizard() override;
+  void KeepWhatTheInterpreterPerforms() override;
   void CheckInput() override { CheckInputDataset(); }
   int EnterProjectionStep() override;
 
@@ -85,6 +86,7 @@ class frmProjectWizard : public ProjectionWizardForm {
   // code when it does not say which), and the reason to show when a datum
   // of the input, or the pair of it and the match dataset's, cannot be.
   bool InterpreterProjects(const std::string& code) const;
+  void KeepProjectedEntries();
   std::optional<std::string> DatumRefusal(const std::string& in, const std::string& out) const;
   void WireDatasetBox(platform::ui::TextBox& box, bool& changed, std::function<bool()> check, platform::ui::ListBox* list);
   void BrowseMatch();

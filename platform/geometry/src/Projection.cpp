@@ -7,6 +7,7 @@
 #include <proj.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <variant>
 
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
@@ -249,6 +251,7 @@ struct ProjApi {
   decltype(&proj_list_destroy) list_destroy;
   decltype(&proj_get_name) get_name;
   decltype(&proj_as_proj_string) as_proj_string;
+  decltype(&proj_context_get_database_path) database_path;
 };
 
 template <class F>
@@ -281,9 +284,115 @@ const ProjApi& Proj() {
     Bind(library, "proj_list_destroy", a.list_destroy);
     Bind(library, "proj_get_name", a.get_name);
     Bind(library, "proj_as_proj_string", a.as_proj_string);
+    Bind(library, "proj_context_get_database_path", a.database_path);
     return a;
   }();
   return api;
+}
+
+// The projected systems of PROJ's database by the FIPS numbers their
+// aliases carry ("NAD_1983_StatePlane_Washington_North_FIPS_4601", "..._FIPS_4601_Feet"):
+// the systems StatePlane finds for a zone, its deprecated ones left out as
+// PROJ leaves them out, read once in one query of the database through
+// SQLite, the library PROJ reads it with (each zone looked up by itself
+// takes a tenth of a second, too long for a list of them). nullptr when the
+// database cannot be read so: each zone is then looked up by itself.
+const std::map<int, std::vector<std::string>>* StatePlaneSystems() {
+  static const std::optional<std::map<int, std::vector<std::string>>> systems =
+      []() -> std::optional<std::map<int, std::vector<std::string>>> {
+    void* sqlite = ::dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!sqlite) return std::nullopt;
+    using Open = int (*)(const char*, void**, int, const char*);
+    using Prepare = int (*)(void*, const char*, int, void**, const char**);
+    using Step = int (*)(void*);
+    using Column = const unsigned char* (*)(void*, int);
+    using Close = int (*)(void*);
+    auto open = reinterpret_cast<Open>(::dlsym(sqlite, "sqlite3_open_v2"));
+    auto prepare = reinterpret_cast<Prepare>(::dlsym(sqlite, "sqlite3_prepare_v2"));
+    auto step = reinterpret_cast<Step>(::dlsym(sqlite, "sqlite3_step"));
+    auto column = reinterpret_cast<Column>(::dlsym(sqlite, "sqlite3_column_text"));
+    auto finalize = reinterpret_cast<Close>(::dlsym(sqlite, "sqlite3_finalize"));
+    auto close = reinterpret_cast<Close>(::dlsym(sqlite, "sqlite3_close"));
+    if (!open || !prepare || !step || !column || !finalize || !close) return std::nullopt;
+    const ProjApi& proj = Proj();
+    std::string path;
+    if (PJ_CONTEXT* context = proj.context_create()) {
+      if (const char* p = proj.database_path(context)) path = p;
+      proj.context_destroy(context);
+    }
+    if (path.empty()) return std::nullopt;
+    constexpr int kReadOnly = 1, kRow = 100;
+    void* db = nullptr;
+    if (open(path.c_str(), &db, kReadOnly, nullptr) != 0) {
+      if (db) close(db);
+      return std::nullopt;
+    }
+    void* statement = nullptr;
+    const char* query =
+        "SELECT a.alt_name, p.name FROM alias_name a JOIN projected_crs p ON p.auth_name = a.auth_name AND "
+        "p.code = a.code WHERE a.table_name = 'projected_crs' AND a.auth_name = 'EPSG' AND p.deprecated = 0 AND "
+        "a.alt_name LIKE '%FIPS%'";
+    if (prepare(db, query, -1, &statement, nullptr) != 0) {
+      close(db);
+      return std::nullopt;
+    }
+    std::map<int, std::vector<std::string>> found;
+    while (step(statement) == kRow) {
+      const char* alias = reinterpret_cast<const char*>(column(statement, 0));
+      const char* name = reinterpret_cast<const char*>(column(statement, 1));
+      if (!alias || !name) continue;
+      const std::string_view text(alias);
+      const size_t at = text.find("FIPS_");
+      if (at == std::string_view::npos) continue;
+      size_t end = at + 5;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      if (auto zone = rt::ReadWhole<int>(text.substr(at + 5, end - at - 5))) found[*zone].push_back(name);
+    }
+    finalize(statement);
+    close(db);
+    return found;
+  }();
+  return systems ? &*systems : nullptr;
+}
+
+// A state plane zone of a description: its number (4 digits), the prefix of
+// the names of its systems on the description's datum, and how messages
+// name it; or why it is none.
+struct StatePlaneZone {
+  int number = 0;
+  std::string zone, prefix, what;
+};
+std::variant<StatePlaneZone, std::string> ZoneOf(const ProjectionDescription& d) {
+  auto number = rt::ReadFileNumber(d.fipsZone);
+  if (!number || *number != std::floor(*number) || *number < 1 || *number > 9999)
+    return "The FIPSZONE \"" + d.fipsZone + "\" is not a state plane zone number";
+  StatePlaneZone z;
+  z.number = static_cast<int>(*number);
+  std::string datum = d.datum.empty() || d.datum == "NONE" ? "NAD27" : d.datum;
+  z.prefix = datum == "NAD27" ? "NAD27 / " : datum == "NAD83" ? "NAD83 / " : datum == "HPGN" ? "NAD83(HARN) / " : "";
+  char zone[8];
+  std::snprintf(zone, sizeof zone, "%04d", z.number);
+  z.zone = zone;
+  z.what = "STATEPLANE (FIPSZONE " + z.zone + ", DATUM " + datum + ")";
+  return z;
+}
+
+// Why a state plane zone is not projected (its number, its datum, PROJ's
+// database), as StatePlane refuses it; found in the list of the database's
+// systems, without looking the zone up, when it can be read.
+std::optional<std::string> StatePlaneRefusal(const ProjectionDescription& d) {
+  const auto z = ZoneOf(d);
+  if (const auto* why = std::get_if<std::string>(&z)) return *why;
+  const StatePlaneZone& zone = std::get<StatePlaneZone>(z);
+  if (zone.prefix.empty()) return CannotText(zone.what + ": state plane zones are on NAD27, NAD83 or HPGN");
+  if (const auto* systems = StatePlaneSystems()) {
+    auto it = systems->find(zone.number);
+    const bool held = it != systems->end() && std::any_of(it->second.begin(), it->second.end(), [&](const std::string& n) {
+                        return n.rfind(zone.prefix, 0) == 0;
+                      });
+    if (!held) return CannotText(zone.what + ": PROJ's database holds no such zone");
+  }
+  return std::nullopt;
 }
 
 // The state plane zone's projection from PROJ's database: its CRSs carry
@@ -291,15 +400,11 @@ const ProjApi& Proj() {
 // zone's FIPS number finds them. The CRS named "<datum> / <zone name>" (metres
 // before feet) gives the projection; figure and units are added by ToProj.
 std::string StatePlane(const ProjectionDescription& d) {
-  auto number = rt::ReadFileNumber(d.fipsZone);
-  if (!number || *number != std::floor(*number) || *number < 1 || *number > 9999)
-    throw GeometryError("The FIPSZONE \"" + d.fipsZone + "\" is not a state plane zone number");
-  std::string datum = d.datum.empty() || d.datum == "NONE" ? "NAD27" : d.datum;
-  std::string prefix = datum == "NAD27" ? "NAD27 / " : datum == "NAD83" ? "NAD83 / " : datum == "HPGN" ? "NAD83(HARN) / " : "";
-  char zone[8];
-  std::snprintf(zone, sizeof zone, "%04d", static_cast<int>(*number));
-  std::string what = "STATEPLANE (FIPSZONE " + std::string(zone) + ", DATUM " + datum + ")";
-  if (prefix.empty()) Cannot(what + ": state plane zones are on NAD27, NAD83 or HPGN");
+  if (auto why = StatePlaneRefusal(d)) throw GeometryError(*why);
+  const StatePlaneZone z = std::get<StatePlaneZone>(ZoneOf(d));
+  const std::string& prefix = z.prefix;
+  const char* zone = z.zone.c_str();
+  const std::string& what = z.what;
 
   // Each zone is looked up once per process.
   static std::mutex mutex;
@@ -704,10 +809,14 @@ std::optional<std::string> ProjectRefusal(const std::vector<std::string>& option
   if (!d.units.empty())
     if (auto why = UnitsRefusal(d.units, d.projection == "GEOGRAPHIC")) return why;
   if (d.projection == "STATEPLANE" && !d.fipsZone.empty()) {
-    try {
-      (void)StatePlane(d);
-    } catch (const GeometryError& e) {
-      return std::string(e.what());
+    if (auto why = StatePlaneRefusal(d)) return why;
+    // Without the database's list the zone is looked up.
+    if (!StatePlaneSystems()) {
+      try {
+        (void)StatePlane(d);
+      } catch (const GeometryError& e) {
+        return std::string(e.what());
+      }
     }
   }
   return std::nullopt;

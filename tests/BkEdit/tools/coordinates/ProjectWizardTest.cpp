@@ -2,6 +2,7 @@
 // engine with the exact lines they queue and send, the saves, the mended
 // checks, and a coverage projected to UTM and back on the Vmac engine.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -425,6 +426,55 @@ TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) 
   }
   EXPECT_FALSE(counted.empty());
   EXPECT_EQ(described, counted);
+}
+
+// The wizard offers only what the engine in use projects: on the Vmac
+// engine every projection but Alaska E, Geocentric and Local; geographic
+// units in decimal degrees or radians, not degrees and minutes (DM) or
+// degrees, minutes and seconds (DS); and every state plane zone but Virgin
+// Islands St. Croix (5202), which PROJ's database holds on no datum the
+// zones are on.
+TEST_F(ProjectWizardTest, TheWizardOffersWhatTheEngineProjects) {
+  struct Case {
+    std::vector<std::string> missing;  // entries not offered
+  };
+  const std::vector<std::string> notProjected = {"Alaska E", "Geocentric", "Local", "Degrees minutes",
+                                                 "Degrees minutes seconds", "Virgin Islands St. Croix"};
+  for (const Case& c : {Case{notProjected}}) {
+    UseVmacEngine();
+    std::vector<std::string> offered;
+    StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+      auto& w = dynamic_cast<frmProjectWizard&>(f);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 3);
+      if (w.chkHelpCoordSys.Value() == 1) user_.Click(w.chkHelpCoordSys);
+      const std::vector<std::string> projections = Entries(w.lstCandidates);
+      EXPECT_EQ(projections.size(), 53u - c.missing.size() / 2);
+      offered = projections;
+      user_.Choose(w.lstCandidates, "Geographic");
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 4);
+      for (const std::string& units : Entries(w.cboUnits)) offered.push_back(units);
+      user_.Click(w.cmdNav[kNavBack]);
+      user_.Choose(w.lstCandidates, "State Plane");
+      // The zone finder asks for the zone; the user names none.
+      user_.OnModal("frmZoneFinder", [&](ui::Form& z) { user_.Click(*z.FindControl("cmdOK")); });
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 4);
+      const std::vector<std::string> zones = Entries(w.cboZone);
+      EXPECT_EQ(zones.size(), 135u);
+      for (const std::string& zone : zones) offered.push_back(zone);
+      user_.Click(w.cmdNav[kNavCancel]);
+    });
+    EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+    for (const std::string& entry : notProjected) {
+      const bool shown = std::find(offered.begin(), offered.end(), entry) != offered.end();
+      const bool refused = std::find(c.missing.begin(), c.missing.end(), entry) != c.missing.end();
+      EXPECT_NE(shown, refused) << entry;
+    }
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Decimal degrees"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Montana"), offered.end());
+  }
 }
 
 // The datum page offers only the datums the engine in use projects: for
