@@ -6,7 +6,10 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
+#include "platform/workspace/Workspace.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 
@@ -206,6 +209,28 @@ void frmTransform::OnOutputDrop(ui::DataObject& data) {
   } catch (const RuntimeError&) {
     ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
+}
+
+// The transformed input takes the output's place: an output that holds
+// features of its own (a second run into it) loses them. Ask first, as the
+// tools that change or replace a coverage do.
+bool frmTransform::ConfirmRun(const TextList& arguments) {
+  std::string replaced;
+  for (const std::string& a : arguments) {
+    const std::vector<std::string> words = platform::rt::Split(a, " ");
+    if (words.size() < 2) continue;
+    try {
+      const platform::workspace::Coverage out(platform::files::ToNative(words[1]));
+      if (out.HasArcs() || out.HasLabels() || out.HasPolygons()) replaced += "\r\n" + words[1];
+    } catch (const platform::rt::Error&) {
+      // An output that cannot be read is refused by the run, which says why.
+    }
+  }
+  if (replaced.empty()) return true;
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return ui::MsgBox(GetString(texts::kCoveragesWillBeReplacedLabel) + replaced + "\r\n" +
+                        GetString(texts::kReplaceThemAllTheSame),
+                    ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, GetString(texts::kWarningTitle)) == ui::vbYes;
 }
 
 }  // namespace bkedit

@@ -37,6 +37,7 @@ class frmTransform : public BatchToolForm {
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;
+  bool ConfirmRun(const TextList& arguments) override;
 
  private:
   void OnBrowseExistingOutput();

@@ -9,6 +9,7 @@
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Clipboard.h"
 #include "vmacnames/VmacNames.h"
 
@@ -337,6 +338,21 @@ void frmDropFeatures::OnRowLoaded(TextList& cells) {
     std::string& choice = cells[ColumnNumber(kAppliesToColumn) - 1];
     choice = platform::rt::UCase(choice) == "GEOMETRY" ? GeometryText() : AttributesText();
   }
+}
+
+// Rows that delete geometry lose data no other row keeps: ask first, as the
+// tools that change or replace a coverage do.
+bool frmDropFeatures::ConfirmRun(const TextList& arguments) {
+  std::string dropped;
+  for (const std::string& a : arguments) {
+    const size_t last = a.rfind(' ');
+    if (last == std::string::npos || a.substr(last + 1) != "Geometry") continue;
+    dropped += "\r\n" + a.substr(0, last);
+  }
+  if (dropped.empty()) return true;
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return ui::MsgBox(Text(texts::kGeometryWillBeDeletedLabel) + dropped + "\r\n" + Text(texts::kDeleteThemAllTheSame),
+                    ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle)) == ui::vbYes;
 }
 
 void frmDropFeatures::OnParametersResized(double w) {

@@ -44,6 +44,7 @@ class frmDropFeatures : public BatchToolForm {
   bool RowCommand(int row, std::string& arguments, std::string& followUp) override;
   void OnRowLoaded(TextList& cells) override;
   void OnParametersResized(double w) override;
+  bool ConfirmRun(const TextList& arguments) override;
 
  private:
   std::string ChoiceText(int option) const;

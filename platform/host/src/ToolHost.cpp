@@ -135,7 +135,10 @@ std::vector<ToolEntry> ListTools(const com::Guid& libid) {
 
 std::optional<std::string> InterpreterRefusal(const com::Ptr<com::IDispatch>& vask, std::string_view word,
                                               const std::vector<std::string>& options) {
-  const std::string variable = ".toolbox_request";
+  // A variable of its own, which no other request sets: an interpreter
+  // that does not know the list (and so neither deletes nor sets it) leaves
+  // it undefined.
+  const std::string variable = ".toolbox_refused";
   auto sendable = [](std::string_view text) {
     return !text.empty() && text.find_first_not_of(' ') != std::string_view::npos && !vmacnames::CheckValue("Name", text);
   };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,57 @@ TEST(CommandWords, TheTableIsTheEnginesListAndSaysWhatItDoes) {
     EXPECT_EQ(messages.find("Unknown command"), std::string::npos) << word;
     EXPECT_EQ(messages.find("is not performed by this interpreter") != std::string::npos, refused)
         << word << ": " << messages;
+    // The engine's own list says the same, to a tool that asks before it runs.
+    EXPECT_EQ(vmac->Refusal(word).has_value(), refused) << word;
+  }
+
+  // The options the tools offer: the engine's list refuses exactly those
+  // the table names, in the words the command refuses them with when run,
+  // and [show refused] answers the list.
+  struct Option {
+    std::string word, options, refusal;  // refusal "": performed
+  };
+  const std::vector<Option> options = {
+      {"build", "Point", "BUILD POINT is not performed by this interpreter"},
+      {"build", "Annotation.roads", "BUILD ANNOTATION.ROADS is not performed by this interpreter"},
+      {"build", "Poly", ""},
+      {"build", "Line", ""},
+      {"dissolve", "NET", "DISSOLVE of the feature class NET is not performed by this interpreter"},
+      {"dissolve", "region.lakes", "DISSOLVE of the feature class REGION.LAKES is not performed by this interpreter"},
+      {"dissolve", "poly", ""},
+      {"generalize", "bendsimplify", "GENERALIZE BENDSIMPLIFY is not performed by this interpreter"},
+      {"generalize", "pointremove", ""},
+      {"append", "point", "APPEND of the feature class POINT is not performed by this interpreter"},
+      {"append", "poly line", ""},
+      {"gridclip", "box", "GRIDCLIP BOX is not performed by this interpreter"},
+      {"gridclip", "cover", ""},
+      {"project", "projection alaska_e", "PROJECTION ALASKA_E is not performed by this interpreter"},
+      {"project", "projection local", "PROJECTION LOCAL is not performed by this interpreter"},
+      {"project", "projection geocentric",
+       "PROJECTION GEOCENTRIC: its coordinates have three dimensions is not performed by this interpreter"},
+      {"project", "projection geographic units dm",
+       "UNITS dm of geographic coordinates is not performed by this interpreter"},
+      {"project", "projection geographic units ds",
+       "UNITS ds of geographic coordinates is not performed by this interpreter"},
+      {"project", "projection geographic units radians", ""},
+      {"project", "projection stateplane fipszone 5202 datum nad83",
+       "PROJECTION STATEPLANE (FIPSZONE 5202, DATUM NAD83): PROJ's database holds no such zone is not performed by "
+       "this interpreter"},
+      {"project", "projection stateplane fipszone 2500 datum nad83", ""},
+      {"project", "projection stateplane fipszone 2500 datum nad27",
+       "PROJECTION STATEPLANE (FIPSZONE 2500, DATUM NAD27): PROJ's database holds no such zone is not performed by "
+       "this interpreter"},
+      {"project", "projection utm units feet", ""},
+      {"nosuchword", "", "Unknown command or not available in this interpreter: nosuchword"},
+  };
+  for (const Option& o : options) {
+    SCOPED_TRACE(o.word + " " + o.options);
+    std::vector<std::string> words;
+    std::istringstream in(o.options);
+    for (std::string w; in >> w;) words.push_back(w);
+    EXPECT_EQ(vmac->Refusal(o.word, words).value_or(""), o.refusal);
+    ASSERT_EQ(engine->Execute("&s asked [show refused " + o.word + " " + o.options + "]").severity, 0);
+    EXPECT_EQ(engine->GetVariable("asked").value_or("?"), o.refusal);
   }
   engine.reset();
   platform::files::SetDriveMap(platform::files::DriveMap());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "FormsFixture.h"
 #include "NewDatasets.h"
@@ -423,7 +424,7 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
           if (auto* box = dynamic_cast<ui::TextBox*>(control)) shown += box->Text();
         ui::Unload(form);
       });
-      for (int i = 0; i < 3; ++i) user.AnswerNextBox(ui::vbOK);
+      for (int i = 0; i < 4; ++i) user.AnswerNextBox(ui::vbOK);
       auto tool = Tool(spec.className);
       ASSERT_TRUE(tool);
       try {
@@ -441,13 +442,17 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
       } catch (const platform::ui::ScriptedUserSignal& error) {
         ADD_FAILURE() << error.what();
       }
-      // The message names the dataset, or says that the input holds none the tool can use.
-      if (user.Boxes().empty())
+      // The message names the dataset, or says that the input holds none the
+      // tool can use; after the notice of a tool the interpreter does not run.
+      std::vector<ui::BoxRecord> boxes = user.Boxes();
+      if (!boxes.empty() && boxes[0].Prompt.rfind(GetString(texts::kInterpreterDoesNotRunTool), 0) == 0)
+        boxes.erase(boxes.begin());
+      if (boxes.empty())
         ADD_FAILURE() << "no message";
       else
-        EXPECT_TRUE(user.Boxes()[0].Prompt.find(kind.path) != std::string::npos ||
-                    user.Boxes()[0].Prompt == StringText(20165) + "\r\n" + StringText(20166))
-            << user.Boxes()[0].Prompt;
+        EXPECT_TRUE(boxes[0].Prompt.find(kind.path) != std::string::npos ||
+                    boxes[0].Prompt == StringText(20165) + "\r\n" + StringText(20166))
+            << boxes[0].Prompt;
       EXPECT_EQ(shown.find(std::string(kind.path).substr(3)), std::string::npos) << shown;
       ui::Forms::DiscardAll();
       SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
@@ -456,6 +461,78 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
   EXPECT_GT(started, 60);
 }
 
+
+// Every tool on the embedded engine either runs or says so as it opens: the
+// fourteen whose command the engine does not perform (COGO, regions,
+// routes, centerlines, building simplification and conflicts, Adjust) show
+// one box naming the command, and open all the same (their rows can still be
+// saved or run on a server); every other tool opens without a word. Build
+// offers no class the engine does not build ("Point"); the Append wizard no
+// topology (MAPJOIN). With the scripted interpreter, which gives no list,
+// nothing changes: no box, every option.
+TEST_F(ToolClassesTest, EveryToolSaysAsItOpensWhetherTheEngineRunsIt) {
+  const std::map<std::string, std::string> notRun = {
+      {"BkAddCogoItems", "ADDCOGOATT"},        {"BkAdjust", "ADJUST"},
+      {"BkCalculateCogoAttributes", "ARCCOGO"}, {"BkCalculateLegalArea", "LOTAREA"},
+      {"BkCleanRegions", "REGIONCLEAN"},        {"BkCreateCenterlines", "CENTERLINE"},
+      {"BkDissolveRegions", "REGIONDISSOLVE"},  {"BkFindBuildingConflicts", "FINDCONFLICTS"},
+      {"BkLineCovToRegions", "REGIONCLASS"},    {"BkLineCovToRoutes", "ARCROUTE"},
+      {"BkNewCogoCoverages", "CREATECOGO"},     {"BkPolyCovToRegions", "POLYREGION"},
+      {"BkRegionToPolyCov", "REGIONPOLY"},      {"BkSimplifyBuildings", "BUILDINGSIMPLIFY"}};
+  ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
+            platform::com::kOk);
+  for (const bool vmac : {true, false}) {
+    SCOPED_TRACE(vmac ? "vmac" : "scripted");
+    platform::interp::ScopedEngine engine(vmac ? std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac"))
+                                               : std::make_shared<platform::interp::ScriptedEngine>());
+    int noticed = 0;
+    for (const ToolSpec& spec : ToolTable()) {
+      if (spec.kind == ToolKind::ExecuteVmac || spec.kind == ToolKind::RedefineItem) continue;
+      SCOPED_TRACE(spec.className);
+      ui::ScriptedUser user;
+      std::vector<std::string> options;
+      user.SetModalFallback([&](ui::Form& form) {
+        for (const char* list : {"cboFeatureClass"})
+          if (auto* control = dynamic_cast<ui::ListControl*>(form.FindControl(list)))
+            for (int i = 0; i < control->ListCount(); ++i) options.push_back(control->List(i));
+        if (auto* topology = dynamic_cast<ui::CheckBox*>(form.FindControl("chkTopology")))
+          options.push_back(topology->Enabled() ? "topology" : "");
+        ui::Unload(form);
+      });
+      user.AnswerNextBox(ui::vbOK);
+      auto tool = Tool(spec.className);
+      ASSERT_TRUE(tool);
+      if (auto command = tool.As<IBenchkitTool>()) {
+        command->put_Modality(ui::vbModal);
+        command->Execute(Variant::Missing());
+      } else {
+        tool.As<IToolboxTool>()->put_Modality(ui::vbModal);
+        tool.As<IToolboxTool>()->ExecuteTool(Variant::Missing());
+      }
+      auto it = notRun.find(spec.className);
+      if (vmac && it != notRun.end()) {
+        ++noticed;
+        ASSERT_EQ(user.Boxes().size(), 1u);
+        EXPECT_EQ(user.Boxes()[0].Prompt, "The interpreter in use does not run this tool:\r\n" + it->second +
+                                              " is not performed by this interpreter\r\nIts rows can still be saved "
+                                              "as a script, or run on a geoprocessing server.");
+      } else {
+        EXPECT_TRUE(user.Boxes().empty()) << user.Boxes()[0].Prompt;
+      }
+      const std::vector<std::string> buildClasses =
+          vmac ? std::vector<std::string>{"Poly", "Line", "Node"} : std::vector<std::string>{"Poly", "Line", "Point", "Node"};
+      if (std::string_view(spec.className) == "BkBuild") {
+        EXPECT_EQ(options, buildClasses);
+      }
+      if (std::string_view(spec.className) == "BkAppendWizard") {
+        EXPECT_EQ(options, std::vector<std::string>{vmac ? "" : "topology"});
+      }
+      ui::Forms::DiscardAll();
+      SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    }
+    EXPECT_EQ(noticed, vmac ? 14 : 0);
+  }
+}
 
 // Clean's form tests what it is handed before it reads a coverage's stored
 // tolerances: a folder or an INFO table handed to it straight is refused in

@@ -156,7 +156,7 @@ TEST_F(BenchkitTest, EveryToolStandsInTheLibrarysFolderOfTheTree) {
     for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
     fields.resize(4);
     tools.push_back({.className = fields[0], .progId = "", .name = fields[1], .treeLocation = fields[2],
-                     .commandName = fields[3]});
+                     .commandName = fields[3], .engineWords = {}});
   }
   ASSERT_FALSE(tools.empty());
   for (const auto& tool : tools) {
@@ -165,11 +165,11 @@ TEST_F(BenchkitTest, EveryToolStandsInTheLibrarysFolderOfTheTree) {
   }
   // Tools of no shared top folder leave one without a location at the top.
   const std::vector<platform::host::ToolEntry> mixed = {{.className = "A", .progId = "", .name = "A",
-                                                         .treeLocation = "One\\X", .commandName = ""},
+                                                         .treeLocation = "One\\X", .commandName = "", .engineWords = {}},
                                                         {.className = "B", .progId = "", .name = "B",
-                                                         .treeLocation = "Two", .commandName = ""}};
+                                                         .treeLocation = "Two", .commandName = "", .engineWords = {}}};
   EXPECT_EQ(platform::host::TreeFolder({.className = "C", .progId = "", .name = "C", .treeLocation = "",
-                                        .commandName = ""},
+                                        .commandName = "", .engineWords = {}},
                                        mixed),
             "");
   EXPECT_EQ(platform::host::TreeFolder(mixed[0], mixed), "One\\X");

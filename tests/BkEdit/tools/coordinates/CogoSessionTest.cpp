@@ -23,6 +23,8 @@ TEST_F(CogoSessionTest, TransformMovesBothCoveragesOntoTheirTargets) {
   auto [output, status] = Play("BkTransform", "C:\\data\\field", "transform-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmTransform.txtInCov:\nC:\\data\\field\n"));
+  // Their lines are replaced: the run asked first.
+  EXPECT_THAT(output, HasSubstr("These coverages will be replaced by the transformed input:"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\field\tC:\\data\\placed\tAffine\n"
                                 "2\tC:\\data\\soils\tC:\\data\\placed2\tAffine\n"));
   EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nTransform C:\\data\\field C:\\data\\placed Affine\n"
@@ -72,6 +74,8 @@ TEST_F(CogoSessionTest, TheCogoToolsAndAdjustRunTheirRowsAndLogWhatTheEngineCann
     SCOPED_TRACE(c.tool);
     auto [output, status] = Play(c.tool, c.input, c.session);
     EXPECT_EQ(status, 0) << output;
+    // The tool said so as it opened: its rows fail all the same.
+    EXPECT_THAT(output, HasSubstr("The interpreter in use does not run this tool:"));
     EXPECT_THAT(output, HasSubstr(c.grid));
     EXPECT_THAT(output, HasSubstr(c.row1));
     EXPECT_THAT(output, HasSubstr(c.row2));

@@ -194,6 +194,8 @@ TEST_F(BenchkitSessionTest, SessionsOfTheToolsTheEngineDoesNotPerform) {
     SCOPED_TRACE(c.tool);
     auto [output, status] = PlaySession(c.tool, c.input, c.session);
     EXPECT_EQ(status, 0) << output;
+    // The tool said so as it opened: its rows fail all the same.
+    EXPECT_THAT(output, HasSubstr("The interpreter in use does not run this tool:"));
     for (const std::string& shown : c.shown) EXPECT_THAT(output, HasSubstr(shown));
   }
   for (const char* output : {"center", "center2", "simple", "simple2", "conflicts", "conflicts2"})
@@ -235,7 +237,8 @@ namespace {
 // file that does not exist.
 TEST_F(BenchkitSessionTest, SimplifyBuildingsSaysASelectionFolderIsAFolder) {
   fs::create_directories(root_ / "data" / "picks");
-  std::ofstream(root_ / "folder.txt") << "type frmBuildingSimplify.txtSelect C:\\data\\picks\nanswer OK\n"
+  // The first box is the tool's word, as it opens, that the engine does not simplify buildings.
+  std::ofstream(root_ / "folder.txt") << "answer OK\ntype frmBuildingSimplify.txtSelect C:\\data\\picks\nanswer OK\n"
                                          "key frmBuildingSimplify.txtSelect Enter\nexpect-box is a folder\n"
                                          "click frmBuildingSimplify.cmdCancel\n";
   auto [output, status] = RunBenchkit("--run BkSimplifyBuildings --input 'C:\\data\\stands' --play '" +

@@ -4,6 +4,7 @@
 // commands, so the run log names each row and its command line.
 
 #include "RegionsTest.h"
+#include "platform/rt/Text.h"
 
 namespace bkedit::testing {
 namespace {
@@ -40,6 +41,10 @@ TEST_F(RegionsBenchkitTest, EachToolRunsATwoRowBatchAndPrintsTheRunLog) {
   for (const Case& c : cases) {
     auto [output, status] = PlaySession(c.tool, c.input, std::string("regions/") + c.session);
     EXPECT_EQ(status, 0) << c.tool << "\n" << output;
+    // The tool said so as it opened, naming what the interpreter does not perform.
+    const std::string word = std::string(c.row1).substr(0, std::string(c.row1).find(' '));
+    EXPECT_THAT(output, HasSubstr("The interpreter in use does not run this tool:")) << c.tool;
+    EXPECT_THAT(output, HasSubstr(platform::rt::UCase(word) + " is not performed by this interpreter")) << c.tool;
     EXPECT_THAT(output, HasSubstr(std::string("Row: 1 failed:\n") + c.row1 + "\n")) << c.tool << "\n" << output;
     EXPECT_THAT(output, HasSubstr(std::string("Row: 2 failed:\n") + c.row2 + "\n")) << c.tool << "\n" << output;
   }

@@ -299,23 +299,25 @@ TEST_F(AllToolFormsTest, EveryToolTakesACoverageWhoseTableStandsAloneAndListsIts
     const char* input;
     const char* list;
     const char* item;
+    bool runs;  // the engine runs the tool's command; else the tool says so as it opens
   } const cases[] = {
-      {"BkRenumberNodes", "frmRenumberNodes", "C:\\data\\riv4", "cboFromElevItem", "FLOW"},
-      {"BkDissolve", "frmDissolve", "C:\\data\\riv4", "cboDissolveItem", "FLOW"},
-      {"BkDissolve", "frmDissolve", "C:\\data\\soil4", "cboDissolveItem", "KIND"},
-      {"BkLineCovToRoutes", "FrmArcToRoute", "C:\\data\\riv4", "cboInItem", "FLOW"},
-      {"BkLineCovToRegions", "FrmArcToRegion", "C:\\data\\riv4", "cboInItem", "FLOW"},
-      {"BkDissolveRegions", "frmRegionDissolve", "C:\\data\\soil4", "cboDissolveItem", "KIND"},
+      {"BkRenumberNodes", "frmRenumberNodes", "C:\\data\\riv4", "cboFromElevItem", "FLOW", true},
+      {"BkDissolve", "frmDissolve", "C:\\data\\riv4", "cboDissolveItem", "FLOW", true},
+      {"BkDissolve", "frmDissolve", "C:\\data\\soil4", "cboDissolveItem", "KIND", true},
+      {"BkLineCovToRoutes", "FrmArcToRoute", "C:\\data\\riv4", "cboInItem", "FLOW", false},
+      {"BkLineCovToRegions", "FrmArcToRegion", "C:\\data\\riv4", "cboInItem", "FLOW", false},
+      {"BkDissolveRegions", "frmRegionDissolve", "C:\\data\\soil4", "cboDissolveItem", "KIND", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.form) + " " + c.input);
     user_.ClearBoxes();
+    if (!c.runs) user_.AnswerNextBox(platform::ui::vbOK, "The interpreter in use does not run this tool:");
     StartTool(c.tool, {c.input}, c.form, [&](platform::ui::Form& f) {
       auto& list = dynamic_cast<platform::ui::ComboBox&>(*f.FindControl(c.list));
       EXPECT_THAT(Entries(list), ::testing::Contains(c.item));
       user_.Click(dynamic_cast<BatchToolForm&>(f).cmdCancel);
     });
-    EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+    EXPECT_EQ(user_.Boxes().size(), c.runs ? 0u : 1u) << user_.Boxes()[0].Prompt;
     SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
   }
 }

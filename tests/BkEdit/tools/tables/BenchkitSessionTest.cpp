@@ -161,6 +161,9 @@ TEST_F(TablesBenchkitTest, DeleteFeatureClassSession) {
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\fields\tPolygon\tAttributes and geometry\n"
                                 "2\tC:\\data\\fields\tPolygon\tAttributes only\n"));
   EXPECT_THAT(output, HasSubstr("Coverage fields has no polygons"));
+  // The row deleting geometry was asked about first.
+  EXPECT_THAT(output, HasSubstr("These feature classes will lose their geometry with their attributes:"));
+  EXPECT_THAT(output, HasSubstr("C:\\data\\fields Polygon"));
   ws::Coverage fields(root_ / "data" / "fields");
   EXPECT_FALSE(fields.HasPolygons());
   EXPECT_FALSE(fields.HasTable("pat"));

@@ -30,8 +30,8 @@ struct ToolEntry {
 
 // Why the interpreter behind a Vask object does not perform a command with
 // the options a tool would give it ("BUILD POINT is not performed by this
-// interpreter"): the interpreter's own list, asked through the request
-// variable ("&s .toolbox_request [show refused <word> {<option> ...}]");
+// interpreter"): the interpreter's own list, asked through a variable of
+// its own ("&s .toolbox_refused [show refused <word> {<option> ...}]");
 // nothing when it performs them, or when it gives no answer (an interpreter
 // without that list performs every command and option the tools send). A
 // word or option the name rules refuse is not sent and answered with
