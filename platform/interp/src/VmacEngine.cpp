@@ -181,7 +181,6 @@ struct VmacEngine::Impl {
   OpenFiles files;
 
   Scope& CurrentScope() { return scopes.back(); }
-
   std::string UnknownCommand(std::string_view word) const {
     std::string text = "Unknown command or not available in this interpreter: " + std::string(word);
     for (const std::string& failure : libraryFailures) text += " (a command library could not be loaded: " + failure + ")";

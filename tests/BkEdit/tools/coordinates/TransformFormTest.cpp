@@ -24,6 +24,14 @@ TEST_F(TransformFormTest, ADialogRunSendsTheChosenKindUnderAReadAndAWriteLock) {
     user_.Type(form.txtOutCov, "C:\\data\\placed");
     user_.Choose(form.optTransformation[1], "");
     EXPECT_EQ(Row(form.ctlBatch1, 1), "C:\\data\\field|C:\\data\\placed|Projective");
+    // placed holds lines of its own, which the run replaces: it asks first,
+    // and No runs nothing.
+    user_.AnswerNextBox(ui::vbNo, "These coverages will be replaced by the transformed input:\r\nC:\\data\\placed\r\n"
+                                  "Replace them all the same?");
+    user_.Click(form.cmdOK);
+    ASSERT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(Commands().empty());
+    user_.AnswerNextBox(ui::vbYes, "will be replaced");
     user_.AnswerNextBox(ui::vbNo, "successfully");  // a run without failures offers its log
     user_.Click(form.cmdOK);
   });
@@ -64,6 +72,7 @@ TEST_F(TransformFormTest, BrowsedInputsTakeTheChosenKindAndTwoRowsCannotShareAnO
     user_.Click(form.cmdOK);
     ASSERT_TRUE(form.IsLoaded());
     form.ctlBatch1.SetCell(2, ColumnAt(2), "C:\\data\\plats");
+    user_.AnswerNextBox(ui::vbYes, "will be replaced");
     user_.AnswerNextBox(ui::vbNo, "successfully");
     user_.Click(form.cmdOK);
   });

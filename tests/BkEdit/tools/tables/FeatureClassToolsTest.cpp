@@ -279,6 +279,13 @@ TEST_F(FeatureClassToolsTest, DeleteOptionsFollowWhatTheCoverageHolds) {
     EXPECT_TRUE(form.optApplies[1].Enabled());
     user_.Choose(form.optApplies[1], "Attributes and geometry");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), "Attributes and geometry");
+    // A row that deletes geometry is asked about first; No runs nothing.
+    user_.AnswerNextBox(ui::vbNo, "These feature classes will lose their geometry with their attributes:\r\n"
+                                  "C:\\data\\lines Line\r\nDelete them all the same?");
+    user_.Click(form.cmdOK);
+    ASSERT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(toolJobs_.empty());
+    user_.AnswerNextBox(ui::vbYes, "will lose their geometry");
     user_.Click(form.cmdOK);
   });
   EXPECT_EQ(Running(), "0");
@@ -298,6 +305,7 @@ TEST_F(FeatureClassToolsTest, OnlyTheClassWordOfTheLinksEntryIsRewritten) {
     user_.Choose(form.cboFeatures, "Links");
     EXPECT_TRUE(form.optApplies[1].Value());  // links go with their geometry
     EXPECT_FALSE(form.optApplies[0].Enabled());
+    user_.AnswerNextBox(ui::vbYes, "will lose their geometry");
     user_.Click(form.cmdOK);
   });
   ASSERT_EQ(toolJobs_.size(), 1u);
@@ -322,9 +330,10 @@ TEST_F(FeatureClassToolsTest, DropFeaturesRunsOnTheVmacEngine) {
     frmDropFeatures& form = dynamic_cast<frmDropFeatures&>(f);
     EXPECT_TRUE(form.optApplies[1].Enabled());
     user_.Choose(form.optApplies[1], "Attributes and geometry");
+    user_.AnswerNextBox(ui::vbYes, "will lose their geometry");
     user_.Click(form.cmdOK);
   });
-  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  EXPECT_EQ(user_.Boxes().size(), 1u) << user_.Boxes()[0].Prompt;
   ws::Coverage fields(root_ / "data" / "fields");
   EXPECT_FALSE(fields.HasPolygons());
   EXPECT_FALSE(fields.HasTable("pat"));
