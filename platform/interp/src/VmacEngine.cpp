@@ -161,8 +161,8 @@ struct VmacEngine::Impl {
   VmacEngine& engine;
   explicit Impl(VmacEngine& e) : engine(e) {}
 
-  std::map<std::string, CommandHandler> commands;
-  std::map<std::string, RefusalTest> refusals;
+  struct Command { CommandHandler handler; RefusalTest refusals; };
+  std::map<std::string, Command> commands;
   std::map<std::string, FunctionHandler> functions;
   std::map<std::string, FunctionHandler> shows;
   std::vector<std::string> libraryFailures;
@@ -279,7 +279,7 @@ struct VmacEngine::Impl {
     call.markedRest = marked.Part(restAt, text.size()).Trimmed();
     auto it = commands.find(LCase(call.word));
     if (it == commands.end()) throw VmacError(UnknownCommand(call.word));
-    CommandHandler handler = it->second;  // a handler may register commands
+    CommandHandler handler = it->second.handler;  // a handler may register commands
     handler(engine, call);
     return true;
   }
@@ -978,22 +978,14 @@ std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
   return std::nullopt;
 }
 
-void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler) {
-  impl_->commands[LCase(word)] = std::move(handler);
-  impl_->refusals.erase(LCase(word));
-}
-
 void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals) {
-  RegisterCommand(word, std::move(handler));
-  if (refusals) impl_->refusals[LCase(word)] = std::move(refusals);
+  impl_->commands[LCase(word)] = {std::move(handler), std::move(refusals)};
 }
 
 std::optional<std::string> VmacEngine::Refusal(std::string_view word, const std::vector<std::string>& options) const {
-  const std::string key = LCase(TrimSpacesTabsAndLineEnds(word));
-  if (!impl_->commands.count(key)) return impl_->UnknownCommand(word);
-  auto test = impl_->refusals.find(key);
-  if (test == impl_->refusals.end()) return std::nullopt;
-  return test->second(options);
+  auto it = impl_->commands.find(LCase(TrimSpacesTabsAndLineEnds(word)));
+  if (it == impl_->commands.end()) return impl_->UnknownCommand(word);
+  return it->second.refusals ? it->second.refusals(options) : std::nullopt;
 }
 
 void VmacEngine::NoteLibraryFailure(std::string text) { impl_->libraryFailures.push_back(std::move(text)); }

@@ -134,10 +134,13 @@ class EveryToolOneBoxTest : public ToolFormTest {
              std::function<void(BatchToolForm&, ui::ScriptedUser&)> act) {
     Seen seen;
     ui::ScriptedUser user;
-    for (int k = 0; k < 4; ++k) user.AnswerNextBox(ui::vbOK);
+    for (int k = 0; k < 5; ++k) user.AnswerNextBox(ui::vbOK);
     user.OnModal(tool.formName, [&](ui::Form& f) {
       auto& form = dynamic_cast<BatchToolForm&>(f);
-      for (const auto& box : user.Boxes()) seen.atStart.push_back(box.Prompt);
+      // A tool whose command the interpreter does not perform says so as it
+      // opens (docs/commands.md): a word of the tool, not a refusal of an input.
+      for (const auto& box : user.Boxes())
+        if (box.Prompt.rfind(GetString(texts::kInterpreterDoesNotRunTool), 0) != 0) seen.atStart.push_back(box.Prompt);
       user.ClearBoxes();
       act(form, user);
       for (const auto& box : user.Boxes()) seen.boxes.push_back(box.Prompt);

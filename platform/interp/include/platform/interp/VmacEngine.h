@@ -144,13 +144,12 @@ class VmacEngine : public Engine {
   std::optional<std::vector<std::string>> GetList(ListKind kind, std::string_view arguments) override;
 
   // ---- Registry ----
-  // Adds or replaces a command (word without regard to case); one added
-  // without a refusal test performs whatever it is given.
-  void RegisterCommand(std::string_view word, CommandHandler handler);
-  // The same with the test of what it does not perform: the engine's one
-  // list of what it runs, which the command goes by when it runs
-  // (kit::CheckPerformed) and which Refusal and [show refused] answer.
-  void RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals);
+  // Adds or replaces a command (word without regard to case) with the test
+  // of what it does not perform: the engine's one list of what it runs,
+  // which the command goes by when it runs (kit::CheckPerformed) and which
+  // Refusal and [show refused] answer. One added without a test performs
+  // whatever it is given.
+  void RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals = {});
   // Why the engine does not perform a command with these options, nullopt
   // when it does: the command's own test; a word no command has is refused
   // as running it is ("Unknown command or not available in this
