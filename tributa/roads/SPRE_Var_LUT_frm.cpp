@@ -185,11 +185,7 @@ void SPRE_Var_LUT_frm::SPfixed_txt_LostFocus() {
 }
 
 bool IsArcTableOwnItem(const std::string& cover, const std::string& item) {
-  for (const std::string& own : {std::string("FNODE#"), std::string("TNODE#"), std::string("LPOLY#"),
-                                 std::string("RPOLY#"), std::string("LENGTH"), cover + "#", cover + "-ID"}) {
-    if (SameName(item, own)) return true;
-  }
-  return false;
+  return vmacnames::IsFeatureTableItem(cover + ".aat", item);
 }
 
 std::optional<double> LutTotalMg(const std::string& junk2) {

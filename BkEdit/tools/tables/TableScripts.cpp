@@ -450,6 +450,7 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
         result.position = static_cast<int32_t>(refusal->item) + 1;
         break;
       case ws::DelimitedFault::BeyondItem:
+      case ws::DelimitedFault::NotADate:
         result.code = item.type == 'I' ? 6 : 7;
         result.position = static_cast<int32_t>(refusal->item) + 1;
         result.width = item.width;

@@ -37,10 +37,9 @@ namespace {
 
 Item IdItem(const std::string& name) { return Item{name, 4, 5, 'B', 0}; }
 
+// The feature table's standard items, by the one rule of dropitem.
 std::vector<std::string> StandardNames(std::string_view cover, FeatureClass cls) {
-  std::string p = ItemPrefix(cover);
-  if (cls == FeatureClass::Poly) return {"AREA", "PERIMETER", p + "#", p + "-ID"};
-  return {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", p + "#", p + "-ID"};
+  return vmacnames::FeatureTableItems(std::string(cover) + (cls == FeatureClass::Poly ? ".pat" : ".aat"));
 }
 
 bool IsStandard(const std::vector<std::string>& names, std::string_view item) {

@@ -6,6 +6,7 @@
 #include "VmacCommandKit.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/WriteDoor.h"
 
 namespace platform::geometry {
 
@@ -103,7 +104,12 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   auto target = engine.Locate(outName);
   fs::path out = target.folder / target.name;
   Run([&] { workspace::CheckOutputPlace(out, outName); });
-  CheckNewName(kind == "GRID" ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage, target.name);
+  const vmacnames::NameKind made = kind == "GRID" ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage;
+  CheckNewName(made, target.name);
+  // The output is judged before the input is read, as every maker of a
+  // dataset judges it: its door is opened and let go here (an output that
+  // exists is refused before the input's projection is looked for).
+  Run([&] { (void)workspace::WriteDoor::NewDataset(out, made, outName); });
 
   Resampling method = Resampling::Nearest;
   double cellSize = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "VmacInternal.h"
 #include "VmacText.h"
@@ -10,6 +11,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/Workspace.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/WriteDoor.h"
 
 namespace platform::interp {
@@ -297,16 +299,18 @@ void SetExtent(VmacEngine& engine, const Extent& e) {
 
 }  // namespace
 
-void Describe(VmacEngine& engine, const std::string& dataset) {
-  // Variables of an earlier &describe go first, so that nothing stale is read back.
-  static const char* const kNames[] = {
+namespace {
+
+// The variables &describe sets.
+constexpr const char* kDescribed[] = {
       "DSC$TYPE",     "DSC$XMIN",     "DSC$YMIN",     "DSC$XMAX",     "DSC$YMAX",     "DSC$TOPOLOGY_POLYGONS",
       "DSC$PAT_BYTES", "DSC$AAT_BYTES", "DSC$NAT_BYTES", "DSC$XAT_BYTES", "DSC$ARCS",     "DSC$POLYGONS",
       "DSC$POINTS",   "GRD$DX",       "GRD$DY",       "GRD$NCOLS",    "GRD$NROWS",    "GRD$ZMIN",
       "GRD$ZMAX",     "GRD$TYPE",     "GRD$XMIN",     "GRD$YMIN",     "GRD$XMAX",     "GRD$YMAX",     "TIN$ZMIN",     "TIN$ZMAX",     "TIN$NODES",    "IMG$NBANDS",
       "IMG$NCOLS",    "IMG$NROWS",    "PRJ$NAME",     "PRJ$UNITS",    "PRJ$ZUNITS",   "PRJ$DATUM",
-      "PRJ$SPHEROID", "PRJ$XSHIFT",   "PRJ$YSHIFT",   "PRJ$RADIUS"};
-  for (const char* name : kNames) engine.DeleteVariable(name);
+      "PRJ$SPHEROID", "PRJ$XSHIFT",   "PRJ$YSHIFT",   "PRJ$RADIUS",   "STK$NBANDS"};
+
+void DescribeDataset(VmacEngine& engine, const std::string& dataset) {
   if (dataset.empty()) throw VmacError("Usage: &describe <dataset>");
   auto where = engine.Locate(dataset);
   Workspace ws(where.folder);
@@ -370,6 +374,17 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
     SetProjection(engine, *path);
     return;
   }
+  if (auto path = ws.FindStack(where.name)) {
+    // The grids of a stack, one name a line of stk.tdf.
+    size_t grids = 0;
+    std::istringstream names{std::string(workspace::ReadTextFile(*path / "stk.tdf"))};
+    for (std::string line; std::getline(names, line);)
+      if (!TrimSpacesTabsAndLineEnds(line).empty()) ++grids;
+    engine.SetVariable("DSC$TYPE", "STACK");
+    engine.SetVariable("STK$NBANDS", std::to_string(grids));
+    SetProjection(engine, *path);
+    return;
+  }
   auto file = FindChild(where.folder, where.name);
   if (file && ImageInfo::IsImage(*file)) {
     ImageInfo image = ImageInfo::Read(*file);
@@ -381,6 +396,20 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
     return;
   }
   throw VmacError(dataset + " does not exist");
+}
+
+}  // namespace
+
+void Describe(VmacEngine& engine, const std::string& dataset) {
+  // Variables of an earlier &describe go first, so that nothing stale is read
+  // back; a describe that fails part way sets none.
+  for (const char* name : kDescribed) engine.DeleteVariable(name);
+  try {
+    DescribeDataset(engine, dataset);
+  } catch (...) {
+    for (const char* name : kDescribed) engine.DeleteVariable(name);
+    throw;
+  }
 }
 
 // What a door refuses, as &sys says it: "&sys del: cannot delete t.tdf: it is read-only".

@@ -112,6 +112,18 @@ void RefuseControlCharacters(std::string_view text) {
                       ")");
 }
 
+// Refuses a function's result holding a control character, naming the
+// function and where in its result it is: the statement as written holds
+// none ("[read] gave a text holding a control character (code 1 at its
+// position 8), which a statement cannot hold").
+void RefuseControlCharactersOfResult(std::string_view result, const SubstitutedText& call) {
+  for (size_t i = 0; i < result.size(); ++i)
+    if (IsControl(result[i]))
+      throw VmacError("[" + std::string(FirstWordView(call.text).first) + "] gave a text holding a control character (code " +
+                      std::to_string(static_cast<unsigned char>(result[i])) + " at its position " + std::to_string(i + 1) +
+                      "), which a statement cannot hold");
+}
+
 // A message names files and datasets as the user does: a Linux path that a
 // mapped drive or share holds ("/srv/c/ws/bad/arc.geo", from the workspace
 // layer) is given in its Windows form ("C:\ws\bad\arc.geo"). A path starts
@@ -817,7 +829,9 @@ struct VmacEngine::Impl {
         if (++bracketDepth > kMaxFunctionCalls) throw VmacError("Too many functions in one statement");
         SubstitutedText call = std::move(open.back());
         open.pop_back();
-        add(open.back(), CallFunction(call), true);
+        const std::string result = CallFunction(call);
+        RefuseControlCharactersOfResult(result, call);
+        add(open.back(), result, true);
         continue;
       }
       add(open.back(), std::string_view(&text[i], 1), false);

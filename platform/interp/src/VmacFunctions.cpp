@@ -108,6 +108,13 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
     try {
       door.emplace(platform::workspace::WriteDoor::TextFile(file, args[0], true));
     } catch (const platform::workspace::WorkspaceError& e) {
+      // A file the rules let be written that is read-only, or in a folder
+      // that is, cannot be opened: status 100, as for a file that cannot be
+      // read. A place no file may be written (a dataset's) stays an error.
+      if (!platform::workspace::DatasetOfFile(file) && !platform::workspace::FileReadOnlyReason(file).empty()) {
+        engine.SetVariable(args[1], "100");
+        return "0";
+      }
       throw VmacError(e.what());
     }
     try {
@@ -242,7 +249,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     if (!v) throw VmacError("Variable " + a[0] + " is not defined");
     return *v;
   });
-  engine.RegisterFunction("calc", [](VmacEngine&, Args a) { return Evaluate(Joined(a)); });
+  engine.RegisterFunction("calc", [](VmacEngine&, Args a) { return Calculate(Joined(a)); });
   engine.RegisterFunction("abs", [](VmacEngine&, Args a) {
     Need(a, 1, 1, "[abs <number>]");
     return PlainDecimal(std::fabs(Number(a[0])), 15);

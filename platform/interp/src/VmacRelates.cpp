@@ -14,7 +14,6 @@
 // engine finds them (KeepRelatesInSettings).
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -23,6 +22,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::interp {
 
@@ -32,23 +32,16 @@ namespace {
 
 constexpr const char* kRelatesKey = "HKEY_CURRENT_USER\\Software\\Varnell\\Vmac\\Relates";
 
-// A relate name: a letter, then letters, digits and "_"; an item name may also
-// hold "#", "-" and "$" ("SOILS#", "SOILS-ID").
-bool IsName(std::string_view text, std::string_view more = "") {
-  if (text.empty() || text.size() > 32 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
-  return std::all_of(text.begin(), text.end(), [&](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || more.find(c) != std::string_view::npos;
-  });
-}
-
 // The relate checked as "relate add" checks it; the table is found from the
 // current workspace and kept as its full path.
 Relate Checked(VmacEngine& e, Relate r, const std::string& table, const std::string& database) {
-  if (!IsName(r.name)) throw VmacError("Invalid relate name " + r.name);
+  // The names as every form and command takes them: the relate as the
+  // forms' "<relate>//<item>", the item as an item of a table.
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Relate, r.name)) throw VmacError(*why);
   if (!SameText(database, "info")) throw VmacError("Relates to " + database + " tables are not available: there are no database connections");
   if (r.kind != "linear" && r.kind != "ordered" && r.kind != "link") throw VmacError("Unknown relate type " + r.kind);
   if (r.access != "rw" && r.access != "ro") throw VmacError("Unknown relate access " + r.access);
-  if (!IsName(r.fromItem, "#-$")) throw VmacError("Invalid item name " + r.fromItem);
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Item, r.fromItem)) throw VmacError(*why);
   if (e.ReadRelateTable(r.name, table).FindItem(r.toItem) < 0)
     throw VmacError("Item " + r.toItem + " not found in " + table);
   r.table = e.WindowsPath(table);
@@ -103,7 +96,7 @@ workspace::InfoTable VmacEngine::ReadRelateTable(std::string_view relate, std::s
 
 const Relate* VmacEngine::FindRelate(std::string_view name) const {
   for (const Relate& r : relates_)
-    if (SameText(r.name, name)) return &r;
+    if (vmacnames::SameItemName(r.name, name)) return &r;
   return nullptr;
 }
 
@@ -112,13 +105,13 @@ const Relate* VmacEngine::FindRelate(std::string_view name) const {
 // replaced. A settings file that cannot be written leaves the relate held for
 // this engine only, with a warning.
 void VmacEngine::HoldRelate(Relate relate) {
-  auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& r) { return SameText(r.name, relate.name); });
+  auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& r) { return vmacnames::SameItemName(r.name, relate.name); });
   if (keepRelates_) {
     try {
       auto& reg = registry::Registry::Default();
       // A name kept in another letter case goes, so that it is kept once.
       for (const std::string& kept : reg.ValueNames(kRelatesKey))
-        if (SameText(kept, relate.name) && kept != relate.name) reg.DeleteValue(kRelatesKey, kept);
+        if (vmacnames::SameItemName(kept, relate.name) && kept != relate.name) reg.DeleteValue(kRelatesKey, kept);
       reg.SetString(kRelatesKey, relate.name, relate.Definition());
     } catch (const platform::rt::Error& e) {
       Warning("Relate " + relate.name + " is held by this session only: " + e.what());
@@ -136,12 +129,12 @@ bool VmacEngine::DropRelate(std::string_view name) {
     try {
       auto& reg = registry::Registry::Default();
       for (const std::string& value : reg.ValueNames(kRelatesKey))
-        if (SameText(value, name)) kept = reg.DeleteValue(kRelatesKey, value) || kept;
+        if (vmacnames::SameItemName(value, name)) kept = reg.DeleteValue(kRelatesKey, value) || kept;
     } catch (const platform::rt::Error& e) {
       Warning("Relate " + std::string(name) + " stays kept for the next session: " + e.what());
     }
   }
-  auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& r) { return SameText(r.name, name); });
+  auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& r) { return vmacnames::SameItemName(r.name, name); });
   if (held == relates_.end()) return kept;
   relates_.erase(held);
   return true;
@@ -170,7 +163,7 @@ void VmacEngine::KeepRelatesInSettings() {
   for (const auto& [name, definition] : kept) {
     auto r = ReadKept(*this, name, definition);
     if (!r) continue;
-    auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& h) { return SameText(h.name, r->name); });
+    auto held = std::find_if(relates_.begin(), relates_.end(), [&](const Relate& h) { return vmacnames::SameItemName(h.name, r->name); });
     if (held != relates_.end())
       *held = std::move(*r);
     else

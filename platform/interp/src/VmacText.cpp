@@ -339,6 +339,9 @@ class Parser {
         r = a * b;
       } else {
         r = std::pow(a, b);
+        if (std::isnan(r))
+          throw VmacError(PlainDecimal(a, 15) + " ** " + PlainDecimal(b, 15) +
+                          " has no real value: a negative number to a power that is no whole number");
       }
       if (!std::isfinite(r)) throw VmacError("Arithmetic overflow");
       left = NumberValue(r);
@@ -388,6 +391,14 @@ class Parser {
 std::string Evaluate(std::string_view text) { return Parser(SubstitutedText{std::string(text), {}}).Parse().text; }
 
 std::string Evaluate(const SubstitutedText& text) { return Parser(text).Parse().text; }
+
+std::string Calculate(std::string_view text) {
+  Value v = Parser(SubstitutedText{std::string(text), {}}).Parse();
+  // A number written as such is written as every number the engine writes.
+  if (!v.quoted && !v.number)
+    if (auto n = ReadFileNumber(v.text)) return PlainDecimal(*n, 15);
+  return v.text;
+}
 
 bool EvaluateCondition(const SubstitutedText& text) {
   Value v = Parser(text).Parse();

@@ -37,6 +37,9 @@ inline std::string Logical(bool value) { return value ? kTrue : kFalse; }
 std::string Evaluate(std::string_view text);
 // The same over a substituted text: a function's result is one operand.
 std::string Evaluate(const SubstitutedText& text);
+// [calc]: as Evaluate, and a number given as it is ("1.23456789012345678")
+// is written as every number the engine writes, to 15 significant digits.
+std::string Calculate(std::string_view text);
 // The value of an &if condition; VmacError unless it is a logical value.
 bool EvaluateCondition(const SubstitutedText& text);
 // The value &sv stores: an expression of several words that evaluates is

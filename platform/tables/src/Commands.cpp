@@ -77,6 +77,16 @@ void Store2(Host& host, Store& store, const std::string& in, const std::string& 
   store.Create(out, std::move(result));
 }
 
+// The output of a two-table command judged before its input is read, as the
+// geometry commands open their output's door first: the input itself
+// (changed in place), else a new table the rules let be made there; another
+// existing table is refused.
+void CheckOutput(Host& host, Store& store, const std::string& in, const std::string& out) {
+  const std::string outKey = KeyOf(host, out);
+  if (outKey.empty()) return store.CheckCreate(out);
+  if (outKey != KeyOf(host, in)) throw TableCommandError("Table " + out + " already exists");
+}
+
 bool IsWhole(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
@@ -96,6 +106,7 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
   }
   size_t used = 0;
   ws::Item item = ParseItemDefinition(args, first, &used);
+  CheckOutput(host, store, in, out);
   Table table = store.Load(in);
   int position = -1;
   if (args.size() > first + used) {
@@ -115,6 +126,9 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
 
 void DropItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
   if (args.size() < 3) throw TableCommandError("Usage: dropitem <in> <out> <item> ...");
+  CheckOutput(host, store, args[0], args[1]);
+  for (size_t i = 2; i < args.size(); ++i)
+    if (auto why = vmacnames::DropItemProblem(args[0], args[i])) throw TableCommandError(*why);
   Table table = store.Load(args[0]);
   for (size_t i = 2; i < args.size(); ++i)
     if (!table.DropItem(args[i])) host.Emit(1, "Item " + args[i] + " not found in " + args[0]);
@@ -387,15 +401,20 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     // Queued listing statements ("listoutput note ...", "items ...") run now.
     runManager(ManagerMode::Tables);
   } else if (word == "kill") {
-    if (args.empty() || args.size() > 2) throw TableCommandError("Usage: kill <coverage|grid|tin> [all]");
+    if (args.empty() || args.size() > 2) throw TableCommandError("Usage: kill <coverage|grid|tin|stack|image> [all]");
     if (args.size() == 2 && LCase(args[1]) != "all") throw TableCommandError("Unknown kill option " + args[1]);
-    // A coverage, a grid or a TIN of that name; nothing else (no INFO table, no plain folder).
+    // A dataset of every kind [exists] knows by that name: a coverage, a
+    // grid, a TIN, a stack or an image (a file); nothing else (no INFO
+    // table, no plain folder or file).
     Location location = Locate(host, args[0]);
     ws::Workspace space = location.Space();
     std::optional<fs::path> folder = space.FindCoverage(location.name);
     if (!folder) folder = space.FindGrid(location.name);
     if (!folder) folder = space.FindTin(location.name);
-    if (!folder) throw TableCommandError("Coverage, grid or TIN " + args[0] + " does not exist");
+    if (!folder) folder = space.FindStack(location.name);
+    if (!folder)
+      if (auto file = ws::FindChild(location.folder, location.name); file && ws::ImageInfo::IsImage(*file)) folder = file;
+    if (!folder) throw TableCommandError("Coverage, grid, TIN, stack or image " + args[0] + " does not exist");
     try {
       ws::DeleteDataset(ws::WriteDoor::Delete(*folder, args[0]));
     } catch (const ws::WorkspaceError& e) {
@@ -413,6 +432,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     Publish(copy);
   } else if (word == "copyinfo") {
     if (args.size() != 2) throw TableCommandError("Usage: copyinfo <table> <new table>");
+    store.CheckCreate(args[1]);
     Table copy = store.Load(args[0]);
     store.Create(args[1], std::move(copy));
   } else if (word == "additem") {
@@ -428,6 +448,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
       method = start;
       start.clear();
     }
+    CheckOutput(host, store, args[0], args[2]);
     const Table& in = store.Load(args[0]);
     const Table& join = store.Load(args[1]);
     Table result = JoinItems(in, join, args[3], start, method);
@@ -437,12 +458,14 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     std::vector<std::string> names(args.begin() + 2, args.end());
     if (names.empty()) names = ReadItemNames(input);
     if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
+    store.CheckCreate(args[1]);
     store.Create(args[1], PullItems(store.Load(args[0]), names));
   } else if (word == "statistics") {
     auto statistics = ReadStatistics(input);
     TakeAnswers(input, 2);
     if (args.size() < 2 || args.size() > 3) throw TableCommandError("Usage: statistics <in> <out> [<case item>]");
     if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
+    store.CheckCreate(args[1]);
     const Table& in = store.Load(args[0]);
     store.Create(args[1], MakeStatistics(in, AllRows(in), args.size() == 3 ? args[2] : "", statistics));
   } else if (word == "list") {

@@ -345,6 +345,8 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
                                 rt::ShownToken(refusal->value) + "'");
       case ws::DelimitedFault::BeyondItem:
         throw TableCommandError(line + ": " + RangeError(items[refusal->item], refusal->number).what());
+      case ws::DelimitedFault::NotADate:
+        throw TableCommandError(line + ": " + RangeError(items[refusal->item], refusal->value).what());
     }
   }
   for (const auto& values : read.records) {
@@ -379,7 +381,11 @@ void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, si
 void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& to, size_t toItem) {
   const Column& source = from.At(fromItem);
   const ws::Item& target = to.At(toItem).item;
-  if (!target.IsNumeric()) return;
+  if (!target.IsNumeric()) {
+    if (const std::string text = TrimWhitespace(from.Text(fromRow, fromItem)); !ws::HoldsText(target, text))
+      throw RangeError(target, text);
+    return;
+  }
   double v = 0;
   if (source.IsNumeric()) v = source.numbers[fromRow];
   else if (auto parsed = rt::ReadFileNumber(source.texts[fromRow], rt::Blank::kZero)) v = *parsed;

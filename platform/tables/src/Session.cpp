@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/tables/Commands.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::tables {
 
@@ -258,6 +259,11 @@ void Session::Calc(const std::string& text) {
       if (e.GetKind() == Expression::Kind::Text) values[i] = std::string(e.Text(selected_[i]));
       else values[i] = NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, e.Number(selected_[i]));
     }
+    for (size_t i = 0; i < selected_.size(); ++i)
+      if (!ws::HoldsText(column.item, values[i]))
+        throw EvaluationError(std::string(RangeError(column.item, values[i]).what()) + " in record " +
+                                  std::to_string(selected_[i] + 1),
+                              selected_[i]);
     for (size_t i = 0; i < selected_.size(); ++i) {
       bool split = false;
       table.SetText(selected_[i], static_cast<size_t>(target), values[i], &split);
@@ -302,6 +308,8 @@ void Session::AddItem(const std::vector<std::string>& args) {
 
 void Session::DropItem(const std::vector<std::string>& args) {
   if (args.size() < 2) throw TableCommandError("Use: dropitem <table> <item> ...");
+  for (size_t i = 1; i < args.size(); ++i)
+    if (auto why = vmacnames::DropItemProblem(args[0], args[i])) throw TableCommandError(*why);
   Table& table = store_.Load(args[0]);
   for (size_t i = 1; i < args.size(); ++i) {
     if (table.DropItem(args[i])) Changed(table);

@@ -319,6 +319,17 @@ Table& Store::Create(std::string_view name, Table table) {
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
 
+void Store::CheckCreate(std::string_view name) {
+  Location location = Locate(*host_, name);
+  try {
+    const fs::path target = location.folder / location.name;
+    ws::CheckOutputPlace(target, location.given);
+    (void)ws::WriteDoor::NewTable(target, location.given);
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(e.what());
+  }
+}
+
 Store::Entry* Store::Find(const Table& table) {
   for (auto& [key, entry] : entries_)
     if (entry.table.get() == &table) return &entry;

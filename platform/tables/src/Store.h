@@ -83,6 +83,10 @@ class Store {
   // Makes a new table, written at once (its folder flushed to the disk by
   // the next Flush); TableCommandError when one exists.
   Table& Create(std::string_view name, Table table);
+  // Judges a new table of the name before anything is read for it, as
+  // Create would: its door is opened (the place and name rules, a table of
+  // that name) and let go; TableCommandError naming why it cannot be made.
+  void CheckCreate(std::string_view name);
   void MarkChanged(const Table& table);
   // Writes every changed table back, and flushes the folders of the tables
   // written since the last Flush to the disk.

@@ -145,6 +145,9 @@ std::string Written(double value) {
 RangeError::RangeError(const ws::Item& item, double value)
     : ws::WorkspaceError("Item " + item.name + " cannot hold " + Written(value) + " (" + ws::ItemRange(item) + ")") {}
 
+RangeError::RangeError(const ws::Item& item, std::string_view text)
+    : ws::WorkspaceError("Item " + item.name + " cannot hold " + rt::ShownToken(text) + " (" + ws::ItemRange(item) + ")") {}
+
 std::string NumberText(const ws::Item& item, double value) { return ws::ShownValue(item, value); }
 
 Table Table::FromInfo(const ws::InfoTable& info) {
@@ -263,7 +266,8 @@ Table Table::Parse(std::string_view text, const std::string& where) {
       Column& column = table.columns_[c];
       if (!column.IsNumeric()) {
         // A value written by hand may be longer than its item: it is cut
-        // (ws::CutToItem), and the cut is reported.
+        // (ws::CutToItem), and the cut is reported; a date is a date.
+        ws::CheckValueRange(column.item, values[c], where, "line", reader.Line());
         column.texts[r] = values[c];
         if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
         continue;
@@ -432,6 +436,7 @@ void Table::SetNumber(size_t row, size_t item, double value) {
     general.type = 'F';
     general.width = 8;
     std::string text = NumberText(general, value);
+    if (!ws::HoldsText(column.item, text)) throw RangeError(column.item, text);
     column.texts.at(row) = std::string(ws::CutToWidth(text, column.item.width));
   }
 }
@@ -446,6 +451,7 @@ bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split
   } else if (column.item.type == 'C') {
     column.texts.at(row) = std::string(ws::CutToWidth(value, column.item.width, split));
   } else {
+    if (!ws::HoldsText(column.item, value)) throw RangeError(column.item, value);
     column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
   }
   return true;

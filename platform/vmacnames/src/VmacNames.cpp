@@ -345,6 +345,7 @@ Reason NewNameProblem(NameKind kind, std::string_view name) {
       {"table name", InfoTableName},
       {"workspace name", [](std::string_view n) { return ShareName(n, "workspace name"); }},
       {"item name", TableItemName},
+      {"relate name", [](std::string_view n) { return SimpleName(n, "relate name", kMaxItemName, NameChar, true); }},
   };
   const Rule& rule = kRules[static_cast<int>(kind)];
   Problem problem = name.empty() ? Problem("is empty") : rule.problem(name);
@@ -352,6 +353,36 @@ Reason NewNameProblem(NameKind kind, std::string_view name) {
   // In quotes the name does not hold, so that its own quotes stand out ("'c d'").
   const char quote = name.find('\'') == std::string_view::npos ? '\'' : '"';
   return "Invalid " + std::string(rule.what) + " " + quote + platform::rt::ShownToken(name) + quote + ": it " + *problem;
+}
+
+std::vector<std::string> FeatureTableItems(std::string_view table) {
+  // The table's own name: after its folder ("C:\\ws\\roads.aat").
+  const std::size_t cut = table.find_last_of("\\/");
+  if (cut != std::string_view::npos) table = table.substr(cut + 1);
+  const std::size_t dot = table.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  const std::string ext = platform::rt::LCase(table.substr(dot + 1));
+  const std::string cover = ItemNameUpper(table.substr(0, dot));
+  std::vector<std::string> items;
+  if (ext == "aat") items = {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH"};
+  else if (ext == "pat") items = {"AREA", "PERIMETER"};
+  else if (ext == "nat") items = {"ARC#"};
+  else return {};
+  items.push_back(cover + "#");
+  items.push_back(cover + "-ID");
+  return items;
+}
+
+bool IsFeatureTableItem(std::string_view table, std::string_view item) {
+  for (const std::string& own : FeatureTableItems(table))
+    if (SameItemName(own, item)) return true;
+  return false;
+}
+
+Reason DropItemProblem(std::string_view table, std::string_view item) {
+  if (!IsFeatureTableItem(table, item)) return std::nullopt;
+  return "Item " + platform::rt::ShownToken(item) + " is a standard item of the feature table " +
+         platform::rt::ShownToken(table) + ", which the commands that read it need: it cannot be dropped";
 }
 
 Reason CheckFolderPath(std::string_view field, std::string_view path) {

@@ -289,11 +289,14 @@ std::vector<Label> Coverage::ReadLabels() const {
   in.Expect("LABELS");
   if (CompactVersion(in)) return LabelsFromCompact(in);
   std::vector<Label> labels;
+  // One label a line: a line with another number of values is refused.
   while (!in.AtEnd()) {
+    const size_t line = in.Line();
+    const std::vector<double> v = in.LineOfNumbers(3, "<id> <x> <y>");
+    if (!Reader::IsInt(v[0])) throw in.Error("line " + std::to_string(line) + ": expected a whole number as the id");
     Label l;
-    l.id = in.Integer();
-    l.point.x = in.Number();
-    l.point.y = in.Number();
+    l.id = static_cast<int>(v[0]);
+    l.point = {v[1], v[2]};
     labels.push_back(l);
   }
   return labels;

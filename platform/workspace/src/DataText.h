@@ -55,14 +55,43 @@ class Reader {
   }
   int Integer() {
     double v = Number();
-    if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) throw Error("expected a whole number");
+    if (!IsInt(v)) throw Error("expected a whole number");
     return static_cast<int>(v);
   }
+  static bool IsInt(double v) { return v == std::floor(v) && v >= -2147483648.0 && v <= 2147483647.0; }
+  // A count of what follows (cells, points, rings): a whole number from 0 to
+  // kMostCount.
+  static constexpr double kMostCount = 50000000;
   size_t Count() {
-    int v = Integer();
-    if (v < 0 || v > 50000000) throw Error("bad count");
-    return static_cast<size_t>(v);
+    std::string_view w = Word();
+    const auto v = rt::ReadFileNumber(w);
+    if (!v || *v != std::floor(*v) || *v < 0)
+      throw Error("expected a count, a whole number from 0, found " + rt::ShownToken(w));
+    if (*v > kMostCount)
+      throw Error("a count of " + rt::ShownToken(w) + " is more than 50000000, the most a file may give");
+    return static_cast<size_t>(*v);
   }
+  // The numbers of one line, `count` of them as `form` names them ("<x> <y>
+  // <z>"): a line holding fewer or more is refused naming it.
+  std::vector<double> LineOfNumbers(size_t count, std::string_view form) {
+    SkipBlanks();
+    const size_t line = line_;
+    auto fail = [&](const std::string& why) {
+      return Error("line " + std::to_string(line) + ": expected " + std::string(form) + ", " + why);
+    };
+    std::vector<double> numbers;
+    for (size_t i = 0; i < count; ++i) {
+      if (i > 0 && AtLineEnd()) throw fail("found " + std::to_string(i) + (i == 1 ? " value" : " values"));
+      std::string_view w = Word();
+      auto number = rt::ReadFileNumber(w);
+      if (!number) throw fail("found " + rt::ShownToken(w));
+      numbers.push_back(*number);
+    }
+    if (!AtLineEnd()) throw fail("found more values (" + rt::ShownToken(Word()) + ")");
+    return numbers;
+  }
+  // The line now being read (from 1).
+  size_t Line() const { return line_; }
   bool AtEnd() {
     SkipBlanks();
     return at_ == text_.size();
@@ -98,8 +127,17 @@ class Reader {
   }
   void SkipBlanks() {
     for (;;) {
-      while (at_ < text_.size() && rt::IsWhitespace(text_[at_])) ++at_;
+      while (at_ < text_.size() && rt::IsWhitespace(text_[at_])) line_ += text_[at_++] == '\n';
       if (at_ < text_.size() || !Refill()) return;
+    }
+  }
+  // Passes over blanks to the end of the line: true when nothing else is
+  // left on it (the file may end there).
+  bool AtLineEnd() {
+    for (;;) {
+      while (at_ < text_.size() && text_[at_] != '\n' && rt::IsWhitespace(text_[at_])) ++at_;
+      if (at_ < text_.size()) return text_[at_] == '\n';
+      if (!Refill()) return true;
     }
   }
   // Lets go of what has been read and takes the next bytes into the window,
@@ -116,6 +154,7 @@ class Reader {
   size_t window_;
   std::string_view text_;  // the window: bytes of the file from the source's place on
   size_t at_ = 0;          // the place in the window
+  size_t line_ = 1;        // the line of at_ (counted by SkipBlanks)
 };
 
 // The text of a file being written, in one growing buffer; words and

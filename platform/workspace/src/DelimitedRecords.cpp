@@ -99,6 +99,11 @@ std::optional<DelimitedRefusal> ReadRecord(std::string_view record, std::vector<
         refusal.number = *number;
         return refusal;
       }
+    } else if (!HoldsText(items[k], value)) {
+      refusal.fault = DelimitedFault::NotADate;
+      refusal.item = k;
+      refusal.value = value;
+      return refusal;
     }
     values.push_back(std::move(value));
   }

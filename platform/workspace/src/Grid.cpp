@@ -3,6 +3,7 @@
 #include "platform/workspace/Workspace.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AtomicWrite.h"
 #include "DataText.h"
@@ -24,6 +25,22 @@ std::optional<std::pair<double, double>> Grid::ValueRange() const {
   }
   return range;
 }
+
+std::optional<std::string> Grid::CellProblem(bool isInteger, double value) {
+  if (isInteger && !(value == std::floor(value) && value >= -2147483648.0 && value <= 2147483647.0))
+    return "an INTEGER grid cannot hold " + rt::PlainDecimal(value, 15) +
+           " (it holds whole numbers from -2147483648 to 2147483647)";
+  if (!std::isfinite(value)) return std::string("a grid cannot hold a number that is no finite number");
+  return std::nullopt;
+}
+
+namespace {
+// "row 2, column 3" of the cell at `index` of a grid `ncols` wide.
+std::string CellPlace(size_t index, int ncols) {
+  return "row " + std::to_string(index / static_cast<size_t>(ncols) + 1) + ", column " +
+         std::to_string(index % static_cast<size_t>(ncols) + 1);
+}
+}  // namespace
 
 bool Grid::IsGrid(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "w001001.tdf"); }
 
@@ -48,19 +65,32 @@ Grid Grid::Read(const fs::path& folder) {
   in.Expect("SIZE");
   g.ncols = static_cast<int>(in.Count());
   g.nrows = static_cast<int>(in.Count());
-  if (static_cast<double>(g.ncols) * g.nrows > 50000000) throw in.Error("grid too large");
+  const std::string size = "SIZE " + std::to_string(g.ncols) + " " + std::to_string(g.nrows);
+  const double count = static_cast<double>(g.ncols) * g.nrows;
+  if (count > Reader::kMostCount)
+    throw in.Error(size + " makes " + rt::PlainDecimal(count, 15) + " cells; a grid holds at most 50000000");
   in.Expect("CELLS");
-  g.cells.reserve(static_cast<size_t>(g.ncols) * g.nrows);
-  for (long i = 0; i < static_cast<long>(g.ncols) * g.nrows; ++i) {
+  const size_t cells = static_cast<size_t>(g.ncols) * static_cast<size_t>(g.nrows);
+  g.cells.reserve(cells);
+  // Every cell as its type holds it, and as many as SIZE says: no fewer,
+  // no more.
+  for (size_t i = 0; i < cells; ++i) {
+    if (in.AtEnd())
+      throw in.Error(CellPlace(i, g.ncols) + ": the file ends before this cell; " + size + " says " +
+                     std::to_string(cells) + " cells");
     std::string_view w = in.Word();
     if (w == "*") {
       g.cells.push_back(std::nullopt);
-    } else {
-      auto v = rt::ReadFileNumber(w);
-      if (!v) throw in.Error("bad cell value " + rt::ShownToken(w));
-      g.cells.push_back(*v);
+      continue;
     }
+    auto v = rt::ReadFileNumber(w);
+    if (!v) throw in.Error(CellPlace(i, g.ncols) + ": " + rt::ShownToken(w) + " is no cell value");
+    if (auto why = CellProblem(g.isInteger, *v)) throw in.Error(CellPlace(i, g.ncols) + ": " + *why);
+    g.cells.push_back(*v);
   }
+  if (!in.AtEnd())
+    throw in.Error("line " + std::to_string(in.Line()) + ": " + rt::ShownToken(in.Word()) + " is a cell beyond the " +
+                   std::to_string(cells) + " that " + size + " says");
   return g;
 }
 
@@ -68,6 +98,12 @@ void Grid::Write(const WriteDoor& door) const {
   if (!door.Makes(vmacnames::NameKind::Grid)) throw WorkspaceError("Cannot write a grid into " + door.Shown() + " through this door");
   if (cells.size() != static_cast<size_t>(ncols) * static_cast<size_t>(nrows))
     throw WorkspaceError("Grid cells do not match its size");
+  // What the reader would refuse is never written (a number that is no
+  // finite number is refused as every writer refuses it, by TextOut).
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (cells[i] && std::isfinite(*cells[i]))
+      if (auto why = CellProblem(isInteger, *cells[i]))
+        throw WorkspaceError("Cannot write the grid " + door.Shown() + ": " + CellPlace(i, ncols) + ": " + *why);
   const fs::path file = door.Folder() / "w001001.tdf";
   CheckReached(door, file);
   std::error_code ec;

@@ -157,7 +157,26 @@ bool Fits(const Item& item, double value) {
   return std::isfinite(value);
 }
 
+bool IsDate(std::string_view value) {
+  value = rt::TrimWhitespaceView(value);
+  if (value.empty()) return true;
+  if (value.size() != 8 || value.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  auto number = [&](size_t at, size_t length) {
+    int n = 0;
+    for (size_t i = at; i < at + length; ++i) n = n * 10 + (value[i] - '0');
+    return n;
+  };
+  const int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool HoldsText(const Item& item, std::string_view value) { return item.type != 'D' || IsDate(value); }
+
 std::string ItemRange(const Item& item) {
+  if (item.type == 'D') return "a date YYYYMMDD, such as 20240229";
   if (item.type == 'B') return item.width == 2 ? "-32768 to 32767" : "-2147483648 to 2147483647";
   if (item.type == 'I') {
     size_t digits = static_cast<size_t>(std::clamp(item.width, 1, 400));
@@ -180,6 +199,14 @@ std::string ItemRange(const Item& item) {
 }
 
 namespace {
+// An item's name is a table's once, whatever the case of its letters: the
+// rule of the reader and of a table made from items. `names` holds the keys
+// of the items before it.
+void CheckNameOnce(std::unordered_set<std::string>& names, const Item& item) {
+  if (!names.insert(vmacnames::ItemNameKey(item.name)).second)
+    throw WorkspaceError("item " + rt::ShownToken(item.name) + " defined twice");
+}
+
 std::string Place(const std::string& where, const char* unit, size_t n, const Item& item) {
   return where + ", " + unit + " " + std::to_string(n) + ": Item " + item.name;
 }
@@ -192,6 +219,8 @@ void CheckNumberRange(const Item& item, double value, const std::string& where, 
 }
 
 void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n) {
+  if (!HoldsText(item, text))
+    throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::ShownToken(text) + " (" + ItemRange(item) + ")");
   if (!item.IsNumeric()) return;
   const std::string_view trimmed = rt::TrimWhitespaceView(text);
   if (trimmed.empty()) return;
@@ -202,7 +231,10 @@ void CheckValueRange(const Item& item, std::string_view text, const std::string&
       throw WorkspaceError(Place(where, unit, n, item) + " holds " + shown + ", no finite number");
     return;  // no number: the caller's to judge
   }
-  if (!Fits(item, *v)) throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + shown + " (" + ItemRange(item) + ")");
+  // In plain decimal notation, as the compact form's reader and every writer
+  // say a number ("3400000000000000000000000000000000000000", not "3.4e39").
+  if (!Fits(item, *v))
+    throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::PlainDecimal(*v, 15) + " (" + ItemRange(item) + ")");
 }
 
 std::string_view CutToWidth(std::string_view text, int width, bool* split) {
@@ -313,7 +345,11 @@ void InfoTable::RenameItem(size_t item, std::string_view name) {
 }
 
 InfoTable::InfoTable(std::vector<Item> items) : items_(std::move(items)) {
-  for (const Item& item : items_) item.Check();
+  std::unordered_set<std::string> names;
+  for (const Item& item : items_) {
+    item.Check();
+    CheckNameOnce(names, item);
+  }
 }
 
 void InfoTable::CheckStored(size_t item, std::string_view value, size_t record) const {
@@ -329,6 +365,8 @@ void InfoTable::CheckStored(size_t item, std::string_view value, size_t record) 
     // file: whoever reads it as a number says so (NumberOrError).
   } else if (it.type == 'C' && value.size() > static_cast<size_t>(std::max(it.width, 0))) {
     throw WorkspaceError(place + " is " + std::to_string(it.width) + " bytes wide, not " + std::to_string(value.size()));
+  } else if (!HoldsText(it, value)) {
+    throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");
   }
 }
 
@@ -566,10 +604,10 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     }
     try {
       item.Check();
+      CheckNameOnce(names, item);
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }
-    if (!names.insert(vmacnames::ItemNameKey(item.name)).second) throw fail("item " + rt::ShownToken(item.name) + " defined twice");
     if (!item.IsRedefined() && (recordLength += item.width) > kMaxRecordLength)
       throw fail("the record grows beyond " + std::to_string(kMaxRecordLength) + " bytes");
     head.items.push_back(std::move(item));

@@ -305,6 +305,7 @@ void ReadCompactTexts(ByteSource& in, std::string* texts, size_t count, const It
     if (std::string_view(e.what()).find("length width") != std::string_view::npos) throw;
     throw WorkspaceError(where + ": the file ends in the values of item " + item.name);
   }
+  for (size_t i = 0; i < count; ++i) CheckValueRange(item, texts[i], where, "record", i + 1);
 }
 
 }  // namespace platform::workspace

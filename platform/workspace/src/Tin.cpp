@@ -19,12 +19,10 @@ Tin Tin::Read(const fs::path& folder) {
   in.Expect("TIN");
   in.Expect("1");
   Tin t;
+  // One node a line: a line with another number of values is refused.
   while (!in.AtEnd()) {
-    Node n;
-    n.x = in.Number();
-    n.y = in.Number();
-    n.z = in.Number();
-    t.nodes.push_back(n);
+    const std::vector<double> v = in.LineOfNumbers(3, "<x> <y> <z>");
+    t.nodes.push_back(Node{v[0], v[1], v[2]});
   }
   return t;
 }

@@ -83,7 +83,8 @@ bool FormsTake(NameKind kind, const std::string& name) {
     case NameKind::Grid: return !vmacnames::CheckGridName("Output", name);
     case NameKind::InfoTable: return !vmacnames::CheckInfoTableName("Output", name);
     case NameKind::Workspace: return !vmacnames::CheckFolderPath("Output", name);
-    case NameKind::Item: break;
+    case NameKind::Item:
+    case NameKind::Relate: break;
   }
   return false;
 }
@@ -217,7 +218,7 @@ TEST_F(EngineNames, EveryCommandThatMakesAnItemGoesByTheFormsRule) {
         EXPECT_GE(Space().ReadInfoTable(command.table).FindItem(c.name), 0);
         if (command.table == "d") {
           ASSERT_EQ(Run("killinfo d").severity, 0);
-        } else {
+        } else if (!vmacnames::IsFeatureTableItem(command.table, c.name)) {  // a standard item stays
           Push({"sel " + command.table, "dropitem " + command.table + " " + c.name, "q"});
           ASSERT_EQ(Run("tables").severity, 0);
         }
@@ -229,6 +230,88 @@ TEST_F(EngineNames, EveryCommandThatMakesAnItemGoesByTheFormsRule) {
       }
     }
   }
+}
+
+// A relate takes the item names the engine makes and the forms take, by
+// the same rule: the item it relates from as an item of a table, its own
+// name as the relate of "<relate>//<item>" in the forms.
+TEST_F(EngineNames, ARelateTakesTheNamesTheFormsAndAdditemTake) {
+  for (const auto& c : varnell::testing::kItemNameCases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    const std::string typed = name.find_first_of(" ;") != std::string::npos ? "'" + name + "'" : name;
+    CommandResult added = Run("additem t t " + typed + " 4 5 B");
+    EXPECT_EQ(added.severity == 0, c.taken) << Joined(added);
+    // From the item as named, to the item the table holds.
+    CommandResult from = Run("relate add r1 t info " + typed + " ID linear");
+    EXPECT_EQ(from.severity == 0, c.taken) << Joined(from);
+    if (!c.taken) {
+      EXPECT_NE(Joined(from).find(*vmacnames::NewNameProblem(NameKind::Item, name)), std::string::npos) << Joined(from);
+    }
+    if (c.taken) {
+      CommandResult to = Run("relate add r2 t info ID " + typed + " linear");
+      EXPECT_EQ(to.severity, 0) << Joined(to);
+      ASSERT_EQ(Run("dropitem t t " + typed).severity, 0);
+    }
+    // The relate's own name, as the forms take "<relate>//ID".
+    const bool relateTaken = !vmacnames::CheckRelateItemName("Item", name + "//ID");
+    CommandResult relate = Run("relate add " + typed + " t info ID ID linear");
+    EXPECT_EQ(relate.severity == 0, relateTaken) << Joined(relate);
+    if (relateTaken) {
+      EXPECT_EQ(Run("relate drop " + typed).severity, 0);
+    }
+  }
+  // "höhe" as additem made it, found whatever the case of its letters.
+  ASSERT_EQ(Run("additem t t h\xc3\xb6he 4 5 B").severity, 0);
+  CommandResult r = Run("relate add r1 t info h\xc3\xb6he H\xc3\x96HE linear");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  ASSERT_EQ(Run("relate add st\xc3\xa4" "dte t info ID ID linear").severity, 0);
+  EXPECT_EQ(Run("relate drop ST\xc3\x84" "DTE").severity, 0);
+  EXPECT_EQ(Run("relate drop st\xc3\xa4" "dte").severity, 2);
+}
+
+// The standard items of a feature table, worked out by hand, in any letter
+// case: dropitem, the table manager's dropitem and the forms' rule refuse
+// each alike, and the table keeps every byte; any other item is dropped.
+TEST_F(EngineNames, TheStandardItemsOfAFeatureTableAreNeverDropped) {
+  const struct {
+    std::string table;
+    std::vector<std::string> own;
+  } tables[] = {
+      {"roads.aat", {"fnode#", "TNODE#", "lpoly#", "RPOLY#", "Length", "roads#", "ROADS-ID"}},
+      {"act.pat", {"area", "PERIMETER", "ACT#", "act-id"}},
+  };
+  for (const auto& t : tables) {
+    for (const std::string& item : t.own) {
+      SCOPED_TRACE(t.table + " " + item);
+      const std::string before = TableText(t.table);
+      EXPECT_TRUE(vmacnames::IsFeatureTableItem(t.table, item));
+      const std::string message = vmacnames::DropItemProblem(t.table, item).value_or("(none)");
+      EXPECT_NE(message.find("cannot be dropped"), std::string::npos);
+      CommandResult r = Run("dropitem " + t.table + " " + t.table + " " + item);
+      EXPECT_EQ(r.severity, 2);
+      EXPECT_NE(Joined(r).find(message), std::string::npos) << Joined(r);
+      // Dropped with another item, neither goes.
+      r = Run("dropitem " + t.table + " " + t.table + " " + t.own.front() + " " + item);
+      EXPECT_EQ(r.severity, 2);
+      r = WithInput({"sel " + t.table, "dropitem " + t.table + " " + item, "q"}, "tables");
+      EXPECT_NE(Joined(r).find(message), std::string::npos) << Joined(r);
+      r = Run("dropitem " + t.table + " " + Win(w.Folder()) + "\\" + t.table + " " + item);
+      EXPECT_EQ(r.severity, 2);
+      EXPECT_EQ(TableText(t.table), before);
+    }
+  }
+  // Another coverage's items, as a join brings them, and any other item go.
+  EXPECT_FALSE(vmacnames::IsFeatureTableItem("roads.aat", "ACT-ID"));
+  EXPECT_FALSE(vmacnames::IsFeatureTableItem("t", "FNODE#"));
+  ASSERT_EQ(Run("additem roads.aat roads.aat RIVERS# 4 5 B").severity, 0);
+  ASSERT_EQ(Run("additem roads.aat roads.aat RIVERS-ID 4 5 B").severity, 0);
+  CommandResult r = Run("dropitem roads.aat roads.aat rivers# rivers-id");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_LT(Space().ReadInfoTable("roads.aat").FindItem("RIVERS#"), 0);
+  r = Run("dropitem act.pat act.pat TYPE");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_LT(Space().ReadInfoTable("act.pat").FindItem("TYPE"), 0);
 }
 
 // An item is found by the one case fold of item names: "höhe" is "HÖHE", as

@@ -398,7 +398,7 @@ TEST_F(VmacTest, RelatesAreHeldByNameWithTheirTablesFullPath) {
       {"relate add x wsnames oracle ws_id ws_id linear", "there are no database connections"},
       {"relate add x wsnames info ws_id ws_id sideways", "Unknown relate type sideways"},
       {"relate add x wsnames info ws_id ws_id linear rx", "Unknown relate access rx"},
-      {"relate add 1x wsnames info ws_id ws_id linear", "Invalid relate name 1x"},
+      {"relate add 1x wsnames info ws_id ws_id linear", "Invalid relate name '1x': it does not begin with a letter"},
       {"relate add x wsnames info ws_id", "Usage: RELATE ADD"},
       {"relate drop nosuch", "Relate nosuch does not exist"},
       {"relate rename a b", "Usage: RELATE"},

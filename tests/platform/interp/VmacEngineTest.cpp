@@ -288,7 +288,8 @@ TEST_F(VmacTest, ControlCharactersAreRefused) {
       // After substitution in every directive too, from a variable or a function.
       {"&type %n%", "A statement cannot hold a control character (code 2 at position 3)"},
       {"&sv y = %n%", "A statement cannot hold a control character (code 2 at position 7)"},
-      {"&type [value n]", "A statement cannot hold a control character (code 2 at position 3)"},
+      // A function's result is named with the place in its result.
+      {"&type [value n]", "[value] gave a text holding a control character (code 2 at its position 3), which a statement cannot hold"},
       {"&if %n% = x &then &type no", "A statement cannot hold a control character (code 2 at position 3)"},
       {"&describe 'ro\tads'", "A path cannot hold a control character"},
       {"&r 'ro\tads'", "A path cannot hold a control character"},

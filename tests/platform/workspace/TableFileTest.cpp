@@ -83,7 +83,7 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
       {"V 2 6 B 0", "40000", 40000, "Item V cannot hold 40000 (-32768 to 32767)"},
       {"V 3 3 I 0", "12345", 12345, "Item V cannot hold 12345 (-99 to 999)"},
       {"V 6 6 N 2", "999.999", 999.999, "Item V cannot hold 999.999 (-99.99 to 999.99)"},
-      {"V 4 12 F 3", "3.4e39", 3.4e39, "Item V cannot hold 3.4e39 (beyond single precision)"},
+      {"V 4 12 F 3", "3.4e39", 3.4e39, "Item V cannot hold 3400000000000000000000000000000000000000 (beyond single precision)"},
       {"V 8 12 F 3", "nan", nan, "Item V holds nan, no finite number"},
       {"V 8 12 F 3", "-inf", -std::numeric_limits<double>::infinity(), "Item V holds -inf, no finite number"},
       {"V 4 5 B 0", "1e999", nan, "Item V holds 1e999, no finite number"},

@@ -535,6 +535,18 @@ TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
                           Item{"B", 3, 5, 'B', 0}, Item{"C", 4, 5, 'Q', 0}, Item{"D", 4, 5, 'I', 2},
                           Item{"E", 0, 5, 'C', 0}})
     EXPECT_THROW(t.AddItem(bad), WorkspaceError) << bad.name;
+  // A table made from items takes what the reader takes: no name twice,
+  // whatever the case of its letters.
+  for (const auto& twice : {std::vector<Item>{{"A", 4, 5, 'B', 0}, {"a", 4, 5, 'B', 0}},
+                            std::vector<Item>{{"h\xc3\xb6he", 4, 5, 'B', 0}, {"ID", 4, 5, 'B', 0}, {"H\xc3\x96HE", 8, 8, 'C', 0}}}) {
+    try {
+      InfoTable made(twice);
+      ADD_FAILURE() << twice.back().name;
+    } catch (const WorkspaceError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("defined twice")) << twice.back().name;
+    }
+  }
+  EXPECT_EQ(InfoTable(std::vector<Item>{{"A", 4, 5, 'B', 0}, {"AB", 4, 5, 'B', 0}}).Items().size(), 2u);
 
   struct Case {
     const char* text;

@@ -100,8 +100,9 @@ Reason CheckCoverPath(std::string_view field, std::string_view path);
 // letters of item names beyond A to Z ("données.txt").
 Reason CheckFileName(std::string_view field, std::string_view path);
 
-// What the engine names: a new dataset, table or workspace, or a new item.
-enum class NameKind { Coverage, Grid, InfoTable, Workspace, Item };
+// What the engine names: a new dataset, table or workspace, a new item, or
+// a relate ("OWNERS" of "OWNERS//NAME").
+enum class NameKind { Coverage, Grid, InfoTable, Workspace, Item, Relate };
 
 // A name derived from a coverage's name, and the kind of name it is.
 struct DerivedName {
@@ -116,10 +117,25 @@ std::vector<DerivedName> CoverDerivedNames(std::string_view cover);
 // The one rule for a name the engine is asked to make, as the forms check
 // it: a coverage by CheckCoverName, a grid by CheckGridName, an INFO table
 // by CheckInfoTableName, a workspace's own folder name by the folder names
-// of CheckFolderPath, an item by CheckTableItemName. The one message of a
+// of CheckFolderPath, an item by CheckTableItemName, a relate by
+// CheckItemName (as CheckRelateItemName takes it). The one message of a
 // refusal, with the name as given: "Invalid coverage name 'c d': it holds a
 // blank, which a coverage name cannot hold"; nothing when it may be made.
 Reason NewNameProblem(NameKind kind, std::string_view name);
+
+// The standard items of a coverage's feature table, by the table's name
+// (with or without its folder), as the engine makes them: "roads.aat"
+// FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH, ROADS#, ROADS-ID; "roads.pat"
+// AREA, PERIMETER, ROADS#, ROADS-ID; "roads.nat" ARC#, ROADS#, ROADS-ID.
+// None for any other table.
+std::vector<std::string> FeatureTableItems(std::string_view table);
+bool IsFeatureTableItem(std::string_view table, std::string_view item);
+
+// Why an item may not be dropped from a table: it is one of the standard
+// items of a feature table (FeatureTableItems), which the commands that
+// read the table rely on. The one rule of dropitem, the table manager's
+// dropitem and the forms that drop items; nothing when it may be dropped.
+Reason DropItemProblem(std::string_view table, std::string_view item);
 
 // A value that goes into a command as a bare word (a number, a code): not
 // empty, no blanks, no control characters, none of ; [ ] % & ' " `; beyond

@@ -244,7 +244,8 @@ namespace {
 // and as worked out by hand (an I 3 item holds three characters of the
 // rounded value, the sign counted; B 2 holds -32768 to 32767; F 4 single
 // precision; N 5 1 five characters of the value with its one decimal, so
-// "-99.95" (as "-100.0") does not fit; any text goes into C and D).
+// "-99.95" (as "-100.0") does not fit; any text goes into C, a date as
+// YYYYMMDD into D).
 TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
   ws::InfoTable table;
   table.AddItem({"I3", 3, 3, 'I', 0});
@@ -265,7 +266,7 @@ TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
       {1, "32767", 0}, {1, "-32768", 0}, {1, "1.5", 0}, {1, "32768", 7}, {1, "40000", 7},
       {2, "3e38", 0},  {2, "1e39", 7},   {2, "x", 3},
       {3, "999.9", 0},   {3, "123456.7", 7}, {3, "-99.95", 7},
-      {4, "12", 0},    {4, "hello", 0},  {5, "x", 0},
+      {4, "12", 0},    {4, "hello", 0},  {5, "x", 7},     {5, "20241399", 7}, {5, "20240229", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(table.Items()[c.item].name) + " <- '" + c.value + "'");

@@ -52,10 +52,12 @@ struct Column {
   bool IsNumeric() const { return item.IsNumeric(); }
 };
 
-// A number the item cannot hold (out of a binary item's range).
+// A number the item cannot hold (out of a binary item's range), or a text
+// it cannot hold (a D item's value that is no date, ws::HoldsText).
 class RangeError : public ws::WorkspaceError {
  public:
   RangeError(const ws::Item& item, double value);
+  RangeError(const ws::Item& item, std::string_view text);
 };
 
 // The number in the form the item keeps it.
@@ -122,7 +124,8 @@ class Table {
   // Stores a text in the item's form: numbers parsed for numeric items (false
   // when it is not a number; RangeError when the item cannot hold it), cut to
   // the width for character items (never inside a UTF-8 character: *split
-  // tells whether one that did not fit whole was left out, ws::CutToWidth).
+  // tells whether one that did not fit whole was left out, ws::CutToWidth),
+  // a date for a D item (RangeError for any other text, ws::HoldsText).
   bool SetText(size_t row, size_t item, std::string_view value, bool* split = nullptr);
   // The value as text in its shown form (F items with their decimals).
   std::string Text(size_t row, size_t item) const;

@@ -40,14 +40,15 @@ enum class DelimitedFault {
   ValueCount,   // another number of values than the table has items
   NotANumber,   // a numeric item given a text that is no number
   BeyondItem,   // a number its item cannot hold (Fits)
+  NotADate,     // a D item given a text that is no date (IsDate)
 };
 
 struct DelimitedRefusal {
   DelimitedFault fault = DelimitedFault::NotUtf8;
   size_t line = 0;    // from 1, every line of the file counted
   size_t values = 0;  // ValueCount: the values the line holds
-  size_t item = 0;    // NotANumber, BeyondItem: the item's index in the items given
-  std::string value;  // NotANumber, BeyondItem: the value as the line gives it, blanks around dropped
+  size_t item = 0;    // NotANumber, BeyondItem, NotADate: the item's index in the items given
+  std::string value;  // NotANumber, BeyondItem, NotADate: the value as the line gives it, blanks around dropped
   double number = 0;  // BeyondItem
 };
 

@@ -72,7 +72,8 @@ class InfoTable {
   InfoTable() = default;
   // A table of these items, as they are (a copy of another table's, which
   // the rules of new names need not meet; each definition is checked,
-  // Item::Check), without records.
+  // Item::Check, and a name given twice, whatever its case, is refused as
+  // the reader refuses it), without records.
   explicit InfoTable(std::vector<Item> items);
 
   // The items and records. A table about to go (InfoTable::Read(f).Items(),
@@ -246,8 +247,18 @@ double KeptNumber(const Item& item, double value);
 // kept as text, N with its decimals) as many characters as their width, the
 // sign and the point included.
 bool Fits(const Item& item, double value);
-// What a number item holds, for messages: "-32768 to 32767", "-9999 to 99999"
-// (an I item of width 5), "-99.99 to 999.99" (N 6 2), "beyond single precision" is refused.
+// The one date rule: a D item holds a day as YYYYMMDD (20240229), of the
+// years 1 to 9999, or nothing (a blank value); blanks around it are padding.
+// 20241399, 99999999 and "abcdefgh" are no dates. Every reader of a table
+// (CheckValueRange, the compact form) and every statement that stores a
+// value (InfoTable::CheckStored, the table manager) goes by it.
+bool IsDate(std::string_view value);
+// Whether the item holds the text as it is: a D item a date (IsDate); any
+// other item, true (numbers are judged by Fits, characters are cut).
+bool HoldsText(const Item& item, std::string_view value);
+// What an item holds, for messages: "-32768 to 32767", "-9999 to 99999"
+// (an I item of width 5), "-99.99 to 999.99" (N 6 2), "a date YYYYMMDD, such
+// as 20240229" (D), "beyond single precision" is refused.
 std::string ItemRange(const Item& item);
 
 // The range rule every table reader and writer applies to a value of a
@@ -256,7 +267,8 @@ std::string ItemRange(const Item& item);
 // WorkspaceError naming `where` (the file), the place (`unit` "line" or
 // "record", and its number) and the item: "t.tdf, line 5: Item B2 cannot
 // hold 40000 (-32768 to 32767)". Text that is no number at all is left to
-// the caller.
+// the caller. A value of a D item that is no date (HoldsText) is refused the
+// same way.
 void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n);
 // The same for a number read as such (the compact form).
 void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n);

@@ -216,11 +216,20 @@ struct Grid {
   // Smallest and largest value; nullopt when every cell is NODATA.
   std::optional<std::pair<double, double>> ValueRange() const;
 
+  // The one range rule of a grid's cells: an INTEGER grid holds the whole
+  // numbers from -2147483648 to 2147483647, a FLOAT grid any finite number.
+  // Why the value cannot be a cell of a grid of that type; nothing when it
+  // can.
+  static std::optional<std::string> CellProblem(bool isInteger, double value);
+
   static bool IsGrid(const fs::path& folder);
+  // Reads a grid: a cell its type cannot hold (CellProblem), or fewer or
+  // more cells than SIZE says, is refused naming the file, the row and the
+  // column (WorkspaceError).
   static Grid Read(const fs::path& folder);
   // Writes the grid into the staging folder of its door, a new grid's
   // (WriteDoor::Makes), made when needed; any other door is refused
-  // (WorkspaceError) and nothing is written.
+  // (WorkspaceError) and nothing is written, as is a cell CellProblem refuses.
   void Write(const WriteDoor& door) const;
 };
 
