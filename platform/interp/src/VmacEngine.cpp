@@ -103,25 +103,19 @@ bool IsControl(char c) {
   return (u < 0x20 && c != '\t') || u == 0x7f;
 }
 
-// Refuses a statement holding a control character, naming where it is.
-void RefuseControlCharacters(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i)
-    if (IsControl(text[i]))
-      throw VmacError("A statement cannot hold a control character (code " +
-                      std::to_string(static_cast<unsigned char>(text[i])) + " at position " + std::to_string(i + 1) +
-                      ")");
-}
-
-// Refuses a function's result holding a control character, naming the
-// function and where in its result it is: the statement as written holds
-// none ("[read] gave a text holding a control character (code 1 at its
-// position 8), which a statement cannot hold").
-void RefuseControlCharactersOfResult(std::string_view result, const SubstitutedText& call) {
-  for (size_t i = 0; i < result.size(); ++i)
-    if (IsControl(result[i]))
-      throw VmacError("[" + std::string(FirstWordView(call.text).first) + "] gave a text holding a control character (code " +
-                      std::to_string(static_cast<unsigned char>(result[i])) + " at its position " + std::to_string(i + 1) +
-                      "), which a statement cannot hold");
+// Refuses a statement holding a control character, naming where it is; a
+// function's result holding one is named with its place in that result, as
+// the statement as written holds none.
+void RefuseControlCharacters(std::string_view text, std::string_view function = {}) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsControl(text[i])) continue;
+    const std::string what =
+        " a control character (code " + std::to_string(static_cast<unsigned char>(text[i])) + " at ";
+    const std::string place = std::to_string(i + 1) + ")";
+    if (function.empty()) throw VmacError("A statement cannot hold" + what + "position " + place);
+    throw VmacError("[" + std::string(function) + "] gave a text holding" + what + "its position " + place +
+                    ", which a statement cannot hold");
+  }
 }
 
 // A message names files and datasets as the user does: a Linux path that a
@@ -830,7 +824,7 @@ struct VmacEngine::Impl {
         SubstitutedText call = std::move(open.back());
         open.pop_back();
         const std::string result = CallFunction(call);
-        RefuseControlCharactersOfResult(result, call);
+        RefuseControlCharacters(result, FirstWordView(call.text).first);
         add(open.back(), result, true);
         continue;
       }
