@@ -1177,32 +1177,4 @@ void VmacEngine::SelectTable(std::string_view name) {
   selection_ = std::move(selection);
 }
 
-bool SkipByteOrderMark(std::string& firstLine) {
-  // The same mark the one reader of text files passes over.
-  if (!firstLine.starts_with(files::kByteOrderMark)) return false;
-  firstLine.erase(0, files::kByteOrderMark.size());
-  return true;
-}
-
-LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {
-  line.clear();
-  bool any = false, tooLong = false;
-  std::streambuf* buffer = in.rdbuf();
-  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < max)
-      line += static_cast<char>(c);
-    else
-      tooLong = true;
-  }
-  if (!any) {
-    in.setstate(std::ios::eofbit);
-    return LineRead::End;
-  }
-  if (tooLong) return LineRead::TooLong;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return LineRead::Line;
-}
-
 }  // namespace platform::interp

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/interp/VmacEngine.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/InfoTable.h"
 
@@ -434,3 +435,35 @@ bool StartsWithWrittenKeyword(const SubstitutedText& text, const char* keyword) 
 }
 
 }  // namespace platform::interp::vmac
+
+namespace platform::interp {
+
+bool SkipByteOrderMark(std::string& firstLine) {
+  // The same mark the one reader of text files passes over.
+  if (!firstLine.starts_with(files::kByteOrderMark)) return false;
+  firstLine.erase(0, files::kByteOrderMark.size());
+  return true;
+}
+
+LineRead ReadBoundedLine(std::istream& in, std::string& line, size_t max) {
+  line.clear();
+  bool any = false, tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < max)
+      line += static_cast<char>(c);
+    else
+      tooLong = true;
+  }
+  if (!any) {
+    in.setstate(std::ios::eofbit);
+    return LineRead::End;
+  }
+  if (tooLong) return LineRead::TooLong;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return LineRead::Line;
+}
+
+}  // namespace platform::interp

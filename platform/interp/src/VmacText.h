@@ -1,6 +1,6 @@
 #pragma once
 // The Vmac engine's own text handling: statement splitting and the
-// expression evaluator of &if, &sv and [calc].
+// expression evaluator of &if, &sv and [calc], and the reading of lines.
 
 #include <optional>
 #include <string>
