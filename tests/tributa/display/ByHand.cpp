@@ -3,7 +3,10 @@
 // shows, from the splash through the data-directory dialog (the drive chosen
 // from the drive list's drop-down, the folder clicked in the folder list) to
 // the results grid, whose rows on the screen are checked against the
-// numbers worked out here from the example's activities.
+// numbers worked out here from the example's activities. Some windows are
+// used by keys alone, as a keyboard user does: the watershed chooser (the
+// arrows walk its lists, Enter clicks OK), the effects editor (typed into as
+// it opens) and the results (Ctrl+End, then Esc).
 //
 // Run by ByHand.sh on a virtual screen, after it has registered the
 // interpreter server, mapped drive W: to a folder holding a copy of the
@@ -173,17 +176,6 @@ class ByHand {
           QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
         });
   }
-  // A click on a grid's cell.
-  void ClickCell(const char* form, const char* control, int row, int col) {
-    Add("click the cell " + std::to_string(row) + "," + std::to_string(col), Showing(form),
-        [this, form, control, row, col] {
-          auto* grid = qobject_cast<QTableWidget*>(Widget(form, control));
-          if (!grid) return Fail("no grid");
-          QPoint at(grid->columnViewportPosition(col) + grid->columnWidth(col) / 2,
-                    grid->rowViewportPosition(row) + grid->rowHeight(row) / 2);
-          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        });
-  }
   // Keys to the widget that has the focus in the form's window.
   void Type(const char* form, const char* text) {
     Add(std::string("type ") + text, Showing(form), [this, form, text] {
@@ -192,12 +184,33 @@ class ByHand {
       QTest::keyClicks(focus, text);
     });
   }
-  void Key(const char* form, Qt::Key key) {
-    Add("key", Showing(form), [this, form, key] {
+  void Key(const char* form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    Add("key", Showing(form), [this, form, key, modifiers] {
       QWidget* focus = display_.WindowOf(*Shown(form))->focusWidget();
       if (!focus) return Fail(std::string("nothing has the focus on ") + form);
-      QTest::keyClick(focus, key);
+      QTest::keyClick(focus, key, modifiers);
     });
+  }
+  // Down, pressed on the list that has the focus, until its entry is the
+  // one chosen: the focus stays on the list while the person walks it.
+  void WalkTo(const char* form, const char* control, const char* entry) {
+    Add(std::string("walk down ") + form + "." + control + " to " + entry,
+        [this, form, control, entry] {
+          auto* list = qobject_cast<QListWidget*>(Widget(form, control));
+          return list && !list->findItems(entry, Qt::MatchExactly).isEmpty();
+        },
+        [this, form, control, entry] {
+          auto* list = dynamic_cast<ListBox*>(Shown(form)->FindControl(control));
+          if (!list) return Fail(std::string("no list ") + control);
+          for (int presses = 0; presses < 20 && list->Text() != entry; ++presses) {
+            QWidget* focus = display_.WindowOf(*Shown(form))->focusWidget();
+            if (focus != Widget(form, control))
+              return Fail(std::string("the focus left ") + control + " after " + std::to_string(presses) +
+                          " presses of Down");
+            QTest::keyClick(focus, Qt::Key_Down);
+          }
+          if (list->Text() != entry) Fail(std::string("Down never reached ") + entry);
+        });
   }
   void Do(std::string what, std::function<bool()> ready, std::function<void()> act) {
     Add(std::move(what), std::move(ready), std::move(act));
@@ -280,6 +293,7 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
   std::vector<std::vector<std::string>> shownRows;
   bool headingInView = false;
   int firstRowInView = -1;
+  int currentAfterEnd = -1, rowsAfterEnd = 0;
   {
     QtDisplay display(QtDisplay::Role::Backend);
     ByHand person(display);
@@ -293,18 +307,21 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
     person.Click("Nav_workspace_frm", "OK_cmd");
     person.ClickEntry("flow_frm", "Cover_List", "acts");
     person.ClickEntry("flow_frm", "Item_List", "YEAR");
-    // All watersheds.
+    // All watersheds, by keys alone: the arrows walk the coverages, Tab
+    // goes on to the fields, Enter clicks OK.
     person.Click("flow_frm", "WS_cmd");
-    person.ClickEntry("Choose_WS_frm", "Cover_list", "wsheds");
-    person.ClickEntry("Choose_WS_frm", "Item_List", "WS_ID");
-    person.Click("Choose_WS_frm", "OK_cmd");
+    person.WalkTo("Choose_WS_frm", "Cover_list", "wsheds");
+    person.Key("Choose_WS_frm", Qt::Key_Tab);
+    person.WalkTo("Choose_WS_frm", "Item_List", "WS_ID");
+    person.Key("Choose_WS_frm", Qt::Key_Return);
     // Median flows, percent values, the activity type in TYPE.
     person.Click("flow_frm", "Med_opt");
     person.Click("flow_frm", "By_Activity");
     person.ClickEntry("Choose_Activity_Field_frm", "Act_Item_List", "TYPE");
     person.Click("Choose_Activity_Field_frm", "OK_cmd");
-    // The effects: fire, then harvest; Enter walks down the change, then the years.
-    person.ClickCell("Activity_frm", "MSFlexGrid1", 1, 1);
+    // The effects: fire, then harvest, typed as the window opens (its first
+    // value cell is ready for them); Enter walks down the change, then the
+    // years.
     for (const char* value : {"35", "20", "5", "10"}) {
       person.Type("Activity_frm", value);
       person.Key("Activity_frm", Qt::Key_Return);
@@ -333,8 +350,16 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
           headingInView = true;
       firstRowInView = grid->rowAt(0);
     });
-    person.Click("Display_Results_frm", "Cancel_Cmd");
-    person.Click("Flow_frm2", "Cancel_cmd");
+    // Ctrl+End goes to the grid's last row, Esc leaves the window as its
+    // Cancel does.
+    person.Key("Display_Results_frm", Qt::Key_End, Qt::ControlModifier);
+    person.Do("read the grid's current row", person.Showing("Display_Results_frm"), [&] {
+      auto& grid = dynamic_cast<MSFlexGrid&>(*person.Shown("Display_Results_frm")->FindControl("MSFlexGrid1"));
+      currentAfterEnd = grid.Row();
+      rowsAfterEnd = grid.Rows();
+    });
+    person.Key("Display_Results_frm", Qt::Key_Escape);
+    person.Click("Flow_frm2", "Cancel_cmd", [&] { return !person.Shown("Display_Results_frm"); });
     person.Click("Tributa_frm", "Quit_Cmd");
     person.Run();
     try {
@@ -355,6 +380,7 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
             (std::vector<std::string>{"WS_ID", "Year", "Activity Area (mi2)", "Change in Flow", "Units"}));
   EXPECT_TRUE(headingInView);
   EXPECT_EQ(firstRowInView, 1);
+  EXPECT_EQ(currentAfterEnd, rowsAfterEnd - 1);
   // The grid ends with an empty row, as the program fills it.
   while (!shownRows.empty() && shownRows.back() == std::vector<std::string>(shownRows.back().size()))
     shownRows.pop_back();
