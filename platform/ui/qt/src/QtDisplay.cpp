@@ -105,6 +105,18 @@ void QtDisplay::Refresh() {
     }
     window.widget->setVisible(form->Visible());
   }
+  // A window in front of the top modal window (one the modal form opened)
+  // takes input, as a person's actions find it free: it is kept above the
+  // modal window as its transient, which Qt does not block.
+  auto modalWindow = modal ? impl.windows.find(modal->hWnd()) : impl.windows.end();
+  QWidget* modalWidget = modalWindow != impl.windows.end() ? modalWindow->second.widget.get() : nullptr;
+  for (auto& [id, window] : impl.windows) {
+    if (!window.widget || window.form->IsModal()) continue;
+    const bool inFront = modalWidget && window.form->Visible() && window.form->ZRank() > modal->ZRank();
+    if (inFront) Impl::KeepAbove(*window.widget, modalWidget);
+    else if (QWindow* handle = window.widget->windowHandle(); handle && handle->transientParent())
+      handle->setTransientParent(nullptr);
+  }
   // A form brought to the front (shown, ZOrder) comes in front of the other
   // windows on the screen too, in the order the forms came forward: a window
   // manager stacks a window only where it is asked to.

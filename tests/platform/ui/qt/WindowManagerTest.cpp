@@ -318,5 +318,68 @@ TEST_F(WindowManagerTest, AModalWindowStaysAboveTheWindowItBlocksWhichIsDrawnDis
   }
 }
 
+// A window a modal form opens without blocking (the reference list a help
+// window shows) is in front of it, active, and takes the person's clicks
+// (a click of the X server's own, as a mouse gives): the modal window blocks
+// only the windows behind it.
+class Wm_Refs : public Form {
+ public:
+  Wm_Refs() : Form("Wm_Refs") {
+    SetCaption("References");
+    Move(7500, 4500, 4000, 2400);
+    Close_Cmd.SetCaption("Close");
+    Close_Cmd.Move(2400, 1200, 1215, 375);
+    Close_Cmd.Click = [this] {
+      closed = true;
+      Hide();
+    };
+  }
+  CommandButton Close_Cmd{this, "Close_Cmd"};
+  static inline bool closed = false;
+};
+
+TEST_F(WindowManagerTest, AWindowAModalWindowOpensTakesClicks) {
+  if (!WindowManagerRuns()) {
+    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    GTEST_SKIP() << "no window manager on this display";
+  }
+  auto& display = Display(QtDisplay::Role::Backend);
+  auto& page = Forms::Get<Wm_Page1>();
+  page.Show();
+  display.Refresh();
+  Wm_Refs::closed = false;
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    auto& refs = Forms::Get<Wm_Refs>();
+    refs.Show();
+    display.Refresh();
+    QWidget* window = display.WindowOf(refs);
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(WaitFor([&] {
+      const std::vector<xcb_window_t> active = RootWindows("_NET_ACTIVE_WINDOW");
+      return !active.empty() && active.front() == static_cast<xcb_window_t>(window->winId());
+    }));
+    QWidget* button = display.WidgetOf(refs.Close_Cmd);
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    EXPECT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                           " click 1")
+                              .c_str()),
+              0);
+    EXPECT_TRUE(WaitFor([] { return Wm_Refs::closed; }));
+    checked = true;
+    Unload(Forms::GetByName("Wm_Modal"));
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    for (const char* name : {"Wm_Refs", "Wm_Modal"})
+      if (Form* form = Forms::Find(name)) Unload(*form);
+  });
+  guard.start(15000);
+  Forms::Get<Wm_Modal>().Show(vbModal, &page);
+  EXPECT_TRUE(checked);
+}
+
 }  // namespace
 }  // namespace platform::ui::qt
