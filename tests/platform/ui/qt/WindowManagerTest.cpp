@@ -321,7 +321,8 @@ TEST_F(WindowManagerTest, AModalWindowStaysAboveTheWindowItBlocksWhichIsDrawnDis
 // A window a modal form opens without blocking (the reference list a help
 // window shows) is in front of it, active, and takes the person's clicks
 // (a click of the X server's own, as a mouse gives): the modal window blocks
-// only the windows behind it.
+// only the windows behind it. The modal window destroyed from outside
+// meanwhile ends, and the window it opened still takes clicks.
 class Wm_Refs : public Form {
  public:
   Wm_Refs() : Form("Wm_Refs") {
@@ -347,38 +348,51 @@ TEST_F(WindowManagerTest, AWindowAModalWindowOpensTakesClicks) {
   auto& page = Forms::Get<Wm_Page1>();
   page.Show();
   display.Refresh();
-  Wm_Refs::closed = false;
-  bool checked = false;
-  QTimer::singleShot(0, [&] {
+  // Shows the reference list; false when it is not the active window.
+  auto showRefs = [&] {
     auto& refs = Forms::Get<Wm_Refs>();
     refs.Show();
     display.Refresh();
     QWidget* window = display.WindowOf(refs);
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(WaitFor([&] {
-      const std::vector<xcb_window_t> active = RootWindows("_NET_ACTIVE_WINDOW");
-      return !active.empty() && active.front() == static_cast<xcb_window_t>(window->winId());
-    }));
-    QWidget* button = display.WidgetOf(refs.Close_Cmd);
+    return window && QTest::qWaitForWindowExposed(window) && window->isEnabled() && WaitFor([&] {
+             const std::vector<xcb_window_t> active = RootWindows("_NET_ACTIVE_WINDOW");
+             return !active.empty() && active.front() == static_cast<xcb_window_t>(window->winId());
+           });
+  };
+  // Clicks the list's Close as a mouse does; true when it closed the list.
+  auto clickClose = [&] {
+    Wm_Refs::closed = false;
+    QWidget* button = display.WidgetOf(Forms::Get<Wm_Refs>().Close_Cmd);
     const QPoint at = button->mapToGlobal(button->rect().center());
-    EXPECT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                           " click 1")
-                              .c_str()),
-              0);
-    EXPECT_TRUE(WaitFor([] { return Wm_Refs::closed; }));
-    checked = true;
-    Unload(Forms::GetByName("Wm_Modal"));
-  });
+    const std::string click =
+        "xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1";
+    return std::system(click.c_str()) == 0 && WaitFor([] { return Wm_Refs::closed; });
+  };
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] {
     for (const char* name : {"Wm_Refs", "Wm_Modal"})
       if (Form* form = Forms::Find(name)) Unload(*form);
   });
-  guard.start(15000);
-  Forms::Get<Wm_Modal>().Show(vbModal, &page);
-  EXPECT_TRUE(checked);
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "the modal window destroyed from outside" : "the modal window open");
+    bool shown = false, clicked = false;
+    QTimer::singleShot(0, [&] {
+      shown = showRefs();
+      if (destroyed) DestroyFromOutside(display.WindowOf(Forms::GetByName("Wm_Modal")));
+      else clicked = clickClose();
+      if (!destroyed) Unload(Forms::GetByName("Wm_Modal"));
+    });
+    guard.start(15000);
+    Forms::Get<Wm_Modal>().Show(vbModal, &page);  // returns once the modal form is gone
+    guard.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Forms::IsLoaded<Wm_Modal>());
+    if (destroyed) clicked = Forms::Get<Wm_Refs>().Visible() && clickClose();
+    EXPECT_TRUE(clicked);
+    if (Form* refs = Forms::Find("Wm_Refs")) Unload(*refs);
+    display.Refresh();
+  }
 }
 
 }  // namespace
