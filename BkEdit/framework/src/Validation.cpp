@@ -9,8 +9,10 @@
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/workspace/Workspace.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit {
@@ -153,6 +155,36 @@ bool FolderNameChecked(const std::string& entry) {
   return true;
 }
 
+// Where the engine would refuse to make the output, in its words: the
+// workspace's one rule of where a new dataset or table may go (inside no
+// dataset and no info folder, in a workspace; CheckOutputPlace), or, where
+// the tool makes the workspace itself, only the first part of it.
+std::optional<std::string> OutputPlaceProblem(const std::string& entry, bool workspaceMayBeMade) {
+  namespace ws = platform::workspace;
+  try {
+    const std::filesystem::path target = platform::files::ToNative(entry);
+    if (!workspaceMayBeMade || ws::Workspace::IsWorkspace(target.parent_path())) {
+      ws::CheckOutputPlace(target, entry);
+    } else if (auto dataset = ws::DatasetOfFile(target)) {
+      return "Cannot make " + entry + ": it would lie in " + *dataset;
+    }
+  } catch (const platform::rt::Error& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+// The same for a new text file (CheckOutputFile), or a new workspace, which
+// goes where a text file may.
+std::optional<std::string> OutputFileProblem(const std::string& entry) {
+  try {
+    platform::workspace::CheckOutputFile(platform::files::ToNative(entry), entry, false);
+  } catch (const platform::rt::Error& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
 struct OutputCheck {
   OutputKind kind;
   CheckMode mode = CheckMode::Strict;
@@ -175,6 +207,11 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
     return false;
   };
   auto refuseNamed = [&] {  // after CheckNameCharacters has shown its message
+    field.Restore(fallback);
+    return false;
+  };
+  auto refuseWith = [&](const std::string& why) {
+    detail::ShowWarning(T(texts::kInvalidEntry) + "\r\n" + why);
     field.Restore(fallback);
     return false;
   };
@@ -203,25 +240,25 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
   switch (check.kind) {
     case OutputKind::Coverage:
       if (IsReadOnlyFile(parent)) return refuse(ValidationRefusal::NoWriteAccess, parent);
-      if (check.mode == CheckMode::Strict && FolderExists(entry)) {
-        if (IsCoverageDataset(entry)) return refuse(ValidationRefusal::CoverageExists, entry);
-        if (IsGridDataset(entry)) return refuse(ValidationRefusal::GridExists, entry);
-        return refuse(ValidationRefusal::FolderExists, entry);
+      if (FolderExists(entry)) {
+        if (check.mode == CheckMode::Strict) {
+          if (IsCoverageDataset(entry)) return refuse(ValidationRefusal::CoverageExists, entry);
+          if (IsGridDataset(entry)) return refuse(ValidationRefusal::GridExists, entry);
+          return refuse(ValidationRefusal::FolderExists, entry);
+        }
+        // The input changed in place: it must be one the tool may write.
+        if (IsReadOnlyFile(entry)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       }
       if (check.mode == CheckMode::Strict && FileExists(entry)) return refuse(ValidationRefusal::FileExists, entry);
-      if (cells) {
-        if (leaf.size() > 13) return refuse(ValidationRefusal::NameTooLong, entry);
-        if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
-        if (CheckNameCharacters(leaf)) return refuseNamed();
-      } else {
-        if (leaf.size() > 13) return refuse(ValidationRefusal::NameTooLong, entry);
-        if (CheckNameCharacters(leaf)) return refuseNamed();
-        if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
-      }
-      for (const char* file : {"tic.tdf", "dbltic.tdf", "tdenv.tdf", "bnd.tdf", "dblbnd.tdf"})
-        if (FileExists(parent + "\\" + file)) return refuse(ValidationRefusal::InsideDataset, entry);
+      // The name and the place by the engine's one rule, in its words.
+      if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, leaf)) return refuseWith(*why);
+      if (auto why = OutputPlaceProblem(entry, false)) return refuseWith(*why);
       break;
     case OutputKind::Table: {
+      // Where the table would go, by the engine's rule and in its words
+      // (inside no dataset and no info folder, in a workspace, unless the
+      // tool makes the workspace), before what the info folder holds.
+      if (auto why = OutputPlaceProblem(entry, check.allowNoInfo)) return refuseWith(*why);
       std::string info = parent + (parent.back() == '\\' ? "info" : "\\info");
       if (FolderExists(info)) {
         if (IsReadOnlyFile(info)) return refuse(ValidationRefusal::NoWriteAccess, parent);
@@ -231,10 +268,9 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       // Both forms refuse an existing table in mode 2, so that a batch row
       // cannot overwrite what the box refuses.
       if (check.mode == CheckMode::Strict && InfoTableExists(entry, check.windowHandle)) return refuse(ValidationRefusal::InfoTableExists, entry);
-      // One limit for the box and the cells, the one the message names.
-      if (leaf.size() > vmacnames::kMaxInfoTableName) return refuse(ValidationRefusal::InfoTableNameTooLong, entry);
-      if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
-      if (CheckNameCharacters(leaf)) return refuseNamed();
+      // The name by the engine's one rule, in its words (one rule for the
+      // box and the cells).
+      if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::InfoTable, leaf)) return refuseWith(*why);
       break;
     }
     case OutputKind::File:
@@ -246,12 +282,14 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
         return refuse(ValidationRefusal::WrongExtension, entry);
       if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
+      if (auto why = OutputFileProblem(entry)) return refuseWith(*why);
       break;
     case OutputKind::Workspace:
       if (IsReadOnlyFile(parent)) return refuse(ValidationRefusal::NoWriteAccess, parent);
       if (FolderExists(entry)) return refuse(ValidationRefusal::FolderExists, entry);
       if (detail::BeginsWithDigit(leaf)) return refuse(ValidationRefusal::NameBeginsWithDigit, entry);
       if (CheckNameCharacters(leaf)) return refuseNamed();
+      if (auto why = OutputFileProblem(entry)) return refuseWith(*why);
       break;
   }
   SaveOutputPath(parent);

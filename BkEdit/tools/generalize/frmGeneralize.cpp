@@ -2,10 +2,15 @@
 
 #include "GeneralizeCommon.h"
 #include "bkedit/framework/Codes.h"
+#include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/files/Paths.h"
+#include "platform/geometry/Generalization.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/ScopedValue.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/workspace/Workspace.h"
 
 namespace bkedit {
 
@@ -144,9 +149,10 @@ bool frmGeneralize::CheckField(GridColumn column) {
       }
       const std::string input = txtInCov.Text();
       SetUnits(input);
-      // An empty output becomes the input; an output that names another
-      // coverage stays, to be checked (and refused) as it is.
-      if (platform::rt::Trim(txtOutCov.Text()).empty()) {
+      // An empty output becomes the input, where the engine generalizes it in
+      // place; an output that names another coverage stays, to be checked
+      // (and refused) as it is.
+      if (platform::rt::Trim(txtOutCov.Text()).empty() && GeneralizesInPlace(input)) {
         txtOutCov.SetText(input);
         lastGoodOutput_ = input;
       }
@@ -160,6 +166,14 @@ bool frmGeneralize::CheckField(GridColumn column) {
         mode = CheckMode::Strict;  // any other name must be new
         ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
         if (ok) SetOutputBrowseTip();
+      } else if (ok) {
+        if (auto why = InPlaceProblem(txtOutCov.Text())) {
+          Warn(Text(texts::kInvalidEntry) + "\r\n" + *why);
+          if (!IsLoaded()) return false;
+          txtOutCov.SetText(lastGoodOutput_ == txtOutCov.Text() ? "" : lastGoodOutput_);
+          if (Visible() && txtOutCov.IsReachable()) txtOutCov.SetFocus();
+          ok = false;
+        }
       }
       if (ok) lastGoodOutput_ = txtOutCov.Text();
       return ok;
@@ -183,7 +197,17 @@ bool frmGeneralize::CheckCells(GridColumn column, int firstRow, int lastRow, std
         // The dialog's rule: the output is the input whatever the letter case.
         CheckMode mode =
             SameCoverage(output, ctlBatch1.GetCell(r, kInputColumn)) ? CheckMode::Lenient : CheckMode::Strict;
-        ok = Routines().ValidateOutputCoverageCells(output, grid, kOutputColumn, r, r, "", mode) && ok;
+        bool passed = Routines().ValidateOutputCoverageCells(output, grid, kOutputColumn, r, r, "", mode);
+        if (passed && mode == CheckMode::Lenient) {
+          if (auto why = InPlaceProblem(output)) {
+            Warn(Text(texts::kInvalidEntry) + "\r\n" + *why);
+            if (!IsLoaded()) return false;
+            ctlBatch1.SetCell(r, kOutputColumn, "");
+            ctlBatch1.HighLightCells(r, kOutputColumn, r, kOutputColumn);
+            passed = false;
+          }
+        }
+        ok = passed && ok;
       }
       if (ok) SetOutputBrowseTip();
       return ok;
@@ -210,8 +234,25 @@ void frmGeneralize::ShowRowInDialog(const TextList& cells) {
 }
 
 std::optional<TextList> frmGeneralize::RowForDataset(const std::string& path, bool first) {
-  if (first) return TextList{path, path, txtWeed.Text(), "Pointremove", CheckWord()};
-  return TextList{path, path, "", "Pointremove", "NoErrorCheck"};
+  // The output is the input where the engine generalizes it in place; a
+  // coverage with polygons, or one no one may write, needs a new one, named
+  // by the user.
+  const std::string output = GeneralizesInPlace(path) ? path : std::string();
+  if (first) return TextList{path, output, txtWeed.Text(), "Pointremove", CheckWord()};
+  return TextList{path, output, "", "Pointremove", "NoErrorCheck"};
+}
+
+bool frmGeneralize::GeneralizesInPlace(const std::string& coverage) {
+  return !InPlaceProblem(coverage) && !IsReadOnlyFile(platform::rt::Trim(coverage));
+}
+
+std::optional<std::string> frmGeneralize::InPlaceProblem(const std::string& coverage) {
+  try {
+    const platform::workspace::Coverage cover(platform::files::ToNative(platform::rt::Trim(coverage)));
+    return platform::geometry::GeneralizeInPlaceProblem(cover);
+  } catch (const platform::rt::Error&) {
+    return std::nullopt;  // no coverage to read: the input's check says so
+  }
 }
 
 // A coverage generalized in place is written: its lock is WRITE.

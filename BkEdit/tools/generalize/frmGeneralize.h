@@ -4,6 +4,7 @@
 // optional check of the output lines. The output defaults to the input; a run
 // that changes a coverage in place is confirmed first and locks it for writing.
 
+#include <optional>
 #include <string>
 
 #include "bkedit/framework/BatchToolForm.h"
@@ -48,6 +49,12 @@ class frmGeneralize : public BatchToolForm {
   std::string MethodWord() const { return optSimple[0].Value() ? "Pointremove" : "Bendsimplify"; }
   std::string CheckWord() const { return chkError.Value() == platform::ui::vbChecked ? "ErrorCheck" : "NoErrorCheck"; }
   void SetUnits(const std::string& path);
+  // Why the engine would not generalize the coverage in place (one with
+  // polygons), in its words; nothing when it would.
+  static std::optional<std::string> InPlaceProblem(const std::string& coverage);
+  // The coverage may be offered as its own output: the engine generalizes it
+  // in place, and it may be written.
+  static bool GeneralizesInPlace(const std::string& coverage);
 
   bool checkingInput_ = false;
   std::string lastGoodOutput_;  // the output as it last passed its check

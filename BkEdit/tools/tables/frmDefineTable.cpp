@@ -21,19 +21,6 @@ using platform::rt::UCase;
 
 namespace {
 
-// The dataset that a new table's folder lies in, or nothing, by the
-// workspace's one rule: a dataset of any kind or an info folder, at the
-// table's folder or any folder above it ("TIN surf"). A table there would
-// make an "info" folder inside the dataset, which then passes for a
-// workspace.
-std::string EnclosingDataset(const std::string& table) {
-  try {
-    return platform::workspace::DatasetOfFile(platform::files::ToNative(table)).value_or("");
-  } catch (const platform::rt::Error&) {
-    return {};  // a path that no drive maps is in no dataset
-  }
-}
-
 BatchToolSpec DefineTableSpec() {
   BatchToolSpec s;
   s.captionText = texts::kDefineTable;
@@ -405,22 +392,11 @@ bool frmDefineTable::CheckItemFields() {
 bool frmDefineTable::CheckField(GridColumn column) {
   if (column != kOutputTableColumn) return true;
   if (Trim(txtOutINFOFile.Text()).empty()) return true;
+  // The check refuses a table inside a dataset or an info folder, in the
+  // engine's words.
   bool ok = ValidateOutputTableBox(txtOutINFOFile, "", CheckMode::Strict, hWnd(), true);
-  if (ok && !NotInsideDataset(Trim(txtOutINFOFile.Text()))) {
-    if (!IsLoaded()) return false;
-    txtOutINFOFile.SetText("");
-    WriteField(kOutputTableColumn, "");
-    ok = false;
-  }
   if (ok) SetOutputBrowseTip();
   return ok;
-}
-
-bool frmDefineTable::NotInsideDataset(const std::string& table) {
-  const std::string dataset = EnclosingDataset(table);
-  if (dataset.empty()) return true;
-  Warn(table + Text(texts::kLiesInsideTheDataset) + dataset + Text(texts::kATableCannotBeMade));
-  return false;
 }
 
 void frmDefineTable::OnBeforeRowsRead() {
@@ -434,12 +410,6 @@ bool frmDefineTable::CheckCells(GridColumn column, int firstRow, int lastRow, st
   if (column == kOutputTableColumn) {
     CellRange range{ctlBatch1.Object(), kOutputTableColumn, firstRow, lastRow};
     bool ok = ValidateOutputTableCells(text, range, "", CheckMode::Strict, true);
-    if (ok && !NotInsideDataset(text)) {
-      if (!IsLoaded()) return false;
-      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kOutputTableColumn, "");
-      ctlBatch1.HighLightCells(firstRow, kOutputTableColumn, lastRow, kOutputTableColumn);
-      ok = false;
-    }
     if (ok) SetOutputBrowseTip();
     return ok;
   }

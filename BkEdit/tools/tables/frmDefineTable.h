@@ -55,8 +55,6 @@ class frmDefineTable : public BatchToolForm {
   std::optional<TextList> CellsFromSavedRow(const std::string& workspaceLine, const std::string& script) override;
 
  private:
-  // Warns and answers false when the table would lie inside a dataset.
-  bool NotInsideDataset(const std::string& table);
   char TypeLetter() const;
   void ChooseType(int option);
   void SetDecimalState();

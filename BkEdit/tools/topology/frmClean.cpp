@@ -129,8 +129,14 @@ VARNELL_REGISTER_FORM(frmClean)
 
 std::string frmClean::FeatureClassWord() const { return optFeatureClass[0].Value() ? "Poly" : "Line"; }
 
+// The coverage's stored tolerance as the tool's default, when the tool takes
+// it (a fuzzy tolerance above 0, a dangle length of 0 or more); otherwise none,
+// so that the field stays empty and the engine's own default applies ("#"):
+// a coverage that stores no fuzzy tolerance reads 0, which the tool refuses.
 std::string frmClean::Tolerance(const std::string& path, StoredTolerance tolerance) {
-  return platform::rt::CStr(Routines().GetCoverageTolerance(path, tolerance));
+  const double stored = Routines().GetCoverageTolerance(path, tolerance);
+  const bool taken = tolerance == StoredTolerance::Fuzzy ? stored > 0 : stored >= 0;
+  return taken ? platform::rt::CStr(stored) : std::string();
 }
 
 void frmClean::SetUnits(const std::string& path) {

@@ -187,8 +187,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
   // process updates it in between.
   workspace::WriteDoor door = InPlace(in);
   workspace::Coverage cov = OpenCoverage(in);
-  if (cov.HasPolygons())
-    throw GeometryError("Coverage " + cov.Name() + " has polygons made of its arcs; generalize it into a new coverage");
+  if (auto why = GeneralizeInPlaceProblem(cov)) throw GeometryError(*why);
   // Every arc is weeded where it lies, in the arrays it was read into, and
   // written back from there: memory holds the coverage's points once.
   ArcsAndTable read = ReadArcsAndTable(cov);
@@ -250,6 +249,11 @@ std::vector<std::string> LineErrors(const fs::path& cover) {
     }
   }
   return errors;
+}
+
+std::optional<std::string> GeneralizeInPlaceProblem(const workspace::Coverage& in) {
+  if (in.HasPolygons()) return "Coverage " + in.Name() + " has polygons made of its arcs; generalize it into a new coverage";
+  return std::nullopt;
 }
 
 }  // namespace platform::geometry

@@ -134,14 +134,16 @@ TEST_F(ChecksTest, OutputCoverageCells) {
     std::string message;  // a fragment of the one box shown, or "" for none
   } cases[] = {
       {"W:\\work\\newcov", CheckMode::Strict, true, ""},
-      {"W:\\work\\averylongcovname", CheckMode::Strict, false, GetString(texts::Numbered(26022))},
+      // The name and the place by the engine's rules, in its words.
+      {"W:\\work\\averylongcovname", CheckMode::Strict, false, "Invalid coverage name 'averylongcovname': it "},
       {"W:\\work\\\\roads", CheckMode::Strict, false, "Path W:\\work\\\\" + GetString(texts::Numbered(23704))},
       {"W:\\work\\roads", CheckMode::Strict, false, "A coverage named W:\\work\\roads"},
       {"W:\\work\\elev", CheckMode::Strict, false, "A grid named "},
       {"W:\\work\\roads", CheckMode::Lenient, true, ""},
-      {"W:\\work\\roads\\inner", CheckMode::Strict, false, GetString(texts::Numbered(26036))},
-      {"W:\\work\\2roads", CheckMode::Strict, false, GetString(texts::Numbered(26023))},
-      {"W:\\work\\road-s", CheckMode::Strict, false, "'-'"},
+      {"W:\\work\\roads\\inner", CheckMode::Strict, false,
+       "Cannot make W:\\work\\roads\\inner: it would lie in coverage roads"},
+      {"W:\\work\\2roads", CheckMode::Strict, false, "Invalid coverage name '2roads': it "},
+      {"W:\\work\\road-s", CheckMode::Strict, false, "Invalid coverage name 'road-s': it "},
       {"W:\\nowhere\\roads", CheckMode::Strict, false, "Path W:\\nowhere\\roads"},
       // A Linux path is refused as one, not completed and refused for its length.
       {"/home/me/averylongcovname", CheckMode::Strict, false, "Path: \"/home/me/averylongcovname\" is a Linux path"},
@@ -171,10 +173,9 @@ TEST_F(ChecksTest, BareNameIsCompletedAndExistingTableRefusedInCells) {
   // An existing table is refused by the cells form too, and a leaf of 33
   // characters, as the box refuses it; 14 and 32 characters pass both forms.
   for (std::string entry : {"W:\\work\\stats", "W:\\work\\t23456789012345678901234567890123"}) {
-    user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(texts::Numbered(26027)) : GetString(texts::Numbered(26028)));
+    user_.AnswerNextBox(ui::vbOK, entry == "W:\\work\\stats" ? GetString(texts::Numbered(26027)) : "Invalid table name 't2345");
     EXPECT_FALSE(ValidateOutputTableCells(entry, Cells(1, 1), "", CheckMode::Strict, false));
   }
-  EXPECT_EQ(GetString(texts::Numbered(26028)), "Specified INFO table name exceeds 32 characters.");
   for (std::string entry : {"W:\\work\\fourteenchars1", "W:\\work\\t2345678901234567890123456789012"}) {
     EXPECT_TRUE(ValidateOutputTableCells(entry, Cells(1, 1), "", CheckMode::Strict, false)) << entry;
     ui::TextBox& box = ShownBox();

@@ -773,7 +773,7 @@ TEST_F(ProjectWizardShiftTest, AFalseEastingAndAnOutputNameAreRefusedWhereTyped)
     ASSERT_EQ(w.CurrentStep(), 6);
     user_.Focus(w.txtOutDataset);
     user_.SetText(w.txtOutDataset, "C:\\data\\größe");
-    user_.AnswerNextBox(ui::vbOK, "Output dataset");
+    user_.AnswerNextBox(ui::vbOK, "Invalid coverage name 'größe': it ");
     user_.Click(w.cmdNav[kNavNext]);
     EXPECT_TRUE(user_.Pending().empty());
     EXPECT_EQ(w.txtOutDataset.Text(), "");

@@ -244,7 +244,8 @@ namespace {
 
 // Define table refuses a new table inside a dataset of any kind (a coverage,
 // a grid, a TIN, a stack, a workspace's info folder), at any depth, typed in
-// the dialog or in the grid: no info folder is made there.
+// the dialog or in the grid, in the engine's words: no info folder is made
+// there.
 TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   MakeCoverage("fields", Cover::Polygons);
   ws::Grid grid;
@@ -261,13 +262,13 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
     auto [output, status] =
         Play("BkDefineTable", "C:\\data",
              std::string("set frmDefineTable.txtOutINFOFile ") + inside +
-                 "\nanswer OK\nkey frmDefineTable.txtOutINFOFile Enter\nexpect-box lies inside the dataset\n"
+                 "\nanswer OK\nkey frmDefineTable.txtOutINFOFile Enter\nexpect-box it would lie in \n"
                  "print frmDefineTable.txtOutINFOFile\nclick frmDefineTable.cmdBatch\n"
                  "cell frmDefineTable.ctlBatch1 1 1 " + inside +
-                 "\nanswer OK\nkey frmDefineTable.ctlBatch1 Enter\nexpect-box lies inside the dataset\n"
+                 "\nanswer OK\nkey frmDefineTable.ctlBatch1 Enter\nexpect-box it would lie in \n"
                  "print frmDefineTable.ctlBatch1\nclick frmDefineTable.cmdCancel\n");
     EXPECT_EQ(status, 0) << output;
-    EXPECT_THAT(output, HasSubstr(std::string(inside) + " lies inside the dataset")) << output;
+    EXPECT_THAT(output, HasSubstr("Cannot make " + std::string(inside) + ": it would lie in ")) << output;
     EXPECT_THAT(output, HasSubstr("frmDefineTable.txtOutINFOFile:\n\n")) << output;
   }
   EXPECT_FALSE(fs::exists(root_ / "data" / "fields" / "info"));

@@ -80,10 +80,14 @@ class EveryToolOneBoxTest : public ToolFormTest {
       fs::copy(fixture, root_ / "data" / copy, fs::copy_options::recursive);
     for (const char* table : {"roads/aat.tdf", "soils/pat.tdf", "info/dflow.tmp.tdf"}) Damage(root_ / "data" / "bad" / table);
     for (const char* dataset : {"roads", "soils", "info"}) ReadOnly(root_ / "data" / "ro" / dataset);
+    // A workspace no one may write into.
+    fs::create_directories(root_ / "data" / "rows" / "info");
+    ReadOnly(root_ / "data" / "rows");
   }
   void TearDown() override {
     for (const char* dataset : {"roads", "soils", "info"})
       fs::permissions(root_ / "data" / "ro" / dataset, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(root_ / "data" / "rows", fs::perms::owner_all, fs::perm_options::add);
     ToolFormTest::TearDown();
   }
   BatchToolRoutines Routines() override { return LibraryRoutines(); }
@@ -221,6 +225,144 @@ TEST_F(EveryToolOneBoxTest, AReadOnlyInputOfAToolThatChangesItIsOneBoxAtOk) {
               1);
     EXPECT_TRUE(s.loaded && s.visible);
     EXPECT_TRUE(s.unloadedByCancel);
+  }
+}
+
+// Every output box refuses, where it is typed, what the engine would refuse,
+// in the engine's words: an output inside an info folder or inside a
+// coverage, in a workspace no one may write, an existing dataset, and a name
+// the engine cannot make (a coverage's derived names: 13 characters pass, 14
+// do not; a table's name: 32 and 33). One box each, the refused text gone.
+TEST_F(EveryToolOneBoxTest, EveryOutputBoxRefusesWhatTheEngineWouldRefuseWhereItIsTyped) {
+  UseVmacEngine();
+  struct Box {
+    const char* className;
+    const char* formName;
+    const char* box;
+    bool table;      // it names a new INFO table
+    bool mayExist;   // an existing table may be named (joined into)
+  };
+  const Box boxes[] = {
+      {"BkNewCogoCoverages", "FrmNewCogoCoverages", "txtOutCov", false, false},
+      {"BkCalculateCogoAttributes", "FrmCreateCogoCovers", "txtOutCov", false, false},
+      {"BkGeneralizeLines", "frmGeneralize", "txtOutCov", false, false},
+      {"BkFindBuildingConflicts", "FrmFindConflicts", "TxtOutCov", false, false},
+      {"BkDissolve", "frmDissolve", "txtOutCov", false, false},
+      {"BkSimplifyBuildings", "frmBuildingSimplify", "txtOutCov", false, false},
+      {"BkCreateCenterlines", "frmCenterlines", "txtOutCov", false, false},
+      {"BkClean", "frmClean", "txtOutCov", false, false},
+      {"BkDissolveRegions", "frmRegionDissolve", "txtOutCov", false, false},
+      {"BkRegionToPolyCov", "FrmRegionToPoly", "TxtOutCov", false, false},
+      {"BkCleanRegions", "FrmRegionClean", "TxtOutCov", false, false},
+      {"BkPolyCovToRegions", "FrmPolyToRegion", "TxtOutCov", false, false},
+      {"BkLineCovToRegions", "FrmArcToRegion", "TxtOutCov", false, false},
+      {"BkCopyItems", "frmExtractItems", "txtOutTab", true, false},
+      {"BkDefineTable", "frmDefineTable", "txtOutINFOFile", true, false},
+      {"BkJoinTables", "frmJoinItems", "txtOutTable", true, true},
+      {"BkRegionToPolyCov", "FrmRegionToPoly", "txtOutTable", true, false},
+  };
+  struct Entry {
+    std::string typed;
+    std::string coverageBox;  // a fragment of the one box of a coverage's box ("" for none)
+    std::string tableBox;     // the same for a table's box
+  };
+  const std::string longest(32, 't'), tooLong(33, 't');
+  const Entry entries[] = {
+      {"C:\\data\\good\\info\\out1", "Cannot make C:\\data\\good\\info\\out1: it would lie in the info folder of good",
+       "Cannot make C:\\data\\good\\info\\out1: it would lie in the info folder of good"},
+      {"C:\\data\\good\\roads\\out1", "Cannot make C:\\data\\good\\roads\\out1: it would lie in coverage roads",
+       "Cannot make C:\\data\\good\\roads\\out1: it would lie in coverage roads"},
+      {"C:\\data\\rows\\out1", "You do not have WRITE access to C:\\data\\rows.",
+       "You do not have WRITE access to C:\\data\\rows."},
+      {"C:\\data\\good\\roads", "A coverage named C:\\data\\good\\roads already exists.", ""},
+      {"C:\\data\\good\\dflow.tmp", "Invalid coverage name 'dflow.tmp'", "C:\\data\\good\\dflow.tmp already exists."},
+      {"C:\\data\\good\\abcdefghijklm", "", ""},
+      {"C:\\data\\good\\abcdefghijklmn", "Invalid coverage name 'abcdefghijklmn': it ", ""},
+      {"C:\\data\\good\\" + longest, "Invalid coverage name", ""},
+      {"C:\\data\\good\\" + tooLong, "Invalid coverage name", "Invalid table name '" + tooLong + "': it "},
+  };
+  // One start of each tool: every entry is typed into its box in turn.
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(std::string(b.formName) + "." + b.box);
+    Tool tool{b.className, b.formName, Input::Workspace, false};
+    Start(tool, {}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+      auto* box = dynamic_cast<ui::TextBox*>(form.FindControl(b.box));
+      ASSERT_NE(box, nullptr);
+      for (const Entry& e : entries) {
+        SCOPED_TRACE(e.typed);
+        const bool existing = e.typed.ends_with("dflow.tmp");
+        const std::string& expected = b.table ? (existing && b.mayExist ? std::string() : e.tableBox) : e.coverageBox;
+        user.ClearBoxes();
+        if (!expected.empty()) user.AnswerNextBox(ui::vbOK);
+        user.SetText(*box, e.typed);
+        user.Press(*box, ui::vbKeyReturn);
+        if (expected.empty()) {
+          EXPECT_TRUE(user.Boxes().empty()) << user.Boxes()[0].Prompt;
+          EXPECT_EQ(box->Text(), e.typed);
+        } else {
+          ASSERT_EQ(user.Boxes().size(), 1u);
+          EXPECT_THAT(user.Boxes()[0].Prompt, ::testing::HasSubstr(expected));
+          EXPECT_NE(box->Text(), e.typed);  // its fallback back (Generalize's: the last output it took)
+        }
+        user.SetText(*box, "");
+        user.Press(*box, ui::vbKeyReturn);
+      }
+    });
+  }
+}
+
+// A default is a value the tool takes. Clean on a coverage that stores no
+// fuzzy tolerance (roads) leaves the field empty, the engine's own default,
+// where it put 0 and refused it at OK; Generalize offers the input as its
+// output only where the engine generalizes it in place: for a coverage with
+// polygons (soils) the output is left to the user, and typed it is refused
+// where it is typed, in the engine's words, as is a read-only coverage.
+TEST_F(EveryToolOneBoxTest, TheDefaultsOfCleanAndGeneralizeAreValuesTheyTake) {
+  UseVmacEngine();
+  const Tool clean{"BkClean", "frmClean", Input::Lines, false};
+  std::string fuzzy = "?";
+  Seen s = Start(clean, {"C:\\data\\good\\roads"}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+    fuzzy = dynamic_cast<ui::TextBox&>(*form.FindControl("txtFuzzy")).Text();
+    auto& output = dynamic_cast<ui::TextBox&>(*form.FindControl("txtOutCov"));
+    user.SetText(output, "C:\\data\\good\\clean1");
+    user.Click(form.cmdOK);
+  });
+  EXPECT_EQ(fuzzy, "");
+  EXPECT_TRUE(s.atStart.empty());
+  EXPECT_EQ(s.boxes, std::vector<std::string>{});
+  EXPECT_FALSE(s.loaded);  // it ran, and the form closed
+  EXPECT_TRUE(fs::exists(root_ / "data" / "good" / "clean1" / "arc.geo"));
+
+  const Tool generalize{"BkGeneralizeLines", "frmGeneralize", Input::Lines, false};
+  struct Case {
+    std::string input;
+    std::string offered;  // the output offered
+    std::string typed;    // then typed as the output
+    std::string refusal;  // its one box
+  } cases[] = {
+      {"C:\\data\\good\\roads", "C:\\data\\good\\roads", "", ""},
+      {"C:\\data\\good\\soils", "", "C:\\data\\good\\soils",
+       "Coverage soils has polygons made of its arcs; generalize it into a new coverage"},
+      {"C:\\data\\ro\\roads", "", "C:\\data\\ro\\roads",
+       "You do not have WRITE access to C:\\data\\ro\\roads."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::string offered = "?", left = "?";
+    s = Start(generalize, {c.input}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+      auto& output = dynamic_cast<ui::TextBox&>(*form.FindControl("txtOutCov"));
+      offered = output.Text();
+      if (c.typed.empty()) return;
+      user.SetText(output, c.typed);
+      user.Press(output, ui::vbKeyReturn);
+      left = output.Text();
+    });
+    EXPECT_TRUE(s.atStart.empty());
+    EXPECT_EQ(offered, c.offered);
+    if (c.typed.empty()) continue;
+    ASSERT_EQ(s.boxes.size(), 1u) << ::testing::PrintToString(s.boxes);
+    EXPECT_THAT(s.boxes[0], ::testing::HasSubstr(c.refusal));
+    EXPECT_NE(left, c.typed);
   }
 }
 

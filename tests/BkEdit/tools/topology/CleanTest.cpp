@@ -333,7 +333,8 @@ TEST_F(CleanTest, WordsACommandCannotTakeAreRefusedWhereTypedAndNeverSaved) {
   EXPECT_FALSE(fs::exists(root_ / "w;s" / "out"));
 }
 
-// An output coverage's name with ";" is an invalid name, not an item name.
+// An output coverage's name with ";" is an invalid name, not an item name, in
+// the engine's words.
 TEST_F(CleanTest, AnOutputNameWithASemicolonIsAnInvalidName) {
   StartTool("BkClean", {"C:\\data\\soils"}, "frmClean", [&](ui::Form& f) {
     frmClean& form = Clean(f);
@@ -345,8 +346,7 @@ TEST_F(CleanTest, AnOutputNameWithASemicolonIsAnInvalidName) {
   });
   ASSERT_EQ(user_.Boxes().size(), 1u);
   EXPECT_EQ(user_.Boxes()[0].Prompt,
-            "The specified name is invalid.\r\nValid dataset and subclass names must not contain characters such as "
-            "';'.");
+            "Invalid entry.\r\nInvalid coverage name 'a;b': it holds \";\", which a coverage name cannot hold");
 }
 
 TEST_F(CleanTest, SavedRowsLoadBackIntoTheSameRows) {

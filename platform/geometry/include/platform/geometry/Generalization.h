@@ -3,6 +3,7 @@
 // and point removal from arcs.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& relate
 // since its polygons are made of the arcs. A new out is a line coverage
 // carrying the items and user ids of the arcs.
 void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance);
+// Why the coverage in cannot be generalized in place, in the engine's words
+// (a coverage with polygons: "Coverage <name> has polygons made of its arcs;
+// ..."); nothing when it can. The one rule of GeneralizeLines in place, which
+// a form asks where the output is typed.
+std::optional<std::string> GeneralizeInPlaceProblem(const workspace::Coverage& in);
 
 // Arcs that are not simple, or cross another arc away from both arcs' end
 // points: "Arc <user id> crosses itself", "Arcs <a> and <b> cross".
