@@ -20,7 +20,7 @@
 // stops the host; a start removes the keys of processes that no longer run.
 //
 // Exit status: 0 done, 1 a session line (or the tool's start) failed, 2 usage
-// or an input that names nothing, 3 a setting is wrong (docs/settings.md) or
+// (a class that names no tool too) or an input that names nothing, 3 a setting is wrong (docs/settings.md) or
 // the library failed to load.
 
 #include <fcntl.h>
@@ -90,7 +90,8 @@ void PrintUsage(std::ostream& out) {
 #ifdef VARNELL_HAVE_QT
          "  --show           the form on the screen; a session plays there at a pace a person can follow\n"
 #endif
-         "Exit status: 0 done, 1 a session line (or the start) failed, 2 usage or an input that names nothing, 3 "
+         "Exit status: 0 done, 1 a session line (or the start) failed, 2 usage (a class that names no tool too) or an "
+         "input that names nothing, 3 "
          "a setting is wrong (docs/settings.md) or the library failed to load.\n";
 }
 
@@ -301,6 +302,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::string progId = runClass.find('.') == std::string::npos ? "BkEdit." + runClass : runClass;
+    // A class that names no registered class is a usage error, said before
+    // anything starts.
+    if (!platform::com::ClassIdFromProgId(progId)) {
+      std::cerr << "benchkit: --run " << platform::rt::EscapeControls(runClass)
+                << ": no tool of that name is registered (benchkit --list names the tools)\n";
+      return 2;
+    }
     // An input that names nothing is said as such before any tool starts.
     for (const std::string& input : inputs) {
       if (host::NameForPath(input)) continue;

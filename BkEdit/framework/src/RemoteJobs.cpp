@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/host/RemoteJobs.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Settings.h"
 #include "platform/ui/Ui.h"
 
 namespace bkedit {
@@ -126,15 +127,17 @@ void ShowServerError(int32_t code) {
   MsgBox(message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
 }
 
-std::string ServerJobLogPath() {
+std::filesystem::path ServerJobLogFile() {
+  // The file the setting names (docs/settings.md), else the documents folder's.
+  if (auto file = platform::rt::ReadSetting("VARNELL_JOB_LOG")) return *file;
   auto folder = GetRegistryValue(kShellFolders, "Personal", "0");
   if (folder == "0" || folder.empty()) {
     // No documents folder: the user's home folder, never a relative file.
     const char* home = std::getenv("HOME");
-    folder = platform::files::ToWindows(home && *home ? home : "/");
+    return std::filesystem::path(home && *home ? home : "/") / "VaskServerJobs.bnk";
   }
   if (folder.back() != '\\') folder += '\\';
-  return folder + "VaskServerJobs.bnk";
+  return platform::files::ToNative(folder + "VaskServerJobs.bnk");
 }
 
 void LogServerJob(int32_t requestId, const std::string& caption, const std::string& connection,
@@ -144,10 +147,11 @@ void LogServerJob(int32_t requestId, const std::string& caption, const std::stri
   for (auto& c : title) {
     if (c == ',') c = ' ';
   }
-  // The documents folder is the user's to share: a link in the log's place is not followed.
-  platform::host::AppendToJobLog(platform::files::ToNative(ServerJobLogPath()),
-                                 std::to_string(requestId) + "," + title + "," + executionTime + ",Scheduled," +
-                                     connection + "\r\n");
+  // The job's state as its spool file names it. The documents folder is the
+  // user's to share: a link in the log's place is not followed.
+  platform::host::AppendToJobLog(ServerJobLogFile(), std::to_string(requestId) + "," + title + "," + executionTime +
+                                                         "," + std::string(platform::host::kQueuedJobState) + "," +
+                                                         connection + "\r\n");
 }
 
 std::string PasswordFromNetForm(const std::string& stored) {

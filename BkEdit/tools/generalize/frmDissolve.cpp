@@ -1,5 +1,7 @@
 #include "frmDissolve.h"
 
+#include <algorithm>
+
 #include "GeneralizeCommon.h"
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/CoverageClasses.h"
@@ -146,7 +148,13 @@ void frmDissolve::AssignItems() {
   if (!input.empty()) {
     TextList items = GetFeatureItemNames(input, featureClass, hWnd()).value_or(TextList{});
     cboDissolveItem.Clear();
-    if (items.size() >= (featureClass == "Line" ? 8u : 5u)) cboDissolveItem.AddItem(AllItems());
+    // All items where the table holds an item beyond its class's standard
+    // ones (the items a dissolve by all items compares), for every class
+    // alike: 5 items of a full polygon table, 8 of a full arc table, and a
+    // line table without the polygon items too.
+    const auto fields = GetFeatureTableFields(input, featureClass, hWnd());
+    if (fields && std::any_of(fields->begin(), fields->end(), [](const TableField& f) { return f.userDefined; }))
+      cboDissolveItem.AddItem(AllItems());
     try {
       AddRelateItems(items, input, featureClass);
     } catch (const RuntimeError&) {

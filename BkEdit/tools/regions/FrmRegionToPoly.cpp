@@ -12,6 +12,7 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
+#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -109,7 +110,8 @@ std::string FrmRegionToPoly::FillRegionSubclassList(const std::string& coverage,
   if (Trim(coverage).empty()) return {};
   TextList names;
   for (const std::string& name : Routines().GetCoverageFeatureClasses(coverage, "region"))
-    if (name.size() > 7) names.push_back(platform::rt::UCase(name.substr(7)));
+    // In capitals by the engine's one case rule of names ("größe" is "GRÖßE").
+    if (name.size() > 7) names.push_back(vmacnames::ItemNameUpper(name.substr(7)));
   if (firstOnly) return names.empty() ? std::string() : names.front();
   cboSubclass.Clear();
   for (const std::string& n : names) cboSubclass.AddItem(n);

@@ -9,8 +9,12 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Validation.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/rt/Utf8.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/workspace/TextFile.h"
 
 namespace bkedit {
 
@@ -89,8 +93,27 @@ bool frmVmac::CheckField(GridColumn column) {
   std::string script = WithVmacExtension(txtInVmac.Text());
   if (script != txtInVmac.Text()) txtInVmac.SetText(script);
   bool ok = ValidateInputFileBox(txtInVmac, "", CheckMode::Lenient, "VMAC");
+  if (ok) {
+    if (auto why = ScriptProblem(txtInVmac.Text())) {
+      txtInVmac.SetText("");
+      WriteField(kInputColumn, "");
+      RefuseInput(kInputColumn, 0, 0, Text(texts::kInvalidEntry) + "\r\n" + *why);
+      return false;
+    }
+  }
   SetInputBrowseTip();
   return ok;
+}
+
+std::optional<std::string> frmVmac::ScriptProblem(const std::string& script) {
+  try {
+    const auto text = platform::workspace::ReadTextFile(platform::files::ToNative(platform::rt::Trim(script)));
+    if (const std::size_t line = platform::rt::FirstLineNotUtf8(text.Text()))
+      return platform::rt::NotUtf8Reason("Script " + platform::rt::Trim(script), line);
+  } catch (const platform::rt::Error&) {
+    // A file that cannot be read: its check says what is wrong with it.
+  }
+  return std::nullopt;
 }
 
 bool frmVmac::CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool) {
@@ -102,21 +125,34 @@ bool frmVmac::CheckCells(GridColumn column, int firstRow, int lastRow, std::stri
   }
   CellRange range{ctlBatch1.Object(), kInputColumn, firstRow, lastRow};
   bool ok = ValidateInputFileCells(text, range, "", CheckMode::Lenient, "VMAC");
+  if (ok) {
+    if (auto why = ScriptProblem(text)) {
+      for (int r = firstRow; r <= lastRow; ++r) ctlBatch1.SetCell(r, kInputColumn, "");
+      RefuseInput(kInputColumn, firstRow, lastRow, Text(texts::kInvalidEntry) + "\r\n" + *why);
+      return false;
+    }
+  }
   SetInputBrowseTip();
   return ok;
 }
 
 void frmVmac::ShowRowInDialog(const TextList& cells) { txtInVmac.SetText(RowCell(cells, 1)); }
 
-std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) { return TextList{path}; }
+std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) {
+  if (auto why = ScriptProblem(path)) {
+    RefuseInput(kInputColumn, 0, 0, Text(texts::kInvalidEntry) + "\r\n" + *why);
+    return std::nullopt;
+  }
+  return TextList{path};
+}
 
-std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool) {
+std::optional<TextList> frmVmac::RowForFile(const std::string& path, bool first) {
   if (!FileExists(path, "VMAC")) {
     ui::MsgBox(path + Text(texts::kIsNotAVmacScript), ui::vbExclamation + ui::vbMsgBoxSetForeground,
                Text(texts::kBenchkitWarning));
     return std::nullopt;
   }
-  return TextList{path};
+  return RowForDataset(path, first);
 }
 
 // A saved block's rows are "&RUN <script>": a row of more words (a script

@@ -32,6 +32,10 @@ class frmVmac : public BatchToolForm {
 
  private:
   void OnBrowseScript();
+  // Why the script cannot run as it stands (bytes that are not UTF-8 text),
+  // in the engine's words; nothing when it can, or when it cannot be read
+  // (the file check says so).
+  static std::optional<std::string> ScriptProblem(const std::string& script);
 };
 
 // The script path with ".vmac" added unless it already ends in it (letter

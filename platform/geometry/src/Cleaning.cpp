@@ -881,6 +881,11 @@ size_t CentroidLabels(const fs::path& cover, bool inside) {
     auto it = polygonOf.find(l.id);
     if (it == polygonOf.end()) continue;
     const GEOSGeometry* g = lp.layer.geoms[it->second].get();
+    if (inside) {
+      // Forced inside: a label inside its polygon already stays where it is.
+      Geom here = Own(geos, GEOSGeom_createPointFromXY_r(geos, l.point.x, l.point.y), "Cannot place a label");
+      if (GEOSCovers_r(geos, g, here.get()) == 1) continue;
+    }
     Geom at = inside ? Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot place a label")
                      : Own(geos, GEOSGetCentroid_r(geos, g), "Cannot find a centroid");
     l.point = PointOf(geos, at.get());

@@ -148,7 +148,7 @@ int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& 
       << "Type: " << serverType << "\r\n"
       << "Login: " << userLogin << "\r\n"
       << "Execution time: " << (executionTime.empty() ? "now" : executionTime) << "\r\n"
-      << "State: Queued\r\n"
+      << "State: " << kQueuedJobState << "\r\n"
       << "Commands:\r\n";
   for (const auto& command : commands) out << command << "\r\n";
   // Whole or not at all: whatever reads the spool never sees half a job.

@@ -19,6 +19,7 @@
 #include "platform/rt/ScopedValue.h"
 #include "platform/rt/Settings.h"
 #include "platform/rt/Shown.h"
+#include "platform/rt/Utf8.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
@@ -648,6 +649,10 @@ struct VmacEngine::Impl {
     } catch (const workspace::WorkspaceError&) {
       throw VmacError("Cannot read script " + name);
     }
+    // A script is UTF-8 text: one saved in another encoding (Latin-1) would
+    // run with its letters turned to other characters.
+    if (const std::size_t bad = rt::FirstLineNotUtf8(in.str()))
+      throw VmacError(rt::NotUtf8Reason("Script " + name, bad));
     Sequence seq;
     std::string line;
     size_t lineNumber = 0;

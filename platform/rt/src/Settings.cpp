@@ -95,6 +95,7 @@ constexpr SettingRule kSettings[] = {
     {"VARNELL_PACE", CheckMilliseconds, "give the milliseconds between two lines, such as 400 (the default), or unset it"},
     {"VARNELL_JOB_SPOOL", CheckFolder, "name a folder by its absolute path, or unset it for the default (docs/settings.md)"},
     {"VARNELL_KEYFILE", CheckFile, "name the key file, or unset it for the default (docs/settings.md)"},
+    {"VARNELL_JOB_LOG", CheckFile, "name the job log file, or unset it for the default (docs/settings.md)"},
 };
 
 const SettingRule& RuleOf(std::string_view name) {

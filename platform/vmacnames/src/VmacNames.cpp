@@ -62,14 +62,19 @@ std::string Describe(char c) {
 }
 
 // The character that starts at text[at], described as Describe does; a
-// character beyond ASCII is shown whole ("ö"), `length` its bytes.
-std::string DescribeAt(std::string_view text, std::size_t at, std::size_t& length) {
+// character beyond ASCII is shown whole ("ö"), `length` its bytes. `wide`:
+// the text is a name that may hold letters beyond A to Z (an item's, a
+// file's), so a character beyond ASCII is refused for being no letter, and a
+// byte that starts no character for being no UTF-8.
+std::string DescribeAt(std::string_view text, std::size_t at, std::size_t& length, bool wide = false) {
   length = static_cast<unsigned char>(text[at]) >= 0x80 ? platform::rt::Utf8Sequence(text, at) : 1;
   if (length <= 1) {
     length = 1;
+    if (wide && static_cast<unsigned char>(text[at]) >= 0x80) return "a byte that is no UTF-8 character";
     return Describe(text[at]);
   }
-  return "\"" + std::string(text.substr(at, length)) + "\", a character other than the plain letters A to Z";
+  const std::string shown = "\"" + std::string(text.substr(at, length)) + "\"";
+  return shown + (wide ? ", a character that is no letter" : ", a character other than the plain letters A to Z");
 }
 
 std::string Kinded(std::string_view kind) { return std::string(kind); }
@@ -102,7 +107,8 @@ Problem SimpleName(std::string_view name, std::string_view kind, std::size_t max
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
     length = 1;
     if (wide && WideLetterAt(name, i, length)) continue;
-    if (!allowed(name[i])) return "holds " + DescribeAt(name, i, length) + ", which " + AKind(kind) + " cannot hold";
+    if (!allowed(name[i]))
+      return "holds " + DescribeAt(name, i, length, wide) + ", which " + AKind(kind) + " cannot hold";
   }
   // An item name may also begin with "_", as the names the forms clean do
   // ("2nd avg" becomes "_ND_AVG").
@@ -146,7 +152,7 @@ Problem FilePart(std::string_view name) {
   for (std::size_t i = 0, length = 1; i < name.size(); i += length) {
     length = 1;
     if (WideLetterAt(name, i, length)) continue;
-    if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length) + ", which a file name cannot hold";
+    if (!FolderChar(name[i])) return "holds " + DescribeAt(name, i, length, true) + ", which a file name cannot hold";
   }
   if (name == "." || name == ".." || name.back() == '.') return "does not end in a file name";
   return std::nullopt;

@@ -185,7 +185,7 @@ TEST_F(RemoteJobsTest, SubmissionWritesTheJobAndTheLogLine) {
   EXPECT_THAT(job, Not(HasSubstr(kPassword)));
   const auto log = ReadAll(dir_ / "VaskServerJobs.bnk");
   EXPECT_THAT(log, ::testing::StartsWith("1,Clean  fast,"));
-  EXPECT_THAT(log, HasSubstr(",Scheduled,gis1\r\n"));
+  EXPECT_THAT(log, HasSubstr(",Queued,gis1\r\n"));
   EXPECT_THAT(log + ReadAll(file_), Not(HasSubstr(kPassword)));
 }
 
@@ -214,7 +214,23 @@ TEST_F(RemoteJobsTest, ALinkInPlaceOfTheJobLogIsNotFollowed) {
     LogServerJob(id, "Build, fast", "gis1", time);
   }
   EXPECT_EQ(ReadAll(dir_ / "VaskServerJobs.bnk"),
-            "7,Build  fast,1/2/2026 3:04:05 AM,Scheduled,gis1\r\n8,Build  fast,1/2/2026 3:04:05 AM,Scheduled,gis1\r\n");
+            "7,Build  fast,1/2/2026 3:04:05 AM,Queued,gis1\r\n8,Build  fast,1/2/2026 3:04:05 AM,Queued,gis1\r\n");
+}
+
+// The job log is the file VARNELL_JOB_LOG names, where it is set; its line
+// gives the job's state as the spool file does.
+TEST_F(RemoteJobsTest, TheJobLogIsTheFileTheSettingNames) {
+  namespace fs = std::filesystem;
+  const fs::path named = dir_ / "logs" / "jobs.txt";
+  fs::create_directories(named.parent_path());
+  setenv("VARNELL_JOB_LOG", named.c_str(), 1);
+  EXPECT_EQ(ServerJobLogFile(), named);
+  std::string time = "1/2/2026 3:04:05 AM";
+  LogServerJob(9, "Dissolve", "gis1", time);
+  unsetenv("VARNELL_JOB_LOG");
+  EXPECT_EQ(ReadAll(named), "9,Dissolve,1/2/2026 3:04:05 AM,Queued,gis1\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "VaskServerJobs.bnk"));
+  EXPECT_EQ(ServerJobLogFile(), dir_ / "VaskServerJobs.bnk");  // the documents folder's, unset
 }
 
 TEST_F(RemoteJobsTest, ADriveWithoutNetworkPathStopsTheJob) {

@@ -657,7 +657,7 @@ TEST_F(TopologyCommands, CreateLabelsGivesEachPolygonWithoutALabelOne) {
 
 // The U: a 30 x 30 square less the notch 10 < x < 20, y > 10. Its centroid
 // (bar 300 at (15,5), arms 200 at (5,20) and (25,20)) is (15, 95/7), in the notch.
-TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideAPointInThePolygon) {
+TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideMovesOnlyLabelsOutside) {
   Ring u = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}};
   MakePolygonCover(w / "horseshoe", {{u}, {Box(40, 0, 50, 10)}});
   ws::Coverage cover(w / "horseshoe");
@@ -674,10 +674,17 @@ TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideAPointInT
   EXPECT_NEAR(labels[1].point.x, 45, 1e-9);
   EXPECT_NEAR(labels[1].point.y, 5, 1e-9);
 
-  ASSERT_EQ(Run("centroidlabels horseshoe inside").severity, 0);
+  // Inside moves only a label that lies outside its polygon: the box's label,
+  // put back in its corner, stays there.
+  cover.WriteLabels(InPlace(cover), {labels[0], {2, {41, 1}}});
+  r = Run("centroidlabels horseshoe inside");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "1 labels moved\n");
   labels = cover.ReadLabels();
   EXPECT_TRUE(InsideU(labels[0].point)) << labels[0].point.x << " " << labels[0].point.y;
   EXPECT_EQ(labels[0].id, 1);
+  EXPECT_EQ(labels[1].point.x, 41);
+  EXPECT_EQ(labels[1].point.y, 1);
   EXPECT_EQ(Run("centroidlabels horseshoe middle").severity, 2);
 }
 

@@ -69,9 +69,11 @@ std::vector<Case> Cases() {
       {"item", CheckItemName, "\xc3\x91" "AND\xc3\x9a", true, ""},
       {"table item", CheckTableItemName, "gr\xc3\xb6\xc3\x9f" "e-ID", true, ""},
       {"table item", CheckTableItemName, "\xc3\x91" "ANDU", true, ""},
-      {"item", CheckItemName, "A\xc3\x97" "B", false, "holds \"\xc3\x97\", a character other than the plain letters A to Z"},
+      // An item name may hold letters beyond A to Z: a character refused is
+      // said to be no letter, a byte that starts no character to be no UTF-8.
+      {"item", CheckItemName, "A\xc3\x97" "B", false, "holds \"\xc3\x97\", a character that is no letter, which an"},
       {"item", CheckItemName, "\xc2\xab" "AB", false, "holds \"\xc2\xab\""},
-      {"item", CheckItemName, "r\xe9seau", false, "holds a character other than the plain letters A to Z"},
+      {"item", CheckItemName, "r\xe9seau", false, "holds a byte that is no UTF-8 character, which an item name"},
       {"item", CheckItemName, "\xc3\x91" + std::string(15, 'a'), true, ""},
       {"item", CheckItemName, "\xc3\x91" + std::string(16, 'a'), false, "longer than 16 characters"},
       {"relate item", CheckRelateItemName, "OWNERS//\xc3\x91" "AND\xc3\x9a", true, ""},
@@ -81,7 +83,8 @@ std::vector<Case> Cases() {
       // A text file's own name is a file name; its folders keep the folder rule.
       {"file", CheckFileName, "C:\\data\\donn\xc3\xa9" "es.txt", true, ""},
       {"file", CheckFileName, "C:\\donn\xc3\xa9" "es\\a.txt", false, "which a path cannot hold"},
-      {"file", CheckFileName, "C:\\data\\a\xc2\xa0" "b.txt", false, "which a file name cannot hold"},
+      {"file", CheckFileName, "C:\\data\\a\xc2\xa0" "b.txt", false,
+       "holds \"\xc2\xa0\", a character that is no letter, which a file name cannot hold"},
       // The article follows the kind: "an item name", "a table name".
       {"item", CheckItemName, "A;quit", false, "holds \";\", which an item name cannot hold"},
       {"item", CheckItemName, "2ND", false, "does not begin with a letter or \"_\", as an item name must"},

@@ -45,6 +45,9 @@ TEST_F(DissolveTest, ItemListsAndTheAllItemsThreshold) {
       {"stands", "Poly", "Poly", "All items|AREA|PERIMETER|STANDS#|STANDS-ID|KIND|WS_ID"},
       {"roads", "Line", "Line", "All items|FNODE#|TNODE#|LPOLY#|RPOLY#|LENGTH|ROADS#|ROADS-ID|ROUTE"},
       {"streams", "Line", "Line", "FNODE#|TNODE#|LPOLY#|RPOLY#|LENGTH|STREAMS#|STREAMS-ID"},
+      // All items wherever the table holds an item of its own, as for the
+      // polygons: also an arc table without the polygon items.
+      {"lanes", "Line", "Line", "All items|FNODE#|TNODE#|LENGTH|LANES#|LANES-ID|SPEED"},
       {"both", "Line", "Poly|Line|Net", "FNODE#|TNODE#|LPOLY#|RPOLY#|LENGTH|BOTH#|BOTH-ID"},
       {"both", "Net", "Poly|Line|Net", "All items|AREA|PERIMETER|BOTH#|BOTH-ID|ZONE"},
   };

@@ -71,6 +71,10 @@ class GeneralizeTest : public ToolFormTest {
       if (std::string(name) == "roads") items.push_back("ROUTE");
       c.WriteTable(varnell::testing::InPlace(c), "aat", table(items));
     }
+    // A line coverage whose arc table holds no polygon items, and an item of its own.
+    auto lanes = varnell::testing::NewCoverage(Dir("lanes"));
+    lanes.WriteArcs(varnell::testing::InPlace(lanes), {arc});
+    lanes.WriteTable(varnell::testing::InPlace(lanes), "aat", table({"FNODE#", "TNODE#", "LENGTH", "LANES#", "LANES-ID", "SPEED"}));
     auto both = varnell::testing::NewCoverage(Dir("both"));
     both.WriteArcs(varnell::testing::InPlace(both), {arc});
     both.WritePolygons(varnell::testing::InPlace(both), {polygon});

@@ -38,6 +38,17 @@ TEST_F(RegionToPolyTest, TheTableFollowsTheOverlapOfTheChosenSubclassAndALeftOut
   EXPECT_THAT(Runs(), ::testing::ElementsAre("Regionpoly C:\\data\\parcels C:\\data\\zonepolys ZONES "));
 }
 
+// A subclass named with letters beyond A to Z is listed in capitals by the
+// engine's one case rule: "größe" is "GRÖßE" (not "GRößE").
+TEST_F(RegionToPolyTest, ASubclassIsListedInCapitalsByTheEnginesCaseRule) {
+  AddRegions("blocks", "gr\xc3\xb6\xc3\x9f" "e", {{Square(0, 0)}});
+  StartTool("BkRegionToPolyCov", {"C:\\data\\blocks"}, "FrmRegionToPoly", [&](ui::Form& f) {
+    FrmRegionToPoly& form = Form(f);
+    EXPECT_THAT(Entries(form.cboSubclass), Contains("GR\xc3\x96\xc3\x9f" "E"));
+    user_.Click(form.cmdCancel);
+  });
+}
+
 TEST_F(RegionToPolyTest, OverlappingRegionsRunOnlyWithATable) {
   StartTool("BkRegionToPolyCov", {"C:\\data\\parcels"}, "FrmRegionToPoly", [&](ui::Form& f) {
     FrmRegionToPoly& form = Form(f);

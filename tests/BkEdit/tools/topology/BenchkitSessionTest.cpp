@@ -23,6 +23,16 @@ class BenchkitSessionTest : public TopologyTest {
   }
 };
 
+// A class that names no tool is a usage error (status 2, as docs/host.md
+// says), said before anything starts, with a session or without.
+TEST_F(BenchkitSessionTest, RunningAClassThatNamesNoToolIsAUsageError) {
+  for (const std::string& play : {std::string(), " --play " + Session("none.txt", "")}) {
+    auto [output, status] = RunBenchkit("--run BkNoSuch" + play);
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_EQ(output, "benchkit: --run BkNoSuch: no tool of that name is registered (benchkit --list names the tools)\n");
+  }
+}
+
 TEST_F(BenchkitSessionTest, ACleanSessionFillsABatchAndRunsIt) {
   auto [output, status] = PlaySession("BkClean", "C:\\data\\soils", "clean-session.txt");
   EXPECT_EQ(status, 0) << output;
@@ -355,22 +365,22 @@ TEST_F(BenchkitSessionTest, TolerancesTypedInTheDialogSurviveTheBatchGrid) {
   }
 }
 
-// A fuzzy tolerance of 0 is refused whether the user typed it or the
-// coverage stores none: OK on a coverage without stored tolerances warns
-// and runs nothing until a fuzzy tolerance is given.
-TEST_F(BenchkitSessionTest, AFuzzyToleranceOfZeroIsRefusedAlsoWhenTheCoverageStoresNone) {
+// A coverage that stores no fuzzy tolerance (it reads 0, which Clean
+// refuses) gives no default the tool would refuse: the field stays empty and
+// OK runs at once with "#", the engine's own default. A fuzzy tolerance of 0
+// typed is refused, once.
+TEST_F(BenchkitSessionTest, ACoverageThatStoresNoFuzzyToleranceGivesNoDefaultTheToolRefuses) {
   auto [output, status] = RunBenchkit(
       "--run BkClean --input 'C:\\data\\mixed' --play " +
       Session("zero.txt",
-              "print frmClean.txtFuzzy\nanswer OK\nclick frmClean.cmdOK\nexpect-box greater than 0\n"
-              "expect frmClean visible\nprint frmClean.txtFuzzy\n"
-              "type frmClean.txtFuzzy 0.01\nkey frmClean.txtFuzzy Enter\nanswer Yes\nclick frmClean.cmdOK\n"
+              "print frmClean.txtFuzzy\ntype frmClean.txtFuzzy 0\nanswer OK\nkey frmClean.txtFuzzy Enter\n"
+              "expect-box greater than 0\nprint frmClean.txtFuzzy\nanswer Yes\nclick frmClean.cmdOK\n"
               "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nclick frmClean.cmdCancel\n"));
   EXPECT_EQ(status, 0) << output;
-  EXPECT_THAT(output, HasSubstr("frmClean.txtFuzzy:\n0\n"));
+  EXPECT_THAT(output, HasSubstr("frmClean.txtFuzzy:\n\n"));
   EXPECT_THAT(output, HasSubstr("Fuzzy tolerance must have a value greater than 0."));
   EXPECT_THAT(output, ::testing::Not(HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 0 Poly")));
-  EXPECT_THAT(output, HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 0.01 Poly\n")) << output;
+  EXPECT_THAT(output, HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 # Poly\n")) << output;
 }
 
 }  // namespace

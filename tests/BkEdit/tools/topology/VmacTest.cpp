@@ -96,6 +96,36 @@ TEST_F(VmacTest, ScriptsFromTheHostOrDroppedFilesBecomeRows) {
   });
 }
 
+// A script saved as Latin-1 is refused where it is named, typed or in the
+// grid, saying so, in one box; the engine refuses to run it in the same
+// words, where it printed "caf?" before.
+TEST_F(VmacTest, AScriptThatIsNotUtf8IsRefusedSayingSo) {
+  UseVmacEngine();
+  WriteScript("latin.vmac", "&type ok\n&type caf\xe9\n");
+  const std::string why =
+      "Script C:\\data\\latin.vmac: line 2 holds bytes that are not UTF-8 text (a file saved as Latin-1?); save it "
+      "as UTF-8";
+  StartVmac([&](ui::Form& f) {
+    auto& form = dynamic_cast<frmVmac&>(f);
+    user_.SetText(form.txtInVmac, "C:\\data\\latin.vmac");
+    user_.AnswerNextBox(ui::vbOK, why);
+    user_.Type(form.txtInVmac, "\n");
+    EXPECT_EQ(form.txtInVmac.Text(), "");
+    user_.Click(form.cmdBatch);
+    form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\latin.vmac");
+    user_.AnswerNextBox(ui::vbOK, why);
+    user_.Click(form.cmdOK);
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(1)), "");
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(1)));
+    user_.Click(form.cmdCancel);
+  });
+  EXPECT_EQ(user_.Boxes().size(), 2u);
+  auto engine = platform::interp::MakeEngine("vmac");
+  const auto result = engine->Execute("&r C:\\data\\latin.vmac");
+  EXPECT_EQ(result.severity, 2);
+  EXPECT_THAT(result.messages, ::testing::Contains(::testing::HasSubstr("line 2 holds bytes that are not UTF-8 text")));
+}
+
 // The user's own script runs on the Vmac engine; its messages are the run's log.
 TEST_F(VmacTest, ASessionRunsTheUsersScriptOnTheVmacEngine) {
   UseVmacEngine();

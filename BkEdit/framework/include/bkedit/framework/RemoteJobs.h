@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,8 +42,10 @@ void ShowServerError(int32_t code);
 // Appends the job's line to the job log; an empty execution time becomes now.
 void LogServerJob(int32_t requestId, const std::string& caption, const std::string& connection,
                   std::string& executionTime);
-// The job log file (Windows form).
-std::string ServerJobLogPath();
+// The job log file: VARNELL_JOB_LOG when set, else "VaskServerJobs.bnk" in
+// the documents folder ("Personal" of the Shell Folders key), else in the
+// home folder.
+std::filesystem::path ServerJobLogFile();
 
 // The password to and from the form kept in the registry's "Password".
 std::string PasswordFromNetForm(const std::string& stored);

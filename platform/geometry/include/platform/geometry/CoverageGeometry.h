@@ -149,7 +149,9 @@ size_t CheckUserIds(const fs::path& cover, std::string_view featureClass);
 // idBase + 1, idBase + 2, ... in polygon order. The number of labels made.
 size_t CreateLabels(const fs::path& cover, long idBase);
 // Moves each polygon's label point to the polygon's centroid (which may lie
-// outside it) or, inside, to a point inside it. The number of labels moved.
+// outside it) or, inside, each label that lies outside its polygon to a point
+// inside it (a label inside, or on its boundary, stays). The number of labels
+// moved.
 size_t CentroidLabels(const fs::path& cover, bool inside);
 
 // The cells of grid whose centres lie inside the polygons of cover, in a new

@@ -28,6 +28,9 @@ enum GeoprocessingJobId : com::DispId {
   kJobServerType = 5,
   kJobSubmit = 8,
 };
+// The state of a job written to the spool, as its file and the job log
+// (VaskServerJobs.bnk) name it: nothing here runs it, so it stays queued.
+inline constexpr std::string_view kQueuedJobState = "Queued";
 // Submit answers: 0 queued; -65 no server named in the connection.
 inline constexpr int32_t kJobNoServer = -65;
 inline constexpr int32_t kJobSpoolFailed = -100;

@@ -31,6 +31,32 @@ inline std::size_t Utf8Sequence(std::string_view text, std::size_t at, char32_t*
   return n;
 }
 
+// The number (from 1) of the first line of a text that holds a byte which
+// starts no UTF-8 character (a Latin-1 "é"), or 0 when the text is UTF-8.
+inline std::size_t FirstLineNotUtf8(std::string_view text) {
+  std::size_t line = 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) {
+      if (c == '\n') ++line;
+      ++at;
+      continue;
+    }
+    const std::size_t n = Utf8Sequence(text, at);
+    if (n == 0) return line;
+    at += n;
+  }
+  return 0;
+}
+
+// Why such a text is refused, the one wording of the engine and the forms:
+// "Script W:\work\run.vmac: line 3 holds bytes that are not UTF-8 text (a
+// file saved as Latin-1?); save it as UTF-8".
+inline std::string NotUtf8Reason(std::string_view what, std::size_t line) {
+  return std::string(what) + ": line " + std::to_string(line) +
+         " holds bytes that are not UTF-8 text (a file saved as Latin-1?); save it as UTF-8";
+}
+
 // Appends the UTF-8 form of a code point.
 inline void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
