@@ -12,6 +12,7 @@
 
 #include "NewDatasets.h"
 #include "WizardTest.h"
+#include "bkedit/framework/RunMessages.h"
 #include "frmProjectWizard.h"
 #include "platform/files/WholeFile.h"
 #include "platform/host/ZoneFinder.h"
@@ -605,6 +606,44 @@ TEST_F(ProjectWizardTest, AnUnreadableInputSystemShowsTheInterpretersReason) {
   EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("The interpreter reported:\r\n"));
   EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr("The UTM zone \"99\" is not a zone from 1 to 60"));
   EXPECT_TRUE(user_.Pending().empty());
+}
+
+// A Finish the engine fails (the workspace turned read-only after the output
+// was taken): one question, and Yes shows the engine's messages; the wizard
+// stays open on its summary, no error exit.
+TEST_F(ProjectWizardTest, AFailedFinishOffersTheEnginesMessagesAndTheWizardStays) {
+  UseVmacEngine();
+  fs::create_directories(root_ / "tmp");
+  ::setenv("TEMP", (root_ / "tmp").c_str(), 1);
+  std::string shown;
+  bool open = false;
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtOutDataset, "C:\\data\\geoutm");
+    user_.Click(w.cmdNav[kNavNext]);
+    fs::permissions(root_ / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    user_.AnswerNextBox(ui::vbYes, "Would you like to see the output?");
+    user_.OnModal("frmOutInfo", [&](ui::Form& info) {
+      shown = dynamic_cast<frmOutInfo&>(info).rtbErrors.Text();
+      user_.Click(dynamic_cast<frmOutInfo&>(info).cmdOK);
+    });
+    user_.Click(w.cmdNav[kNavFinish]);
+    fs::permissions(root_ / "data", fs::perms::owner_all, fs::perm_options::add);
+    open = w.IsLoaded() && w.Visible();
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  ::unsetenv("TEMP");
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_THAT(shown, HasSubstr("geoutm"));
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(fs::exists(Dir("geoutm")));
+  EXPECT_EQ(Running(), "0");
 }
 
 // Both projection wizards started on a coverage whose table the engine cannot
