@@ -1,5 +1,7 @@
 #include "FrmRegionToPoly.h"
 
+#include <algorithm>
+
 #include "RegionChecks.h"
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetRequests.h"
@@ -12,7 +14,6 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Ui.h"
-#include "vmacnames/VmacNames.h"
 
 namespace bkedit {
 
@@ -106,12 +107,20 @@ FrmRegionToPoly::FrmRegionToPoly() : BatchToolForm("FrmRegionToPoly", RegionToPo
 
 VARNELL_REGISTER_FORM(FrmRegionToPoly)
 
+std::string FrmRegionToPoly::SubclassShown(const std::string& stored) {
+  const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? platform::rt::UCase(stored) : stored;
+}
+
 std::string FrmRegionToPoly::FillRegionSubclassList(const std::string& coverage, bool firstOnly) {
   if (Trim(coverage).empty()) return {};
   TextList names;
   for (const std::string& name : Routines().GetCoverageFeatureClasses(coverage, "region"))
-    // In capitals by the engine's one case rule of names ("größe" is "GRÖßE").
-    if (name.size() > 7) names.push_back(vmacnames::ItemNameUpper(name.substr(7)));
+    // In capitals where they name the same subclass: the workspace finds a
+    // subclass's table by its name without regard to the case of A to Z only,
+    // so a name with letters beyond them is listed as it is stored ("größe",
+    // never "GRößE"; "GRÖßE" would be found by no lookup).
+    if (name.size() > 7) names.push_back(SubclassShown(name.substr(7)));
   if (firstOnly) return names.empty() ? std::string() : names.front();
   cboSubclass.Clear();
   for (const std::string& n : names) cboSubclass.AddItem(n);

@@ -27,6 +27,9 @@ class FrmRegionToPoly : public BatchToolForm {
   // with firstOnly the first of them, the form untouched; else the list is
   // refilled and its first entry chosen.
   std::string FillRegionSubclassList(const std::string& coverage, bool firstOnly);
+  // A stored subclass name as the list shows it: in capitals when it holds
+  // only ASCII, as stored otherwise.
+  static std::string SubclassShown(const std::string& stored);
   // The table field and kOutputTableColumn follow the overlap of the chosen subclass:
   // emptied (a table must be given) when its regions overlap, "<optional>"
   // when an empty field is not needed. False when a table is needed and

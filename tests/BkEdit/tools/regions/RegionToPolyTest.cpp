@@ -38,15 +38,21 @@ TEST_F(RegionToPolyTest, TheTableFollowsTheOverlapOfTheChosenSubclassAndALeftOut
   EXPECT_THAT(Runs(), ::testing::ElementsAre("Regionpoly C:\\data\\parcels C:\\data\\zonepolys ZONES "));
 }
 
-// A subclass named with letters beyond A to Z is listed in capitals by the
-// engine's one case rule: "größe" is "GRÖßE" (not "GRößE").
-TEST_F(RegionToPolyTest, ASubclassIsListedInCapitalsByTheEnginesCaseRule) {
+// A subclass named with letters beyond A to Z is listed as it is stored, not
+// half in capitals ("GRößE"): the workspace finds a subclass by its name
+// without regard to the case of A to Z only, so "GRÖßE" would name none.
+// Chosen, its regions are read.
+TEST_F(RegionToPolyTest, ASubclassBeyondAToZIsListedAsStoredAndFound) {
   AddRegions("blocks", "gr\xc3\xb6\xc3\x9f" "e", {{Square(0, 0)}});
   StartTool("BkRegionToPolyCov", {"C:\\data\\blocks"}, "FrmRegionToPoly", [&](ui::Form& f) {
     FrmRegionToPoly& form = Form(f);
-    EXPECT_THAT(Entries(form.cboSubclass), Contains("GR\xc3\x96\xc3\x9f" "E"));
+    const std::string stored = "gr\xc3\xb6\xc3\x9f" "e";
+    EXPECT_THAT(Entries(form.cboSubclass), ::testing::UnorderedElementsAre("HALVES", stored));
+    user_.Choose(form.cboSubclass, stored);
+    EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), stored);
     user_.Click(form.cmdCancel);
   });
+  EXPECT_TRUE(user_.Boxes().empty());
 }
 
 TEST_F(RegionToPolyTest, OverlappingRegionsRunOnlyWithATable) {

@@ -228,7 +228,7 @@ class TopologySessions : public BenchkitSessionTest {
     PolygonCover("plots",
                  {{{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}, {0, 0}},
                   {{40, 0}, {50, 0}, {50, 10}, {40, 10}, {40, 0}}},
-                 {1, 2}, {{1, {2, 2}}, {2, {41, 1}}});
+                 {1, 2}, {{1, {15, 20}}, {2, {41, 1}}});  // the U's label in its notch
     PolygonCover("twisted", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}}, {1}, {{1, {1, 5}}});
     std::ofstream(root_ / "data" / "hello.vmac", std::ios::binary) << "&type Hello from hello\r\n";
     std::ofstream(root_ / "data" / "count.vmac", std::ios::binary) << "&sv n = 2 + 3\r\n&type n is %n%\r\n";
@@ -300,11 +300,14 @@ TEST_F(TopologySessions, CentroidLabels) {
   auto [output, status] = PlaySession("BkCentroidLabels", "C:\\data\\plots", "centroidlabels-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\plots\tInside\n2\tC:\\data\\twisted\tOutside\n"));
-  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCentroidLabels C:\\data\\plots Inside\n2 labels moved\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCentroidLabels C:\\data\\plots Inside\n1 labels moved\n"));
   EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nCentroidLabels C:\\data\\twisted Outside\nPolygon 1 of twisted is not valid"));
-  // The U's label lies inside the U (its centroid (15, 95/7) would not).
+  // The U's label, in the notch, now lies inside the U (its centroid (15, 95/7)
+  // would not); the box's label, inside already, stays where it was.
   auto labels = ws::Coverage(Dir("plots")).ReadLabels();
   ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[1].point.x, 41);
+  EXPECT_EQ(labels[1].point.y, 1);
   const ws::Point& p = labels[0].point;
   bool bar = p.x > 0 && p.x < 30 && p.y > 0 && p.y < 10;
   bool arm = p.y > 0 && p.y < 30 && ((p.x > 0 && p.x < 10) || (p.x > 20 && p.x < 30));
