@@ -75,9 +75,12 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 // Moves every vertex, label point (and, with mapTics, tic) of the coverage
 // in the door's folder (a new coverage's staging folder) through map, then
 // recomputes its extent, arc lengths, polygon areas and perimeters, and
-// renames the id items of its attribute tables from inName to outName.
-void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& inName, const std::string& outName,
-                         const std::function<workspace::Point(workspace::Point)>& map, bool mapTics);
+// renames the id items of its attribute tables from inName to outName. The
+// folder holds a copy of the coverage `from`: a file that cannot be read is
+// named at `from`.
+void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from, const std::string& inName,
+                         const std::string& outName, const std::function<workspace::Point(workspace::Point)>& map,
+                         bool mapTics);
 
 // Writes every table of the grid `from` (FilesOfDataset: its VAT, its own or
 // a stand-alone one, and any other stand-alone table) into the staging folder

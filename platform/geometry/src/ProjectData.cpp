@@ -123,8 +123,19 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
 
 namespace detail {
 
-void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& inName, const std::string& outName,
-                         const std::function<Point(Point)>& map, bool mapTics) {
+// As Guard, for work on a staging folder's copy of the dataset `from`: a
+// file that cannot be read is named at `from`, the one the user knows.
+template <class F>
+auto GuardStagingCopy(const fs::path& staging, const fs::path& from, F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const workspace::WorkspaceError& e) {
+    throw GeometryError(workspace::NamedAtCopied(e.what(), staging, from));
+  }
+}
+
+void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from, const std::string& inName,
+                         const std::string& outName, const std::function<Point(Point)>& map, bool mapTics) {
   workspace::Coverage cov(door.Folder());
   Bounds bounds;
   auto project = [&](Point& p) {
@@ -149,7 +160,7 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const std::string& in
       perimeter += workspace::PathLength(rings[r]);
     }
   };
-  detail::Guard([&] {
+  GuardStagingCopy(door.Folder(), from, [&] {
     // Every geometry file of the coverage (FilesOfDataset names them all, a
     // region subclass's too), each vertex moved; then lengths, areas and
     // perimeters from the new ones.
@@ -272,7 +283,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     workspace::CopyDatasetFiles(in, staging, inName);
     return 0;
   });
-  detail::MapCoverageFeatures(staging, inName, outName, [&](Point p) { return projector.Forward(p); }, true);
+  detail::MapCoverageFeatures(staging, in, inName, outName, [&](Point p) { return projector.Forward(p); }, true);
   detail::Guard([&] {
     workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;

@@ -194,7 +194,7 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   const fs::path& staging = door.Folder();
   try {
     workspace::CopyDatasetFiles(in, door, source.Name());
-    detail::MapCoverageFeatures(door, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
+    detail::MapCoverageFeatures(door, in, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
     // The input's tics and projection give way to the output's, whatever the
     // case of either's file names.
     for (const char* file : {"tic.tdf", "prj.tdf"}) {

@@ -74,7 +74,7 @@ void Store2(Host& host, Store& store, const std::string& in, const std::string& 
     return;
   }
   if (!outKey.empty()) throw TableCommandError("Table " + out + " already exists");
-  store.Create(out, std::move(result));
+  store.Create(out, [&] { return std::move(result); });
 }
 
 // The output of a two-table command judged before its input is read, as the
@@ -338,40 +338,46 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   for (uint32_t r : selected) kept.insert(numbers[r]);
   ws::WriteDoor staged = NewCoverage(target, args[1]);
   CopyCoverage(*source, staged, args[0], args[1]);
-  ws::Coverage out(staged.Folder());
-  Table copied = Table::FromInfo(out.ReadTable(ext));
-  copied.KeepRows(selected);
-  out.WriteTable(staged, ext, copied.ToInfo());
-  if (kind == "line") {
-    auto arcs = out.ReadArcs();
-    std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.id); });
-    out.WriteArcs(staged, arcs);
-  } else if (kind == "point") {
-    auto labels = out.ReadLabels();
-    std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
-    out.WriteLabels(staged, labels);
-  } else {
-    // Polygons: the kept polygons with their labels, and the arcs that bound
-    // them; a side whose polygon went becomes the outside, which the workspace
-    // format numbers 0 (polygon 1 is a polygon like any other).
-    auto polygons = out.ReadPolygons();
-    std::erase_if(polygons, [&](const ws::Polygon& p) { return !kept.count(p.id); });
-    out.WritePolygons(staged, polygons);
-    if (out.HasLabels()) {
+  // The staging folder's copies are read: a fault in one is named at the
+  // input's file.
+  try {
+    ws::Coverage out(staged.Folder());
+    Table copied = Table::FromInfo(out.ReadTable(ext));
+    copied.KeepRows(selected);
+    out.WriteTable(staged, ext, copied.ToInfo());
+    if (kind == "line") {
+      auto arcs = out.ReadArcs();
+      std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.id); });
+      out.WriteArcs(staged, arcs);
+    } else if (kind == "point") {
       auto labels = out.ReadLabels();
       std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
       out.WriteLabels(staged, labels);
-    }
-    if (out.HasArcs()) {
-      auto arcs = out.ReadArcs();
-      std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.leftPolygon) && !kept.count(a.rightPolygon); });
-      for (auto& a : arcs) {
-        if (!kept.count(a.leftPolygon)) a.leftPolygon = 0;
-        if (!kept.count(a.rightPolygon)) a.rightPolygon = 0;
+    } else {
+      // Polygons: the kept polygons with their labels, and the arcs that bound
+      // them; a side whose polygon went becomes the outside, which the workspace
+      // format numbers 0 (polygon 1 is a polygon like any other).
+      auto polygons = out.ReadPolygons();
+      std::erase_if(polygons, [&](const ws::Polygon& p) { return !kept.count(p.id); });
+      out.WritePolygons(staged, polygons);
+      if (out.HasLabels()) {
+        auto labels = out.ReadLabels();
+        std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
+        out.WriteLabels(staged, labels);
       }
-      out.WriteArcs(staged, arcs);
-      if (out.HasTable("aat")) out.WriteTable(staged, "aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
+      if (out.HasArcs()) {
+        auto arcs = out.ReadArcs();
+        std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.leftPolygon) && !kept.count(a.rightPolygon); });
+        for (auto& a : arcs) {
+          if (!kept.count(a.leftPolygon)) a.leftPolygon = 0;
+          if (!kept.count(a.rightPolygon)) a.rightPolygon = 0;
+        }
+        out.WriteArcs(staged, arcs);
+        if (out.HasTable("aat")) out.WriteTable(staged, "aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
+      }
     }
+  } catch (const ws::WorkspaceError& e) {
+    throw TableCommandError(ws::NamedAtCopied(e.what(), staged.Folder(), *source));
   }
   Publish(staged);
   host.Emit(0, std::to_string(selected.size()) + " of " + std::to_string(table.Rows()) + " features selected");
@@ -432,9 +438,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     Publish(copy);
   } else if (word == "copyinfo") {
     if (args.size() != 2) throw TableCommandError("Usage: copyinfo <table> <new table>");
-    store.CheckCreate(args[1]);
-    Table copy = store.Load(args[0]);
-    store.Create(args[1], std::move(copy));
+    store.Create(args[1], [&] { return store.Load(args[0]); });
   } else if (word == "additem") {
     AddItemCommand(host, store, args);
   } else if (word == "dropitem") {
@@ -458,16 +462,16 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     std::vector<std::string> names(args.begin() + 2, args.end());
     if (names.empty()) names = ReadItemNames(input);
     if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
-    store.CheckCreate(args[1]);
-    store.Create(args[1], PullItems(store.Load(args[0]), names));
+    store.Create(args[1], [&] { return PullItems(store.Load(args[0]), names); });
   } else if (word == "statistics") {
     auto statistics = ReadStatistics(input);
     TakeAnswers(input, 2);
     if (args.size() < 2 || args.size() > 3) throw TableCommandError("Usage: statistics <in> <out> [<case item>]");
     if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
-    store.CheckCreate(args[1]);
-    const Table& in = store.Load(args[0]);
-    store.Create(args[1], MakeStatistics(in, AllRows(in), args.size() == 3 ? args[2] : "", statistics));
+    store.Create(args[1], [&] {
+      const Table& in = store.Load(args[0]);
+      return MakeStatistics(in, AllRows(in), args.size() == 3 ? args[2] : "", statistics);
+    });
   } else if (word == "list") {
     if (args.empty()) throw TableCommandError("Usage: list <table> [<item> ...]");
     const Table& table = store.Load(args[0]);

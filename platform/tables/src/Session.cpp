@@ -344,7 +344,7 @@ void Session::Define(const std::string& name) {
     }
   }
   if (table.ItemCount() == 0) throw TableCommandError("Table " + name + " is not defined: no items");
-  store_.Create(name, std::move(table));
+  store_.Create(name, [&] { return std::move(table); });
 }
 
 void Session::Redefine() {
@@ -424,7 +424,7 @@ void Session::StatisticsStatement(const std::vector<std::string>& words) {
   std::string caseItem = words.size() == 3 ? words[1] : "";
   std::string out = words.back();
   if (store_.Exists(out)) throw TableCommandError("Table " + out + " already exists");
-  store_.Create(out, MakeStatistics(table, selected_, caseItem, statistics));
+  store_.Create(out, [&] { return MakeStatistics(table, selected_, caseItem, statistics); });
 }
 
 void Session::Kill(const std::string& name) {
@@ -446,9 +446,11 @@ void Session::CopyStatement(const std::vector<std::string>& words) {
   if (words.size() < 3 || words.size() > 4) throw TableCommandError("Use: copy <table> <new table> [nodata]");
   bool noData = words.size() == 4;
   if (noData && LCase(words[3]) != "nodata") throw TableCommandError("Unknown copy option " + words[3]);
-  Table copy = store_.Load(words[1]);
-  if (noData) copy.KeepRows({});
-  store_.Create(words[2], std::move(copy));
+  store_.Create(words[2], [&] {
+    Table copy = store_.Load(words[1]);
+    if (noData) copy.KeepRows({});
+    return copy;
+  });
 }
 
 void Session::ListOutput(const std::string& rest) {

@@ -284,7 +284,9 @@ Table& Store::Load(std::string_view name, Reread reread) {
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
 
-Table& Store::Create(std::string_view name, Table table) {
+Table& Store::Create(std::string_view name, const std::function<Table()>& make) {
+  CheckCreate(name);
+  Table table = make();
   Location location = Locate(*host_, name);
   ws::Workspace space = location.Space();
   std::optional<fs::path> file;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,12 +81,13 @@ class Store {
   // content from the table as it was read).
   enum class Reread { Yes, No };
   Table& Load(std::string_view name, Reread reread = Reread::Yes);
-  // Makes a new table, written at once (its folder flushed to the disk by
-  // the next Flush); TableCommandError when one exists.
-  Table& Create(std::string_view name, Table table);
-  // Judges a new table of the name before anything is read for it, as
-  // Create would: its door is opened (the place and name rules, a table of
-  // that name) and let go; TableCommandError naming why it cannot be made.
+  // Makes a new table of what `make` gives, written at once (its folder
+  // flushed to the disk by the next Flush). The new table is judged before
+  // `make` reads anything for it (the place and name rules, a table of that
+  // name): TableCommandError naming why it cannot be made, its input unread.
+  Table& Create(std::string_view name, const std::function<Table()>& make);
+  // Judges a new table of the name as Create does first: its door is opened
+  // and let go; TableCommandError naming why it cannot be made.
   void CheckCreate(std::string_view name);
   void MarkChanged(const Table& table);
   // Writes every changed table back, and flushes the folders of the tables

@@ -257,6 +257,14 @@ void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_vie
   }
 }
 
+std::string NamedAtCopied(std::string message, const fs::path& staging, const fs::path& from) {
+  const std::string copy = staging.string(), own = from.string();
+  if (copy.empty()) return message;
+  for (size_t at = 0; (at = message.find(copy, at)) != std::string::npos; at += own.size())
+    message.replace(at, copy.size(), own);
+  return message;
+}
+
 std::string DatasetReadOnlyReason(const fs::path& folder) {
   std::string why;
   auto check = [&](const fs::path& file) {

@@ -176,6 +176,34 @@ TEST_F(DatasetFiles, EveryCommandTakesACoveragesStandAloneTablesAlong) {
   }
 }
 
+// A command that copies its input into the output's staging folder and reads
+// the copy names a damaged file at the input, where the user finds it, never
+// at the staging folder's copy; no output is made or changed.
+TEST_F(DatasetFiles, ADamagedFileIsNamedAtTheInputNotAtItsCopy) {
+  WriteText(w / "ln" / "arc.geo", "garbage\n");
+  const struct {
+    std::string line;
+    std::vector<std::string> input;
+  } cases[] = {
+      {"reselect ln ln3 line", {"reselect LN-ID = 2; ;", "n; n; "}},
+      {"project cover ln lnp", kToFeet},
+      {"transform ln placed affine", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Push(c.input);
+    CommandResult r = Run(c.line);
+    while (engine.NextInput()) {
+    }
+    EXPECT_EQ(r.severity, 2);
+    EXPECT_NE(Joined(r).find(Win(w / "ln" / "arc.geo") + ": expected ARCS"), std::string::npos) << Joined(r);
+    EXPECT_EQ(Joined(r).find(".tmp-"), std::string::npos) << Joined(r);
+  }
+  EXPECT_FALSE(fs::exists(w / "ln3"));
+  EXPECT_FALSE(fs::exists(w / "lnp"));
+  EXPECT_FALSE(fs::exists(w / "placed" / "arc.geo"));
+}
+
 // Every command that copies files into its output (copy, project, transform,
 // gridclip, and clip and clean, which take their input's projection) copies
 // them through the output's door: each file copied is in the output once,

@@ -96,6 +96,8 @@ TEST_F(UserMeets, TheOutputIsJudgedBeforeTheInputIsRead) {
       {"joinitem dmg t2 'a b' ID", {}, "Invalid table name 'a b'"},
       {"pullitems dmg 'a b' ID", {}, "Invalid table name 'a b'"},
       {"statistics dmg 'a b'", {"sum ID", "end", "n", "n"}, "Invalid table name 'a b'"},
+      {"tables; copy dmg t; q", {}, "Table t already exists"},
+      {"tables; copy dmg a$b; q", {}, "Invalid table name 'a$b'"},
       {"project grid elev ln", {"OUTPUT", "PROJECTION UTM", "ZONE 10", "DATUM WGS84", "UNITS FEET", "PARAMETERS", "END"},
        "ln already exists"},
   };

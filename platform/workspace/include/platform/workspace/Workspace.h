@@ -346,6 +346,9 @@ std::vector<std::string> TablesOfDataset(const fs::path& folder);
 // other door is refused. WorkspaceError naming `shown` (the dataset as the
 // user gave it) when a file cannot be copied.
 void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_view shown);
+// A message about the files of a staging folder that CopyDatasetFiles filled
+// from the dataset `from`, naming each at `from`, the one the user knows.
+std::string NamedAtCopied(std::string message, const fs::path& staging, const fs::path& from);
 // The read-only rule (CheckWritable) over every file of a dataset: its
 // folder, the folder that holds it, each file in it, and each stand-alone
 // table. Every command that changes, replaces or deletes a dataset goes
