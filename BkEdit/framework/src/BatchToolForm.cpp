@@ -217,7 +217,14 @@ void BatchToolForm::BindTextField(GridColumn column, ui::TextBox& field, std::ve
   b.checkCells = checked;
   bindings_.push_back(std::move(b));
   std::sort(bindings_.begin(), bindings_.end(), [](const Binding& x, const Binding& y) { return x.column < y.column; });
-  field.Change = [this, column, &field] { WriteField(column, field.Text()); };
+  // A key changes the grid's cell as it changed the field, not by writing the
+  // whole text again (typing stays linear in the text's length).
+  field.Change = [this, column, &field] {
+    if (const auto& edit = field.LastEdit())
+      WriteFieldEdit(column, *edit, field.Text());
+    else
+      WriteField(column, field.Text());
+  };
   field.KeyPress = [this, column](int& key) {
     OnFieldKeyPress(column, key);
     if (key != ui::vbKeyReturn) return;
@@ -543,7 +550,17 @@ void BatchToolForm::ToolError(ToolErrorExit exit, ToolErrorKind kind) {
 // --- The dialog, the grid and the changed state.
 
 void BatchToolForm::WriteField(GridColumn column, const std::string& text) {
-  if (sync_ && ctlBatch1.Cols() == ctlBatch1.colcount() + 1) ctlBatch1.SetCurrentCell(column, text);
+  if (sync_ && ctlBatch1.Cols() == ctlBatch1.colcount() + 1)
+    ctlBatch1.SetCurrentCell(column, text);
+  else
+    ctlBatch1.ForgetWrittenCells();  // the field and the cells it wrote part
+}
+
+void BatchToolForm::WriteFieldEdit(GridColumn column, const ui::TextEdit& edit, const std::string& text) {
+  if (sync_ && ctlBatch1.Cols() == ctlBatch1.colcount() + 1)
+    ctlBatch1.EditCurrentCell(column, edit, text);
+  else
+    ctlBatch1.ForgetWrittenCells();
 }
 
 void BatchToolForm::EnableParameterControls(bool enabled) {

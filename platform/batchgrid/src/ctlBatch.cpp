@@ -211,6 +211,25 @@ void ctlBatch::SetCurrentCell(GridColumn column, std::string text) {
   int first = FirstSelectedRow(), last = LastSelectedRow();
   if (Row() < first || Row() > last) first = last = Row();
   for (int r = first; r <= last; ++r) SetCell(r, column, text);
+  written_ = Written{column, first, last, CellsVersion()};
+}
+
+void ctlBatch::EditCurrentCell(GridColumn column, const ui::TextEdit& edit, std::string_view text) {
+  CheckColumn(column);
+  int first = FirstSelectedRow(), last = LastSelectedRow();
+  if (Row() < first || Row() > last) first = last = Row();
+  const bool holdsTheField = written_ && written_->column == column && written_->first == first &&
+                             written_->last == last && written_->version == CellsVersion();
+  if (!holdsTheField || TextMatrix(first, ColumnNumber(column)).size() != edit.sizeBefore) {
+    SetCurrentCell(column, std::string(text));
+    return;
+  }
+  for (int r = first; r <= last; ++r) {
+    marks_.erase({r, column});
+    EditTextMatrix(r, ColumnNumber(column), static_cast<std::size_t>(edit.at), static_cast<std::size_t>(edit.removed),
+                   edit.inserted);
+  }
+  written_->version = CellsVersion();
 }
 
 std::string ctlBatch::GetCell(int row, GridColumn column) const {

@@ -39,7 +39,9 @@ bool EditBuffer::ReplaceSelection(std::string_view s, int maxLength) {
   // Whether the text changes is whether the selection differs from what
   // replaces it: no copy of the whole text, so typing is linear in its length.
   bool changed = std::string_view(text).substr(static_cast<size_t>(selStart), static_cast<size_t>(selLength)) != s;
+  const std::size_t sizeBefore = text.size();
   text.replace(static_cast<size_t>(selStart), static_cast<size_t>(selLength), s);
+  last = TextEdit{selStart, selLength, std::string_view(text).substr(static_cast<size_t>(selStart), s.size()), sizeBefore};
   selStart += static_cast<int>(s.size());
   selLength = 0;
   return changed;
@@ -49,6 +51,7 @@ bool EditBuffer::Backspace() {
   Clamp();
   if (selLength > 0) return ReplaceSelection({});
   if (selStart == 0) return false;
+  last = TextEdit{selStart - 1, 1, {}, text.size()};
   text.erase(selStart - 1, 1);
   --selStart;
   return true;
@@ -58,6 +61,7 @@ bool EditBuffer::DeleteForward() {
   Clamp();
   if (selLength > 0) return ReplaceSelection({});
   if (selStart >= static_cast<int>(text.size())) return false;
+  last = TextEdit{selStart, 1, {}, text.size()};
   text.erase(selStart, 1);
   return true;
 }
@@ -240,6 +244,7 @@ TextBox::TextBox(Form* form, std::string name, int index) : Control(form, std::m
 
 void TextBox::SetText(std::string v) {
   bool changed = v != edit_.text;
+  edit_.last.reset();
   edit_.text = std::move(v);
   edit_.selStart = 0;
   edit_.selLength = 0;

@@ -50,6 +50,7 @@ void MSFlexGrid::Resize(int rows, int cols) {
       align[std::size_t(r) * cols + c] = align_[At(r, c)];
     }
   cells_ = std::move(cells);
+  ++cellsVersion_;
   align_ = std::move(align);
   colAlign_.resize(cols, flexAlignGeneral);
   colWidth_.resize(cols, kDefaultColWidth);
@@ -116,6 +117,15 @@ const std::string& MSFlexGrid::TextMatrix(int row, int col) const {
 void MSFlexGrid::SetTextMatrix(int row, int col, std::string text) {
   CheckCell(row, col);
   cells_[At(row, col)] = std::move(text);
+  ++cellsVersion_;
+}
+
+void MSFlexGrid::EditTextMatrix(int row, int col, std::size_t at, std::size_t removed, std::string_view inserted) {
+  CheckCell(row, col);
+  std::string& cell = cells_[At(row, col)];
+  if (at > cell.size() || removed > cell.size() - at) detail::Fail(kInvalidCall);
+  cell.replace(at, removed, inserted);
+  ++cellsVersion_;
 }
 
 const std::string& MSFlexGrid::TextArray(int index) const {
@@ -126,6 +136,7 @@ const std::string& MSFlexGrid::TextArray(int index) const {
 void MSFlexGrid::SetTextArray(int index, std::string text) {
   if (index < 0 || index >= rows_ * cols_) detail::Fail(kInvalidPropertyArrayIndex);
   cells_[index] = std::move(text);
+  ++cellsVersion_;
 }
 
 void MSFlexGrid::MoveTo(int row, int col) {
@@ -154,6 +165,7 @@ void MSFlexGrid::AddItem(std::string_view item, int index) {
   }
   cells_.insert(cells_.begin() + std::ptrdiff_t(at) * cols_, std::make_move_iterator(row.begin()),
                 std::make_move_iterator(row.end()));
+  ++cellsVersion_;
   align_.insert(align_.begin() + std::ptrdiff_t(at) * cols_, cols_, -1);
   rowHeight_.insert(rowHeight_.begin() + at, kDefaultRowHeight);
   ++rows_;
@@ -163,6 +175,7 @@ void MSFlexGrid::RemoveItem(int index) {
   if (index < 0 || index >= rows_) detail::Fail(kInvalidPropertyArrayIndex);
   if (index < fixedRows_ || rows_ - 1 <= fixedRows_) detail::Fail(kCannotRemoveLastRow);
   cells_.erase(cells_.begin() + std::ptrdiff_t(index) * cols_, cells_.begin() + std::ptrdiff_t(index + 1) * cols_);
+  ++cellsVersion_;
   align_.erase(align_.begin() + std::ptrdiff_t(index) * cols_, align_.begin() + std::ptrdiff_t(index + 1) * cols_);
   rowHeight_.erase(rowHeight_.begin() + index);
   --rows_;
@@ -171,6 +184,7 @@ void MSFlexGrid::RemoveItem(int index) {
 
 void MSFlexGrid::Clear() {
   for (auto& c : cells_) c.clear();
+  ++cellsVersion_;
 }
 
 int MSFlexGrid::CellAlignment() const {

@@ -472,6 +472,43 @@ TEST_F(Controls, TypingAndPastingStopAtTheTypedTextLimit) {
   Clipboard::Clear();
 }
 
+// While Change runs, the box says what the key changed: a copy of the text
+// made from these edits is the text, whatever the keys; a text set whole
+// says nothing, and its handler takes the text.
+TEST_F(Controls, ATextBoxSaysWhatEachKeyChanged) {
+  std::string copy;
+  int whole = 0;
+  form.Text1.Change = [&] {
+    if (const auto& edit = form.Text1.LastEdit()) {
+      ASSERT_EQ(copy.size(), edit->sizeBefore);
+      copy.replace(static_cast<std::size_t>(edit->at), static_cast<std::size_t>(edit->removed), edit->inserted);
+    } else {
+      ++whole;
+      copy = form.Text1.Text();
+    }
+  };
+  form.Text1.SetText("start");
+  EXPECT_EQ(whole, 1);
+  Clipboard::SetText("pasted");
+  user.Type(form.Text1, "abc");                                 // over the selected text
+  user.Press(form.Text1, vbKeyLeft);
+  user.Press(form.Text1, vbKeyBack);                            // "ac"
+  user.Press(form.Text1, vbKeyHome);
+  user.Press(form.Text1, vbKeyDelete);                          // "c"
+  user.Press(form.Text1, vbKeyEnd, vbShiftMask);
+  user.Type(form.Text1, "\x16\x16");                          // "pastedpasted"
+  user.Press(form.Text1, vbKeyLeft, vbShiftMask);
+  user.Type(form.Text1, "\x18");                               // cut "d"
+  form.Text1.SetSelStart(2);
+  form.Text1.SetSelLength(3);
+  form.Text1.SetSelText("--");
+  EXPECT_EQ(form.Text1.Text(), "pa--dpaste");
+  EXPECT_EQ(copy, form.Text1.Text());
+  EXPECT_EQ(whole, 1);
+  form.Text1.Change = [] {};
+  Clipboard::Clear();
+}
+
 TEST_F(Controls, ADropTargetTakesOnlyTheDataItsDragOverAccepts) {
   DataObject text;
   text.SetData("plain", vbCFText);

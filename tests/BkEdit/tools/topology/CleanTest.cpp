@@ -124,6 +124,56 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
                                            "LOCKMANAGER C:\\data\\mixed SET SCHEMAWRITE"));
 }
 
+// A key in a field changes the grid's cells as it changed the field: the
+// cell is changed where it is (each key copied the whole text twice, so
+// typing grew with the square of the text), and the cells hold the field's
+// text after every kind of key, over one row and over a selection of rows,
+// and after a cell was written by other means.
+TEST_F(CleanTest, AKeyInAFieldChangesItsCellsAsItChangesTheField) {
+  SetTolerances("mixed", "0.003", "0");
+  StartTool("BkClean", {"C:\\data\\soils", "C:\\data\\roads", "C:\\data\\mixed"}, "frmClean", [&](ui::Form& f) {
+    frmClean& form = Clean(f);
+    ctlBatch& grid = form.ctlBatch1;
+    const GridColumn out = ColumnAt(2), fuzzy = ColumnAt(4);
+    const int row = grid.CurrentRow();
+    auto expectCells = [&](GridColumn column, const ui::TextBox& field) {
+      for (int r = std::min(row, grid.FirstSelectedRow()); r <= std::max(row, grid.LastSelectedRow()); ++r)
+        EXPECT_EQ(grid.GetCell(r, column), field.Text()) << "row " << r;
+    };
+    user_.Type(form.txtOutCov, "C:\\data\\" + std::string(200, 'x'));
+    expectCells(out, form.txtOutCov);
+    const char* where = grid.TextMatrix(row, ColumnNumber(out)).data();
+    user_.Type(form.txtOutCov, "y");
+    EXPECT_EQ(grid.TextMatrix(row, ColumnNumber(out)).data(), where) << "the cell was written anew";
+    user_.Press(form.txtOutCov, ui::vbKeyBack);
+    user_.Press(form.txtOutCov, ui::vbKeyHome);
+    for (int i = 0; i < 3; ++i) user_.Press(form.txtOutCov, ui::vbKeyRight);
+    user_.Press(form.txtOutCov, ui::vbKeyDelete);
+    user_.Type(form.txtOutCov, "D");
+    user_.Press(form.txtOutCov, ui::vbKeyRight, ui::vbShiftMask);
+    user_.Type(form.txtOutCov, "A");
+    expectCells(out, form.txtOutCov);
+    EXPECT_EQ(form.txtOutCov.Text(), "C:\\DAta\\" + std::string(200, 'x'));
+    // Written by code meanwhile: the next key writes the field's text whole.
+    grid.SetCell(row, out, "C:\\data\\other");
+    user_.Press(form.txtOutCov, ui::vbKeyEnd);
+    user_.Type(form.txtOutCov, "z");
+    expectCells(out, form.txtOutCov);
+    user_.TypeOver(form.txtOutCov, "C:\\data\\soils2");
+    expectCells(out, form.txtOutCov);
+    // Over a selection of rows.
+    user_.ClickCell(grid, 1, 4);
+    user_.Press(grid, ui::vbKeyDown, ui::vbShiftMask);
+    user_.Press(grid, ui::vbKeyDown, ui::vbShiftMask);
+    user_.Type(form.txtFuzzy, "0.0125");
+    user_.Press(form.txtFuzzy, ui::vbKeyBack);
+    EXPECT_EQ(grid.LastSelectedRow() - grid.FirstSelectedRow(), 2);
+    expectCells(fuzzy, form.txtFuzzy);
+    EXPECT_EQ(grid.GetCell(2, fuzzy), "0.012");
+    user_.Click(form.cmdCancel);
+  });
+}
+
 TEST_F(CleanTest, TheLoadedFormStandsAsDesignedWithItsButtonsInsideTheirFrame) {
   // Loading applies the layout numbers, the shared button numbers first. The
   // arrow is drawn on the batch button, beside its caption.

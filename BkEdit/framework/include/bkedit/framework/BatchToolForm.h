@@ -321,6 +321,9 @@ class BatchToolForm : public ToolForm {
   void AddGridRow(const TextList& cells);
   // Writes a column of the current row while the form synchronises.
   void WriteField(GridColumn column, const std::string& text);
+  // The same after a key changed the field (`edit`, `text` now): the cells
+  // are changed as the key changed the field.
+  void WriteFieldEdit(GridColumn column, const platform::ui::TextEdit& edit, const std::string& text);
   // Runs f with the fields kept from writing into the grid (a cell check that
   // refills the dialog's lists must not change the current row).
   template <class F>

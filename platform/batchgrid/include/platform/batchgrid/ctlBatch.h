@@ -42,6 +42,7 @@
 
 #include "platform/batchgrid/GridColumn.h"
 #include "platform/com/Object.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Grid.h"
 
 namespace platform::batchgrid {
@@ -113,6 +114,15 @@ class ctlBatch : public ui::MSFlexGrid {
   void ResetGrid();
   // Writes a column of the current row and of every other selected row.
   void SetCurrentCell(GridColumn column, std::string text);
+  // The same for a field whose text a key changed (`edit`), `text` now: when
+  // these cells hold what SetCurrentCell or this last wrote there (the same
+  // column and rows, no cell written since), each is changed as the key
+  // changed the field, at the cost of the change; otherwise the text is
+  // written whole.
+  void EditCurrentCell(GridColumn column, const ui::TextEdit& edit, std::string_view text);
+  // A field changed without writing the grid (the form not synchronising):
+  // the next EditCurrentCell writes whole.
+  void ForgetWrittenCells() noexcept { written_.reset(); }
   std::string GetCell(int row, GridColumn column) const;
   void SetCell(int row, GridColumn column, std::string text);
 
@@ -181,6 +191,14 @@ class ctlBatch : public ui::MSFlexGrid {
   bool editing_ = false;   // the user is typing into the current cell
   int lastRow_ = 1;        // the current row the user last saw
   std::set<std::pair<int, GridColumn>> marks_;
+  // The cells the last SetCurrentCell or EditCurrentCell wrote, and the
+  // grid's CellsVersion just after.
+  struct Written {
+    GridColumn column;
+    int first, last;
+    unsigned long version;
+  };
+  std::optional<Written> written_;
   com::Ptr<BatchGridObject> face_;
 };
 

@@ -3,6 +3,8 @@
 // check boxes, scroll bars, rich-text boxes, progress bars, menus, lines
 // and shapes.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,12 +13,26 @@
 
 namespace platform::ui {
 
+// One change of an edited text: `removed` characters at `at` replaced by
+// `inserted` (a view into the text after it), the text `sizeBefore` long
+// before. What a handler of Change needs to change a copy of the text as the
+// key changed it, not to copy the whole text again.
+struct TextEdit {
+  int at = 0;
+  int removed = 0;
+  std::string_view inserted;
+  std::size_t sizeBefore = 0;
+};
+
 namespace detail {
 // The text of an edit field with its selection (byte positions).
 struct EditBuffer {
   std::string text;
   int selStart = 0;
   int selLength = 0;
+  // The last change a key made (ReplaceSelection, Backspace, DeleteForward);
+  // nothing once the text is set whole.
+  std::optional<TextEdit> last;
 
   void Clamp() noexcept;
   std::string SelText() const;
@@ -142,6 +158,11 @@ class TextBox : public Control {
   void SetSelLength(int v);
   std::string SelText() const { return edit_.SelText(); }
   void SetSelText(std::string_view v);
+
+  // While Change runs: what the key (or SelText) changed, so that a handler
+  // that keeps a copy of the text changes it as the key did; nothing when the
+  // whole text was set (SetText), and then the handler takes Text().
+  const std::optional<TextEdit>& LastEdit() const noexcept { return edit_.last; }
 
   Event<> Change;
 

@@ -3,6 +3,7 @@
 // the current cell, cell text by row and column or by flat index
 // (row x Cols + col), and cell geometry in twips.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,14 @@ class MSFlexGrid : public Control {
   // Cell text; RuntimeError 381 for a cell outside the grid.
   const std::string& TextMatrix(int row, int col) const;
   void SetTextMatrix(int row, int col, std::string text);
+  // Changes a cell's text where it is: `removed` characters at `at` become
+  // `inserted` (what a key did to a copy of the text kept in the cell), at
+  // the cost of the change, not of the whole text. RuntimeError 381 outside
+  // the grid, 5 for a change beyond the cell's text.
+  void EditTextMatrix(int row, int col, std::size_t at, std::size_t removed, std::string_view inserted);
+  // A number that changes whenever any cell's text, or the cells, change:
+  // one who wrote cells can tell whether they still hold what it wrote.
+  unsigned long CellsVersion() const noexcept { return cellsVersion_; }
   // By flat index row x Cols + col.
   const std::string& TextArray(int index) const;
   void SetTextArray(int index, std::string text);
@@ -114,6 +123,7 @@ class MSFlexGrid : public Control {
   int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1;
   std::vector<std::string> cells_;
+  unsigned long cellsVersion_ = 0;  // changed with cells_ (CellsVersion)
   std::vector<int> align_;  // per cell, -1 for the column's
   std::vector<int> colAlign_;
   std::vector<double> colWidth_;
