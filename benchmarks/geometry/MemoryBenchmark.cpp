@@ -1,5 +1,6 @@
 // Peak memory of the commands that rewrite a whole line coverage in place —
-// generalize, clean (line) and build (line) — per vertex of the coverage.
+// generalize, clean (line) and build (line) — per vertex of the coverage,
+// and of build and clean as polygons on a lattice of two-vertex arcs.
 //
 //   bench_geometry_memory [--benchmark_filter=Generalize]
 //
@@ -163,9 +164,77 @@ void BM_BuildPeak(benchmark::State& state) {
   PeakPerVertex(state, [](const fs::path& cover) { geo::BuildLines(cover); });
 }
 
+// A lattice of n x n unit squares whose every side is an arc of two
+// vertices (2n(n+1) arcs): the polygon commands' case, many short arcs.
+fs::path Lattice(long n) {
+  fs::path cover = Shared().path / ("lattice" + std::to_string(n));
+  if (fs::exists(cover)) return cover;
+  long long made = ChildPeak([&] {
+    std::vector<ws::Arc> arcs;
+    auto add = [&](double x0, double y0, double x1, double y1) {
+      arcs.push_back(ws::Arc{static_cast<int>(arcs.size() + 1), 0, 0, 0, 0, 0, {{x0, y0}, {x1, y1}}});
+    };
+    for (long i = 0; i <= n; ++i)
+      for (long j = 0; j < n; ++j) {
+        const double a = static_cast<double>(i), b = static_cast<double>(j);
+        add(b, a, b + 1, a);  // along a row
+        add(a, b, a, b + 1);  // along a column
+      }
+    auto door = ws::WriteDoor::NewDataset(cover, vmacnames::NameKind::Coverage, cover.filename().string());
+    ws::Coverage::Create(door).WriteArcs(door, arcs);
+    door.Publish();
+    geo::BuildLines(cover);
+  });
+  if (made < 0) throw std::runtime_error("Cannot make the coverage " + cover.string());
+  return cover;
+}
+
+// Peak memory of a polygon command on the lattice of state.range(0) squares a
+// side, per vertex (two an arc) as for the line commands.
+void PolygonPeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command) {
+  const long n = static_cast<long>(state.range(0));
+  const fs::path source = Lattice(n);
+  const fs::path work = Shared().path / "work";
+  const double vertices = 4.0 * static_cast<double>(n) * static_cast<double>(n + 1);
+  long long peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(work);
+    fs::copy(source, work, fs::copy_options::recursive);
+    state.ResumeTiming();
+    peak = ChildPeak([&] { command(work); });
+    if (peak < 0) {
+      state.SkipWithError("the command failed");
+      break;
+    }
+  }
+  const long long empty = ChildPeak([] {});
+  state.counters["arcs"] = vertices / 2;
+  state.counters["peak_rss_per_vertex"] = static_cast<double>(peak) / vertices;
+  state.counters["peak_per_coverage"] = static_cast<double>(peak) / static_cast<double>(FolderBytes(source));
+  state.counters["empty_child_per_vertex"] = static_cast<double>(empty) / vertices;
+}
+
+// build poly and clean poly of the same lattice: build forms the polygons of
+// arcs that meet only at their ends, clean nodes them first.
+void BM_BuildPolyPeak(benchmark::State& state) {
+  PolygonPeakPerVertex(state, [](const fs::path& cover) { geo::BuildPolygons(cover); });
+}
+void BM_BuildLineLatticePeak(benchmark::State& state) {
+  PolygonPeakPerVertex(state, [](const fs::path& cover) { geo::BuildLines(cover); });
+}
+void BM_CleanPolyPeak(benchmark::State& state) {
+  PolygonPeakPerVertex(state, [](const fs::path& cover) {
+    geo::Clean(cover, cover, std::nullopt, std::nullopt, geo::FeatureClass::Poly);
+  });
+}
+
 BENCHMARK(BM_GeneralizePeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CleanPeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CleanCrossingPeak)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildPeak)->Arg(1'000'000)->Arg(4'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildPolyPeak)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildLineLatticePeak)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CleanPolyPeak)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -367,24 +367,32 @@ std::vector<WorkArc> RemoveDangles(std::vector<WorkArc> arcs, double dangle, siz
   return MergePieces(std::move(kept));
 }
 
-// Polygons formed from arcs: the polygons, each arc's polygons on its left
-// and right (numbers from 1; 0 outside every polygon).
+// Polygons formed from arcs: the polygons (borrowed from the collection that
+// holds them, not copied), each arc's polygons on its left and right
+// (numbers from 1; 0 outside every polygon).
 struct Formed {
-  std::vector<Geom> polygons;
+  Geom made;
+  std::vector<const GEOSGeometry*> polygons;
   std::vector<int> left, right;
 };
 
 Formed FormPolygons(const Geos& geos, const std::vector<WorkArc>& arcs) {
   Formed f;
-  std::vector<Geom> lines;
-  std::vector<const GEOSGeometry*> raw;
-  for (const auto& a : arcs) {
-    lines.push_back(LineOf(geos, a));
-    raw.push_back(lines.back().get());
-  }
-  if (!raw.empty()) {
-    Geom made = Own(geos, GEOSPolygonize_r(geos, raw.data(), static_cast<unsigned>(raw.size())), "Cannot form polygons");
-    f.polygons = PartsOfType(geos, made.get(), GEOS_POLYGON);
+  {
+    // The lines go as soon as the polygons are formed: at most one copy of
+    // the arcs lives beside the polygons.
+    std::vector<Geom> lines;
+    std::vector<const GEOSGeometry*> raw;
+    lines.reserve(arcs.size());
+    raw.reserve(arcs.size());
+    for (const auto& a : arcs) {
+      lines.push_back(LineOf(geos, a));
+      raw.push_back(lines.back().get());
+    }
+    if (!raw.empty()) {
+      f.made = Own(geos, GEOSPolygonize_r(geos, raw.data(), static_cast<unsigned>(raw.size())), "Cannot form polygons");
+      f.polygons = PartsIn(geos, f.made.get(), GEOS_POLYGON);
+    }
   }
   PolygonLocator located(geos, f.polygons);
   // Each arc's sides: a point just left and just right of the middle of its
@@ -453,7 +461,8 @@ struct PolygonFiles {
   InfoTable pat;
 };
 
-PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std::vector<Geom>& formed, const Before& before) {
+PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std::vector<const GEOSGeometry*>& formed,
+                           const Before& before) {
   PolygonFiles out;
   out.pat = NewPolygonTable(name);
   std::vector<int> source;  // old table item of each extra item
@@ -485,7 +494,7 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   GeometryIndex labelIndex(geos, rawLabels);
   std::vector<bool> labelUsed(before.labels.size(), false);
   for (size_t k = 0; k < formed.size(); ++k) {
-    const GEOSGeometry* g = formed[k].get();
+    const GEOSGeometry* g = formed[k];
     workspace::Polygon p;
     p.id = static_cast<int>(k + 1);
     GEOSArea_r(geos, g, &p.area);
@@ -708,18 +717,24 @@ size_t BuildPolygonsFromArcs(const fs::path& cover) {
   Geos geos;
   workspace::Coverage cov = OpenCoverage(cover);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
-  Layer lines = ReadLines(geos, cover);
-  std::vector<Geom> copies;
-  for (const auto& l : lines.geoms) copies.push_back(Own(geos, GEOSGeom_clone_r(geos, l.get()), "Cannot copy an arc"));
-  Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(copies));
-  // Build takes the arcs as they are: they must meet only at their ends.
-  if (GEOSisSimple_r(geos, all.get()) != 1)
-    throw GeometryError("Arcs of " + cov.Name() + " cross or touch away from their ends: clean the coverage first");
+  {
+    // Build takes the arcs as they are: they must meet only at their ends.
+    // The lines go into the collection checked (not copies of them), and go
+    // with it before the polygons are formed.
+    Layer lines = ReadLines(geos, cover);
+    Geom all = MakeCollection(geos, GEOS_MULTILINESTRING, std::move(lines.geoms));
+    if (GEOSisSimple_r(geos, all.get()) != 1)
+      throw GeometryError("Arcs of " + cov.Name() + " cross or touch away from their ends: clean the coverage first");
+  }
   auto arcs = Guard([&] { return cov.ReadArcs(); });
+  // The arcs' points lend themselves to the work and come back after it.
   std::vector<WorkArc> work;
-  for (const auto& a : arcs) work.push_back({a.points, -1, 0});
+  work.reserve(arcs.size());
+  for (auto& a : arcs) work.push_back({std::move(a.points), -1, 0});
   Before before = ReadBefore(geos, cover);
   Formed formed = FormPolygons(geos, work);
+  for (size_t k = 0; k < arcs.size(); ++k) arcs[k].points = std::move(work[k].points);
+  work = {};
   PolygonFiles files = PolygonOutput(geos, cov.Name(), formed.polygons, before);
   for (size_t k = 0; k < arcs.size(); ++k) {
     arcs[k].leftPolygon = formed.left[k];

@@ -36,9 +36,13 @@ std::vector<const GEOSGeometry*> PolygonLocator::Raw(const std::vector<Geom>& po
   return raw;
 }
 
-PolygonLocator::PolygonLocator(const Geos& geos, const std::vector<Geom>& polygons) : geos_(geos), index_(geos, Raw(polygons)) {
+PolygonLocator::PolygonLocator(const Geos& geos, const std::vector<Geom>& polygons)
+    : PolygonLocator(geos, Raw(polygons)) {}
+
+PolygonLocator::PolygonLocator(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons)
+    : geos_(geos), index_(geos, polygons) {
   prepared_.reserve(polygons.size());
-  for (const auto& p : polygons) prepared_.push_back(Prepare(geos, p.get()));
+  for (const GEOSGeometry* p : polygons) prepared_.push_back(Prepare(geos, p));
 }
 
 int PolygonLocator::At(double x, double y) {

@@ -36,6 +36,8 @@ class GeometryIndex {
 class PolygonLocator {
  public:
   PolygonLocator(const Geos& geos, const std::vector<Geom>& polygons);
+  // The same over polygons borrowed (they outlive the locator).
+  PolygonLocator(const Geos& geos, const std::vector<const GEOSGeometry*>& polygons);
   // The position + 1 of the first polygon (in the order given) whose
   // interior holds the point; 0 when none does.
   int At(double x, double y);
