@@ -53,5 +53,22 @@ for name in "${scripts[@]}"; do
     [ "$before" = "$after" ] || fail "$name" "$arg" "it changed the clone: $(diff <(echo "$before") <(echo "$after") | grep '^[<>]' | tr '\n' ' ')"
   done
 done
+# scripts/fuzz takes words after SECONDS: an option there, or a target that
+# no fuzz folder makes, is refused the same way, before anything is configured.
+for args in "5 --no-such-option|scripts/fuzz: unknown option '--no-such-option'" \
+            "5 fuzz_nothing|scripts/fuzz: no such target: fuzz_nothing"; do
+  IFS='|' read -r words first <<<"$args"
+  rm -rf "$work/repo" "$work/called"
+  mkdir -p "$work/repo"
+  cp -r "$source/scripts" "$work/repo/scripts"
+  (cd "$source" && find fuzz -name CMakeLists.txt -exec cp --parents {} "$work/repo" \;)
+  got=0
+  # shellcheck disable=SC2086
+  (cd "$work" && timeout 60 "$work/repo/scripts/fuzz" $words </dev/null >"$work/out" 2>"$work/err") || got=$?
+  [ "$got" = 2 ] || fail fuzz "$words" "status $got, not 2; it wrote: $(cat "$work/out" "$work/err")"
+  [[ "$(head -n 1 "$work/err")" == "$first"* ]] || fail fuzz "$words" "its first line is \"$(head -n 1 "$work/err")\""
+  grep -q "^usage: scripts/fuzz" "$work/err" || fail fuzz "$words" "no usage in: $(cat "$work/err")"
+  [ ! -f "$work/called" ] || fail fuzz "$words" "it started: $(head -n 2 "$work/called" | tr '\n' ' ')"
+done
 [ $status -ne 0 ] || echo "${#scripts[@]} scripts answer --help and refuse an unknown option, doing nothing"
 exit $status
