@@ -32,11 +32,24 @@ function(varnell_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# varnell_benchmark(NAME SOURCES ... [LIBS ...])
+# varnell_benchmark(NAME ABOUT "what it measures" SOURCES ... [LIBS ...] [OWN_MAIN])
+# Every benchmark program reads its command line through
+# benchmarks/common/BenchmarkOptions.h (--help: ABOUT and the usage; an
+# unknown option: named, with the usage, status 2); one without OWN_MAIN gets
+# the shared main.
 function(varnell_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "ABOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_ABOUT)
+    message(FATAL_ERROR "varnell_benchmark(${name}): ABOUT says what the program measures (its --help)")
+  endif()
+  if(NOT ARG_OWN_MAIN)
+    list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/benchmarks/common/BenchmarkMain.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/benchmarks/common)
+  target_compile_definitions(${name} PRIVATE VARNELL_BENCHMARK_NAME="${name}" VARNELL_BENCHMARK_ABOUT="${ARG_ABOUT}")
+  set_property(GLOBAL APPEND PROPERTY VARNELL_BENCHMARK_PROGRAMS ${name})
 endfunction()
 
 # varnell_fuzzer(NAME SOURCES ... [LIBS ...]) — a libFuzzer target. Its seed

@@ -13,6 +13,8 @@
 // peak_rss_MB is the process's peak resident memory so far.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchmarkOptions.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -234,7 +236,9 @@ class ShareReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  if (int status = varnell::benchmarks::ReadBenchmarkOptions(argc, argv, VARNELL_BENCHMARK_NAME, VARNELL_BENCHMARK_ABOUT);
+      status >= 0)
+    return status;
   ShareReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

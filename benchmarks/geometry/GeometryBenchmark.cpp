@@ -31,6 +31,8 @@
 // alone, the noding clean line spends most of its time in.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchmarkOptions.h"
 #include <geos_c.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -590,7 +592,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  if (int status = varnell::benchmarks::ReadBenchmarkOptions(argc, argv, VARNELL_BENCHMARK_NAME, VARNELL_BENCHMARK_ABOUT);
+      status >= 0)
+    return status;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

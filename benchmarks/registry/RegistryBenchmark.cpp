@@ -54,5 +54,3 @@ void BM_ReadOneKeyOfManyValues(benchmark::State& state) {
 BENCHMARK(BM_ReadOneKeyOfManyValues)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -26,6 +26,8 @@
 // The machine may be shared: compare the figures of one run only.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchmarkOptions.h"
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -633,7 +635,9 @@ int main(int argc, char** argv) {
     std::fprintf(out, "%ld %ld\n", PeakMemory(), before);
     return std::fclose(out) == 0 ? 0 : 1;
   }
-  benchmark::Initialize(&argc, argv);
+  if (int status = varnell::benchmarks::ReadBenchmarkOptions(argc, argv, VARNELL_BENCHMARK_NAME, VARNELL_BENCHMARK_ABOUT);
+      status >= 0)
+    return status;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

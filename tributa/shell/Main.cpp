@@ -178,10 +178,15 @@ void Finish() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) return Help();
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") return Help();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--play") {
+      if (i + 1 >= argc || platform::rt::IsOptionWord(argv[i + 1])) {
+        std::cerr << "tributa: --play needs the session file to play\n";
+        return Usage();
+      }
       ++i;  // its FILE
     } else if (arg != "--show" && platform::rt::IsOptionWord(arg)) {
       platform::rt::SayUnknownOption(std::cerr, "tributa", arg);
