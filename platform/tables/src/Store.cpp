@@ -205,11 +205,11 @@ void Store::Hold(const fs::path& file, const std::string& given) {
     // Every process waits only for a hold later in the order of the keys
     // than all it has, so two never wait for each other.
     if (holds_.empty() || holds_.rbegin()->first < key) {
-      holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, given));
+      holds_.emplace(key, HeldDataset{std::make_unique<ws::DatasetHold>(folder, given), given});
       return;
     }
     try {
-      holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, 0));
+      holds_.emplace(key, HeldDataset{std::make_unique<ws::DatasetHold>(folder, 0), given});
       return;
     } catch (const ws::DatasetBusy&) {
     }
@@ -217,11 +217,16 @@ void Store::Hold(const fs::path& file, const std::string& given) {
     // taken again after it. Their changes are written first; a table another
     // process changed meanwhile is read anew before it is used again.
     Flush();
-    std::vector<std::string> later;
-    for (auto it = holds_.upper_bound(key); it != holds_.end(); it = holds_.erase(it)) later.push_back(it->first);
-    holds_.emplace(key, std::make_unique<ws::DatasetHold>(folder, given));
-    for (const auto& k : later) holds_.emplace(k, std::make_unique<ws::DatasetHold>(fs::path(k)));
-    ReadAnew(std::set<std::string>(later.begin(), later.end()));
+    std::vector<std::pair<std::string, std::string>> later;  // key, the table's name
+    for (auto it = holds_.upper_bound(key); it != holds_.end(); it = holds_.erase(it))
+      later.emplace_back(it->first, it->second.shown);
+    holds_.emplace(key, HeldDataset{std::make_unique<ws::DatasetHold>(folder, given), given});
+    std::set<std::string> again;
+    for (const auto& [k, shown] : later) {
+      holds_.emplace(k, HeldDataset{std::make_unique<ws::DatasetHold>(fs::path(k), shown), shown});
+      again.insert(k);
+    }
+    ReadAnew(again);
   } catch (const ws::DatasetBusy&) {
     throw TableCommandError("Table " + given + " is being updated by another process; try again");
   } catch (const ws::WorkspaceError& e) {

@@ -151,8 +151,13 @@ class Store {
   Host* host_ = nullptr;
   std::map<std::string, Entry> entries_;  // by file path
   std::vector<std::unique_ptr<Table>> retired_;
-  // The datasets held, by folder (canonical).
-  std::map<std::string, std::unique_ptr<ws::DatasetHold>> holds_;
+  // The datasets held, by folder (canonical), each with the name of the
+  // table it was taken for (what a wait for it says when it is taken again).
+  struct HeldDataset {
+    std::unique_ptr<ws::DatasetHold> hold;
+    std::string shown;
+  };
+  std::map<std::string, HeldDataset> holds_;
   // The folders of the tables written since the last Flush: one flush each
   // for all the renames in them.
   ws::FolderFlushes folders_;

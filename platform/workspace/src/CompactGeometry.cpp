@@ -60,7 +60,8 @@ class BinaryIn {
   }
   size_t Count(size_t most) {
     int32_t v = Int();
-    if (v < 0 || static_cast<size_t>(v) > most) throw in_.Error("bad count");
+    if (v < 0 || static_cast<size_t>(v) > most)
+      throw in_.Error("a record's count of " + std::to_string(v) + " is not from 0 to " + std::to_string(most));
     return static_cast<size_t>(v);
   }
   double Double() {

@@ -293,7 +293,7 @@ std::vector<Label> Coverage::ReadLabels() const {
   while (!in.AtEnd()) {
     const size_t line = in.Line();
     const std::vector<double> v = in.LineOfNumbers(3, "<id> <x> <y>");
-    if (!Reader::IsInt(v[0])) throw in.Error("line " + std::to_string(line) + ": expected a whole number as the id");
+    if (!Reader::IsInt(v[0])) throw in.ErrorAt(line, "expected a whole number as the id");
     Label l;
     l.id = static_cast<int>(v[0]);
     l.point = {v[1], v[2]};

@@ -54,9 +54,12 @@ class Reader {
     return *number;
   }
   int Integer() {
-    double v = Number();
-    if (!IsInt(v)) throw Error("expected a whole number");
-    return static_cast<int>(v);
+    std::string_view w = Word();
+    auto v = rt::ReadFileNumber(w);
+    if (!v || *v != std::floor(*v)) throw Error("expected a whole number, found " + rt::ShownToken(w));
+    if (*v < -2147483648.0 || *v > 2147483647.0)
+      throw Error("expected a whole number from -2147483648 to 2147483647, found " + rt::ShownToken(w));
+    return static_cast<int>(*v);
   }
   static bool IsInt(double v) { return v == std::floor(v) && v >= -2147483648.0 && v <= 2147483647.0; }
   // A count of what follows (cells, points, rings): a whole number from 0 to
@@ -77,7 +80,7 @@ class Reader {
     SkipBlanks();
     const size_t line = line_;
     auto fail = [&](const std::string& why) {
-      return Error("line " + std::to_string(line) + ": expected " + std::string(form) + ", " + why);
+      return ErrorAt(line, "expected " + std::string(form) + ", " + why);
     };
     std::vector<double> numbers;
     for (size_t i = 0; i < count; ++i) {
@@ -112,9 +115,16 @@ class Reader {
     source_.Skip(at_ + 1);
     text_ = {};
     at_ = 0;
+    line_ = 0;  // the bytes after have no lines
     return source_;
   }
-  WorkspaceError Error(const std::string& why) const { return WorkspaceError(file_.string() + ": " + why); }
+  // "<file>: line <n>: why" while the text is read, n the line being read;
+  // "<file>: why" in the bytes after RestOfFile.
+  WorkspaceError Error(const std::string& why) const { return ErrorAt(line_, why); }
+  // The same of a line read before.
+  WorkspaceError ErrorAt(size_t line, const std::string& why) const {
+    return WorkspaceError(file_.string() + (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": " + why);
+  }
 
   // What is held of the file at a time (more only for a longer word).
   static constexpr size_t kWindow = size_t{1} << 13;
@@ -127,7 +137,8 @@ class Reader {
   }
   void SkipBlanks() {
     for (;;) {
-      while (at_ < text_.size() && rt::IsWhitespace(text_[at_])) line_ += text_[at_++] == '\n';
+      for (; at_ < text_.size() && rt::IsWhitespace(text_[at_]); ++at_)
+        if (text_[at_] == '\n' && line_ > 0) ++line_;
       if (at_ < text_.size() || !Refill()) return;
     }
   }
@@ -154,7 +165,7 @@ class Reader {
   size_t window_;
   std::string_view text_;  // the window: bytes of the file from the source's place on
   size_t at_ = 0;          // the place in the window
-  size_t line_ = 1;        // the line of at_ (counted by SkipBlanks)
+  size_t line_ = 1;        // the line of at_ (counted by SkipBlanks; 0: past the text)
 };
 
 // The text of a file being written, in one growing buffer; words and

@@ -24,6 +24,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/InfoTable.h"
@@ -652,8 +653,13 @@ DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds, std::string
   // replaced meanwhile (ReplaceDataset) is another folder under the name:
   // the lock taken on the old one holds nothing, so it is let go and the
   // folder the name now gives is locked instead.
+  // A hold on a workspace's INFO folder is on every table of it: a wait for
+  // it says so, not "info", which names no table.
+  const std::string what = !shown.empty()                ? std::string(shown)
+                           : rt::SameText(name, "info") ? "an INFO table of " + folder.parent_path().filename().string()
+                                                         : name;
   const int fd = LockWaiting(
-      key_, O_RDONLY, waitSeconds, (shown.empty() ? name : std::string(shown)), "updating",
+      key_, O_RDONLY, waitSeconds, what, "updating",
       [&] { return DatasetBusy(name + " is being updated by another process; try again"); },
       [&](const std::string& why) { return WorkspaceError("Cannot lock " + name + " for the update: " + why); },
       [&](int err) { throw WorkspaceError("Cannot open " + name + ": " + std::strerror(err)); });

@@ -89,8 +89,8 @@ Grid Grid::Read(const fs::path& folder) {
     g.cells.push_back(*v);
   }
   if (!in.AtEnd())
-    throw in.Error("line " + std::to_string(in.Line()) + ": " + rt::ShownToken(in.Word()) + " is a cell beyond the " +
-                   std::to_string(cells) + " that " + size + " says");
+    throw in.Error(rt::ShownToken(in.Word()) + " is a cell beyond the " + std::to_string(cells) + " that " + size +
+                   " says");
   return g;
 }
 

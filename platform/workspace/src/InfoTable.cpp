@@ -105,8 +105,11 @@ std::string Item::Definition() const {
 void Item::Check() const {
   auto fail = [this](const std::string& why) { throw WorkspaceError("Item " + rt::ShownToken(name) + ": " + why); };
   if (name.empty()) throw WorkspaceError("An item needs a name");
-  for (char c : name)
+  for (char c : name) {
     if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';') fail("the name holds a blank, comma or semicolon");
+    // A NUL would end the name where the programs read it ("ID\x00" listed as a name of its own).
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fail("the name holds a control character");
+  }
   if (std::string("CIBFND").find(type) == std::string::npos) fail(std::string("unknown type letter ") + type);
   if (width < 1 || outputWidth < 1) fail("widths must be at least 1");
   if (type == 'B' && width != 2 && width != 4) fail("a binary item is 2 or 4 bytes wide");
@@ -195,7 +198,7 @@ std::string ItemRange(const Item& item) {
     std::string range = whole > 1 ? "-" + nines(whole - 1) + fraction : nines(0) + fraction;
     return range + " to " + nines(whole) + fraction;
   }
-  return "beyond single precision";
+  return item.width == 4 ? "beyond single precision" : "beyond double precision";
 }
 
 namespace {

@@ -385,6 +385,43 @@ TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
   DatasetHold after(target, 0);  // and it ends with the waiter's
 }
 
+// A wait says what it waits for: the name it was given, else the dataset's
+// folder; for the INFO folder, which holds every table of the workspace, a
+// table of it (not "info", which names no table).
+TEST(DatasetHold, AWaitSaysWhatItWaitsFor) {
+  TempWorkspace t;
+  const fs::path ws = fs::canonical(t.Ws());
+  NewCoverage(ws / "roads");
+  fs::create_directories(ws / "info");
+  struct Case {
+    fs::path folder;
+    std::string shown, said;
+  } cases[] = {
+      {ws / "roads", "roads.aat", "Waiting for roads.aat: another process is updating it"},
+      {ws / "roads", "", "Waiting for roads: another process is updating it"},
+      {ws / "info", "", "Waiting for an INFO table of " + ws.filename().string() + ": another process is updating it"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> said;
+    std::promise<void> held, release;
+    std::thread other([&] {
+      DatasetHold hold(c.folder);
+      held.set_value();
+      release.get_future().wait();
+    });
+    held.get_future().wait();
+    {
+      DatasetWaitNotice notice([&](const std::string& message) {
+        said.push_back(message);
+        release.set_value();
+      });
+      DatasetHold waiter(c.folder, 30, c.shown);
+    }
+    other.join();
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+  }
+}
+
 // A coverage and its stand-alone tables are deleted as one: a deleter killed
 // at any step leaves the whole coverage or none of it, whichever way it is
 // looked at first, and then a new one of that name can be made.

@@ -88,6 +88,36 @@ TEST(TextFiles, EveryReaderPassesOverAByteOrderMark) {
   }
 }
 
+// A data file that cannot be read is refused naming the file, the line and
+// what was found there, whatever the number's size.
+TEST(TextFiles, AFileThatCannotBeReadIsNamedWithTheLineAndWhatIsThere) {
+  TempCopy copy(kFixture);
+  const fs::path w = copy.path();
+  struct Case {
+    const char* file;
+    std::string text;
+    std::function<void()> read;
+    std::string said;  // after "<path>: line "
+  } cases[] = {
+      {"elev/w001001.tdf", "GRID 1\nTYPE FLOAT\nCELLSIZE 10\nORIGIN 0 0\nSIZE 4294967297 1\nCELLS\n1\n",
+       [&] { Grid::Read(w / "elev"); }, "5: a count of 4294967297 is more than 50000000, the most a file may give"},
+      {"roads/arc.geo", "ARCS 1\nARC 1 1 2 0 0 50 -2\n0 0\n",
+       [&] { Coverage(w / "roads").ReadArcs(); }, "2: expected a count, a whole number from 0, found -2"},
+      {"roads/arc.geo", "ARCS 1\n\n\nARC 1.5 1 2 0 0 50 2\n0 0\n50 0\n",
+       [&] { Coverage(w / "roads").ReadArcs(); }, "4: expected a whole number, found 1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(w / c.file, std::ios::binary | std::ios::trunc) << c.text;
+    try {
+      c.read();
+      ADD_FAILURE() << "read";
+    } catch (const WorkspaceError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(fs::path(c.file).filename().string() + ": line " + c.said));
+    }
+  }
+}
+
 TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   InfoTable t;
   t.AddItem({"NAME", 20, 20, 'c', 0});
@@ -562,6 +592,13 @@ TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
     } catch (const WorkspaceError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.error)) << c.text;
     }
+  }
+  // An item name holding a NUL (or any control character) is no name: it is refused, not listed as "ID\x00".
+  try {
+    InfoTable::Parse(std::string("INFO 1\nITEMS 1\nID\0 4 5 B 0\nRECORDS 0\n", 37), "t");
+    ADD_FAILURE() << "an item name holding a NUL was read";
+  } catch (const WorkspaceError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("the name holds a control character"));
   }
 }
 
