@@ -5,6 +5,7 @@
 
 #include "Layers.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "vmacnames/VmacNames.h"

@@ -12,6 +12,7 @@
 #include "AtomicWrite.h"
 #include "Staging.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TextAppend.h"
