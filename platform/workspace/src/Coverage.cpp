@@ -189,7 +189,11 @@ namespace {
 // that the text of a large coverage is never held whole.
 void ArcsText(const std::vector<Arc>& arcs, const std::string& holder, const std::function<void(std::string_view)>& write) {
   constexpr size_t kPiece = size_t{1} << 20;
-  TextOut out(holder, kPiece + 4096);
+  // The buffer as large as the text, up to a piece: a coverage of a few arcs
+  // does not fill (and clear) a megabyte for them.
+  size_t points = 0;
+  for (const auto& a : arcs) points += a.points.size() + 1;
+  TextOut out(holder, std::min(kPiece + 4096, PointsText(points)));
   out << "ARCS 1\n";
   for (const auto& a : arcs) {
     out << "ARC " << a.id << ' ' << a.fromNode << ' ' << a.toNode << ' ' << a.leftPolygon << ' ' << a.rightPolygon << ' '

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,12 +53,11 @@ class ToolFormTest : public ::testing::Test {
     auto map = platform::files::DriveMap::Empty();
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
+    // Every test starts from a copy of one registry with the servers
+    // registered (the same for all): registering them anew was most of a
+    // short test's time.
+    std::filesystem::copy_file(RegisteredRegistry(), root_ / "registry.txt");
     platform::registry::Registry::SetDefaultFile(root_ / "registry.txt");
-    auto& reg = platform::registry::Registry::Default();
-    reg.CreateKey("HKEY_CURRENT_USER\\Software");
-    reg.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE");
-    ASSERT_EQ(platform::com::ServerLibrary(kLibDir / "libvask.so").RegisterServer(), platform::com::kOk);
-    platform::host::EnsureRegistered(*platform::com::Guid::Parse(kTypeLibraryId), kLibDir / "libBkEdit.so");
     platform::strings::RegisterVaskStrings();
     platform::host::CreateProcessSettings();
     SaveToolSetting(GetProcessKey(), "VaskServer", "ProcessRemotely", "0");
@@ -152,6 +152,24 @@ class ToolFormTest : public ::testing::Test {
     std::string out;
     for (std::size_t i = 0; i < list.size(); ++i) out += (i ? separator : "") + list[i];
     return out;
+  }
+
+  // A registry, made once a process, with the interpreter server and the
+  // tool library registered from the build, as a host's first run leaves it.
+  static const std::filesystem::path& RegisteredRegistry() {
+    static const varnell::testing::TempFolder folder("bkedit-registered");
+    static const std::filesystem::path file = [] {
+      const std::filesystem::path made = folder.Path() / "registry.txt";
+      platform::registry::Registry::SetDefaultFile(made);
+      auto& reg = platform::registry::Registry::Default();
+      reg.CreateKey("HKEY_CURRENT_USER\\Software");
+      reg.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE");
+      if (platform::com::ServerLibrary(kLibDir / "libvask.so").RegisterServer() != platform::com::kOk)
+        throw std::runtime_error("the interpreter server does not register");
+      platform::host::EnsureRegistered(*platform::com::Guid::Parse(kTypeLibraryId), kLibDir / "libBkEdit.so");
+      return made;
+    }();
+    return file;
   }
 
   virtual void MakeWorkspace() = 0;
