@@ -378,12 +378,13 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
   ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   struct Case {
-    std::string token;  // the offending word
-    std::string shown;  // as the message shows it
+    std::string token;   // the offending word
+    std::string shown;   // as the message shows it
+    std::string asItem;  // why an item of that name is refused
   };
   const Case tokens[] = {
-      {huge, first40 + "..."},
-      {std::string("2\0", 2), "2\\x00"},
+      {huge, first40 + "...", "unknown type letter X"},
+      {std::string("2\0", 2), "2\\x00", "the name holds a control character"},
   };
   for (const Case& c : tokens) {
     SCOPED_TRACE(c.shown);
@@ -393,10 +394,10 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
     PutText(w / "add.txt", c.token + "\n");
     PutText(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
     const Refusal cases[] = {
-        {"&describe bad", "arc.geo: expected a number, found " + c.shown + "\n"},
+        {"&describe bad", "arc.geo:2: expected a whole number, found " + c.shown + "\n"},
         {"generate gen; input " + dir + "\\gen.txt; lines; q", "expected an arc id, found '" + c.shown + "'"},
         {"tables; sel t; add from " + dir + "\\add.txt; q", "takes a number, not '" + c.shown + "'"},
-        {"tables; sel badtab; q", "Item " + c.shown + ": unknown type letter X"},
+        {"tables; sel badtab; q", "Item " + c.shown + ": " + c.asItem},
     };
     for (const Refusal& r : cases) {
       SCOPED_TRACE(r.line);
