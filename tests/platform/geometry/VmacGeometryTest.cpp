@@ -394,7 +394,7 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
     PutText(w / "add.txt", c.token + "\n");
     PutText(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
     const Refusal cases[] = {
-        {"&describe bad", "arc.geo:2: expected a whole number, found " + c.shown + "\n"},
+        {"&describe bad", "arc.geo: line 2: expected a whole number, found " + c.shown + "\n"},
         {"generate gen; input " + dir + "\\gen.txt; lines; q", "expected an arc id, found '" + c.shown + "'"},
         {"tables; sel t; add from " + dir + "\\add.txt; q", "takes a number, not '" + c.shown + "'"},
         {"tables; sel badtab; q", "Item " + c.shown + ": " + c.asItem},

@@ -290,8 +290,8 @@ TEST_F(VmacTest, MessagesNameDatasetsByTheirDrivePath) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"&describe C:\\ws1\\bad", {"C:\\ws1\\bad\\arc.geo: expected a number, found zz"}},
-      {"&describe bad", {"C:\\ws1\\bad\\arc.geo: expected a number, found zz"}},
+      {"&describe C:\\ws1\\bad", {"C:\\ws1\\bad\\arc.geo: line 2: expected a whole number, found zz"}},
+      {"&describe bad", {"C:\\ws1\\bad\\arc.geo: line 2: expected a whole number, found zz"}},
       {"fails", {"Cannot read C:\\ws1\\x.tdf: gone; /nowhere/y stays"}},
       {"fails error",
        {"Cannot write C:\\ws1\\t.txt, C:\\ws1\\u.txt", "Cannot read C:\\ws1\\x.tdf: gone; /nowhere/y stays"}},
@@ -313,7 +313,7 @@ TEST_F(VmacTest, MessagesShowControlCharactersEscaped) {
   std::ofstream(root_ / "ws1" / "bad" / "arc.geo") << "ARCS 1\nARC 1 \x1b[2J\x07\xc2\x9b" "31m 2 0 0 50 2\n0 0\n50 0\n";
   auto r = Run("&describe bad");
   EXPECT_EQ(r.severity, 2);
-  EXPECT_THAT(r.messages, ElementsAre("C:\\ws1\\bad\\arc.geo: expected a number, found \\x1B[2J\\x07\\u009B31m"));
+  EXPECT_THAT(r.messages, ElementsAre("C:\\ws1\\bad\\arc.geo: line 2: expected a whole number, found \\x1B[2J\\x07\\u009B31m"));
   engine_->RegisterCommand("says", [](VmacEngine& e, const CommandCall& call) {
     e.Message("tab\there\r\n\x7f \xc3\xa9\xe2\x80\x94\xc4\x80 " + call.rest);
     e.Warning("bell\x07");

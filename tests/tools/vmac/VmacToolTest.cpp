@@ -197,7 +197,7 @@ TEST_F(VmacToolTest, MessagesNameTheCoverageAsTheUserDid) {
   std::ofstream(root_ / "c" / "ws" / "bad" / "arc.geo") << "ARCS 1\nARC 1 zz 2 0 0 50 2\n0 0\n50 0\n";
   Outcome o = Vmac({"-w", "C:\\ws", "clean C:\\ws\\bad"});
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.out, "[2] clean C:\\ws\\bad\n  Coverage bad: C:\\ws\\bad\\arc.geo: expected a number, found zz\n");
+  EXPECT_EQ(o.out, "[2] clean C:\\ws\\bad\n  Coverage bad: C:\\ws\\bad\\arc.geo: line 2: expected a whole number, found zz\n");
 }
 
 // A remote job asks for the network path of each drive: the share of the
