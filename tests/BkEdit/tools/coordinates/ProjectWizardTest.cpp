@@ -8,9 +8,11 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "NewDatasets.h"
+#include "TestTables.h"
 #include "WizardTest.h"
 #include "bkedit/framework/RunMessages.h"
 #include "frmProjectWizard.h"
@@ -427,6 +429,88 @@ TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) 
   }
   EXPECT_FALSE(counted.empty());
   EXPECT_EQ(described, counted);
+}
+
+// A coverage is all its files in the wizard as in the engine: projected from
+// UTM zone 10 to zone 11, its region subclass (geometry reg<sub>.geo, its
+// table alone in the info folder) goes with it, each region where its
+// polygon went and its AREA measured anew; the route system and a
+// stand-alone table become the output's own. The square of 200 m (40000 m2)
+// on zone 10's meridian at 45 N lies 6 degrees from zone 11's, where the
+// scale is larger by 1 + (1 + e'2 cos2 45)(0.10472 cos 45)2 / 2 = 1.002751
+// (e'2 = 0.006814 on Clarke 1866), so its AREA becomes 40000 * 1.002751^2,
+// about 40220.4.
+TEST_F(ProjectWizardTest, ACoverageGoesWithItsRegionsRoutesAndTables) {
+  UseVmacEngine();
+  const std::vector<ws::Point> square = {
+      {500000, 4980000}, {500000, 4980200}, {500200, 4980200}, {500200, 4980000}, {500000, 4980000}};
+  auto lakes = NewCoverage(Dir("lakes"), {500000, 4980000, 500200, 4980200});
+  ws::Polygon polygon;
+  polygon.id = 1;
+  polygon.area = 40000;
+  polygon.perimeter = 800;
+  polygon.rings = {square};
+  lakes.WritePolygons(InPlace(lakes), {polygon});
+  lakes.WriteRegions(InPlace(lakes), "water", {{1, {{square}}}});
+  Write("lakes\\prj.tdf", kUtm27Prj);
+  ws::InfoTable water;
+  for (const char* item : {"AREA", "PERIMETER"}) water.AddItem({item, 8, 18, 'F', 5});
+  for (const char* item : {"WATER#", "WATER-ID"}) water.AddItem({item, 4, 5, 'B', 0});
+  water.AddRecord({"40000", "800", "1", "1"});
+  varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "lakes.patwater", water);
+  ws::InfoTable rat;
+  for (const char* item : {"MAIN#", "MAIN-ID"}) rat.AddItem({item, 4, 5, 'B', 0});
+  rat.AddRecord({"1", "7"});
+  lakes.WriteTable(InPlace(lakes), "ratmain", rat);
+  ws::InfoTable code;
+  code.AddItem({"CODE", 4, 5, 'B', 0});
+  code.AddRecord({"42"});
+  varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "lakes.xcode", code);
+
+  StartTool("BkProjectWizard", {"C:\\data\\lakes"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 3);
+    user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    user_.Choose(w.cboZone, "11");
+    user_.Click(w.cmdNav[kNavNext]);
+    if (w.CurrentStep() == 5) {
+      user_.Choose(w.lstDatums, "North American 1927 (NAD27)");
+      user_.Click(w.cmdNav[kNavNext]);
+    }
+    ASSERT_EQ(w.CurrentStep(), 6);
+    user_.SetText(w.txtOutDataset, "C:\\data\\lakes11");
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 7);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  ws::Coverage out(Dir("lakes11"));
+  for (const char* file : {"regwater.geo", "patwater.tdf", "ratmain.tdf", "xcode.tdf", "pal.geo", "prj.tdf"})
+    EXPECT_TRUE(ws::FindChild(out.Folder(), file)) << file;
+  // The region is the polygon, corner for corner, wherever the projection put it.
+  const auto polygons = out.ReadPolygons();
+  const auto regions = out.ReadRegions("water");
+  ASSERT_EQ(polygons.size(), 1u);
+  ASSERT_EQ(regions.size(), 1u);
+  ASSERT_EQ(regions[0].polygons.size(), 1u);
+  const std::vector<ws::Point>& ring = regions[0].polygons[0][0];
+  ASSERT_EQ(ring.size(), square.size());
+  std::multiset<std::pair<double, double>> regionCorners, polygonCorners;
+  for (const auto& p : ring) regionCorners.insert({std::round(p.x * 1000), std::round(p.y * 1000)});
+  for (const auto& p : polygons[0].rings[0]) polygonCorners.insert({std::round(p.x * 1000), std::round(p.y * 1000)});
+  EXPECT_EQ(regionCorners, polygonCorners);
+  EXPECT_GT(std::abs(ring[0].x - square[0].x), 1000);
+  // Its AREA is the shoelace area of its ring as it now lies.
+  double twice = 0;
+  for (size_t k = 0; k + 1 < ring.size(); ++k) twice += ring[k].x * ring[k + 1].y - ring[k + 1].x * ring[k].y;
+  const ws::InfoTable measured = out.ReadTable("patwater");
+  ASSERT_EQ(measured.Records().size(), 1u);
+  EXPECT_NEAR(std::stod(measured.Value(0, 0)), std::abs(twice) / 2, 0.01);
+  EXPECT_NEAR(std::stod(measured.Value(0, 0)), 40220.4, 2);
+  EXPECT_EQ(std::stoi(out.ReadTable("xcode").Value(0, 0)), 42);
 }
 
 // The wizard offers only what the engine in use projects: on the Vmac

@@ -339,5 +339,47 @@ TEST_F(FeatureClassToolsTest, DropFeaturesRunsOnTheVmacEngine) {
   EXPECT_FALSE(fields.HasTable("pat"));
 }
 
+// A region subclass is its table and its geometry: the tool lists it whether
+// its table lies in the coverage or alone in the info folder, deletes it with
+// its geometry only (asked first), and the regions' file reg<sub>.geo goes
+// with the table, the coverage's polygons staying.
+TEST_F(FeatureClassToolsTest, DeletingARegionSubclassTakesItsGeometryFile) {
+  UseVmacEngine();
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "its table in the info folder" : "its table in the coverage");
+    fs::remove_all(root_ / "data" / "lakes");
+    fs::remove(root_ / "data" / "info" / "lakes.patwater.tdf");
+    ws::Coverage lakes = MakeCoverage("lakes", Cover::Polygons);
+    const std::vector<std::vector<ws::Point>> unit = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}};
+    lakes.WriteRegions(InPlace(lakes), "water", {{1, {unit}}});
+    ws::InfoTable water;
+    water.AddItem({"AREA", 8, 18, 'F', 5});
+    water.AddItem({"PERIMETER", 8, 18, 'F', 5});
+    water.AddItem({"WATER#", 4, 5, 'B', 0});
+    water.AddItem({"WATER-ID", 4, 5, 'B', 0});
+    water.AddRecord({"1", "4", "1", "1"});
+    if (alone)
+      varnell::testing::WriteTable(Data(), "lakes.patwater", water);
+    else
+      lakes.WriteTable(InPlace(lakes), "patwater", water);
+    user_.ClearBoxes();
+    StartDelete({"C:\\data\\lakes"}, [&](ui::Form& f) {
+      frmDropFeatures& form = dynamic_cast<frmDropFeatures&>(f);
+      EXPECT_THAT(Entries(form.cboFeatures), Contains("Region.water"));
+      user_.Choose(form.cboFeatures, "Region.water");
+      EXPECT_TRUE(form.optApplies[1].Value());
+      user_.AnswerNextBox(ui::vbYes, "will lose their geometry");
+      user_.Click(form.cmdOK);
+    });
+    ASSERT_EQ(user_.Boxes().size(), 1u) << user_.Boxes().back().Prompt;
+    EXPECT_FALSE(fs::exists(root_ / "data" / "lakes" / "regwater.geo"));
+    EXPECT_FALSE(fs::exists(root_ / "data" / "lakes" / "patwater.tdf"));
+    EXPECT_FALSE(fs::exists(root_ / "data" / "info" / "lakes.patwater.tdf"));
+    ws::Coverage after(root_ / "data" / "lakes");
+    EXPECT_TRUE(after.HasPolygons());
+    EXPECT_TRUE(after.HasTable("pat"));
+  }
+}
+
 }  // namespace
 }  // namespace bkedit::testing
