@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "../ToolFormTest.h"
 #include "bkedit/framework/BatchToolForm.h"
+#include "bkedit/framework/StepWizardForm.h"
 #include "bkedit/framework/ToolTable.h"
 #include "platform/ui/Ui.h"
 
@@ -66,6 +68,57 @@ const Tool kTools[] = {
     {"BkUpdateIDs", "frmIDEdit", Input::Polygons, true},
     {"BkDefineTable", "frmDefineTable", Input::Workspace, false},
 };
+
+// What is typed into an output box, and a fragment of the one box it gives
+// in a box that names a new coverage and in one that names a new INFO table
+// ("" for none).
+struct OutputEntry {
+  std::string typed;
+  std::string coverageBox;
+  std::string tableBox;
+};
+std::vector<OutputEntry> OutputEntries() {
+  const std::string longest(32, 't'), tooLong(33, 't');
+  return {
+      {"C:\\data\\good\\info\\out1", "Cannot make C:\\data\\good\\info\\out1: it would lie in the info folder of good",
+       "Cannot make C:\\data\\good\\info\\out1: it would lie in the info folder of good"},
+      {"C:\\data\\good\\roads\\out1", "Cannot make C:\\data\\good\\roads\\out1: it would lie in coverage roads",
+       "Cannot make C:\\data\\good\\roads\\out1: it would lie in coverage roads"},
+      {"C:\\data\\rows\\out1", "You do not have WRITE access to C:\\data\\rows.",
+       "You do not have WRITE access to C:\\data\\rows."},
+      {"C:\\data\\good\\roads", "A coverage named C:\\data\\good\\roads already exists.", ""},
+      {"C:\\data\\good\\dflow.tmp", "Invalid coverage name 'dflow.tmp'", "C:\\data\\good\\dflow.tmp already exists."},
+      {"C:\\data\\good\\abcdefghijklm", "", ""},
+      {"C:\\data\\good\\abcdefghijklmn", "Invalid coverage name 'abcdefghijklmn': it ", ""},
+      {"C:\\data\\good\\" + longest, "Invalid coverage name", ""},
+      {"C:\\data\\good\\" + tooLong, "Invalid coverage name", "Invalid table name '" + tooLong + "': it "},
+  };
+}
+
+// Types each entry into an output box in turn, Enter after it: one box with
+// the expected fragment and the entry gone, or no box and the entry kept.
+// existingTaken: an existing table may be named (joined into).
+void TypeOutputEntries(ui::ScriptedUser& user, ui::TextBox& box, bool table, bool existingTaken) {
+  for (const OutputEntry& e : OutputEntries()) {
+    SCOPED_TRACE(e.typed);
+    std::string expected = table ? e.tableBox : e.coverageBox;
+    if (existingTaken && table && e.typed.ends_with("dflow.tmp")) expected.clear();
+    user.ClearBoxes();
+    if (!expected.empty()) user.AnswerNextBox(ui::vbOK);
+    user.SetText(box, e.typed);
+    user.Press(box, ui::vbKeyReturn);
+    if (expected.empty()) {
+      EXPECT_TRUE(user.Boxes().empty()) << user.Boxes()[0].Prompt;
+      EXPECT_EQ(box.Text(), e.typed);
+    } else {
+      ASSERT_EQ(user.Boxes().size(), 1u);
+      EXPECT_THAT(user.Boxes()[0].Prompt, ::testing::HasSubstr(expected));
+      EXPECT_NE(box.Text(), e.typed);  // its fallback back (Generalize's: the last output it took)
+    }
+    user.SetText(box, "");
+    user.Press(box, ui::vbKeyReturn);
+  }
+}
 
 class EveryToolOneBoxTest : public ToolFormTest {
  protected:
@@ -256,30 +309,11 @@ TEST_F(EveryToolOneBoxTest, EveryOutputBoxRefusesWhatTheEngineWouldRefuseWhereIt
       {"BkCleanRegions", "FrmRegionClean", "TxtOutCov", false, false},
       {"BkPolyCovToRegions", "FrmPolyToRegion", "TxtOutCov", false, false},
       {"BkLineCovToRegions", "FrmArcToRegion", "TxtOutCov", false, false},
+      {"BkAdjust", "frmAdjust", "txtOutDataset", false, false},
       {"BkCopyItems", "frmExtractItems", "txtOutTab", true, false},
       {"BkDefineTable", "frmDefineTable", "txtOutINFOFile", true, false},
       {"BkJoinTables", "frmJoinItems", "txtOutTable", true, true},
       {"BkRegionToPolyCov", "FrmRegionToPoly", "txtOutTable", true, false},
-  };
-  struct Entry {
-    std::string typed;
-    std::string coverageBox;  // a fragment of the one box of a coverage's box ("" for none)
-    std::string tableBox;     // the same for a table's box
-  };
-  const std::string longest(32, 't'), tooLong(33, 't');
-  const Entry entries[] = {
-      {"C:\\data\\good\\info\\out1", "Cannot make C:\\data\\good\\info\\out1: it would lie in the info folder of good",
-       "Cannot make C:\\data\\good\\info\\out1: it would lie in the info folder of good"},
-      {"C:\\data\\good\\roads\\out1", "Cannot make C:\\data\\good\\roads\\out1: it would lie in coverage roads",
-       "Cannot make C:\\data\\good\\roads\\out1: it would lie in coverage roads"},
-      {"C:\\data\\rows\\out1", "You do not have WRITE access to C:\\data\\rows.",
-       "You do not have WRITE access to C:\\data\\rows."},
-      {"C:\\data\\good\\roads", "A coverage named C:\\data\\good\\roads already exists.", ""},
-      {"C:\\data\\good\\dflow.tmp", "Invalid coverage name 'dflow.tmp'", "C:\\data\\good\\dflow.tmp already exists."},
-      {"C:\\data\\good\\abcdefghijklm", "", ""},
-      {"C:\\data\\good\\abcdefghijklmn", "Invalid coverage name 'abcdefghijklmn': it ", ""},
-      {"C:\\data\\good\\" + longest, "Invalid coverage name", ""},
-      {"C:\\data\\good\\" + tooLong, "Invalid coverage name", "Invalid table name '" + tooLong + "': it "},
   };
   // One start of each tool: every entry is typed into its box in turn.
   for (const Box& b : boxes) {
@@ -288,26 +322,67 @@ TEST_F(EveryToolOneBoxTest, EveryOutputBoxRefusesWhatTheEngineWouldRefuseWhereIt
     Start(tool, {}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
       auto* box = dynamic_cast<ui::TextBox*>(form.FindControl(b.box));
       ASSERT_NE(box, nullptr);
-      for (const Entry& e : entries) {
-        SCOPED_TRACE(e.typed);
-        const bool existing = e.typed.ends_with("dflow.tmp");
-        const std::string& expected = b.table ? (existing && b.mayExist ? std::string() : e.tableBox) : e.coverageBox;
-        user.ClearBoxes();
-        if (!expected.empty()) user.AnswerNextBox(ui::vbOK);
-        user.SetText(*box, e.typed);
-        user.Press(*box, ui::vbKeyReturn);
-        if (expected.empty()) {
-          EXPECT_TRUE(user.Boxes().empty()) << user.Boxes()[0].Prompt;
-          EXPECT_EQ(box->Text(), e.typed);
-        } else {
-          ASSERT_EQ(user.Boxes().size(), 1u);
-          EXPECT_THAT(user.Boxes()[0].Prompt, ::testing::HasSubstr(expected));
-          EXPECT_NE(box->Text(), e.typed);  // its fallback back (Generalize's: the last output it took)
-        }
-        user.SetText(*box, "");
-        user.Press(*box, ui::vbKeyReturn);
-      }
+      TypeOutputEntries(user, *box, b.table, b.mayExist);
     });
+  }
+}
+
+// The wizards' output boxes refuse as every other does: the Project wizard's
+// (on its output step, projecting roads to geographic coordinates) and the
+// Append wizard's (appending the lines of roads and a copy of it).
+TEST_F(EveryToolOneBoxTest, TheWizardsOutputBoxesRefuseWhatTheEngineWouldRefuse) {
+  UseVmacEngine();
+  fs::copy(root_ / "data" / "good" / "roads", root_ / "data" / "good" / "roads2", fs::copy_options::recursive);
+  struct Wizard {
+    const char* className;
+    const char* formName;
+    const char* box;
+    std::vector<std::string> inputs;
+    std::function<void(StepWizardForm&, ui::ScriptedUser&)> toOutput;
+  };
+  auto next = [](StepWizardForm& w, ui::ScriptedUser& user) { user.Click(w.cmdNav[kNavNext]); };
+  const Wizard wizards[] = {
+      {"BkProjectWizard", "frmProjectWizard", "txtOutDataset", {"C:\\data\\good\\roads"},
+       [&](StepWizardForm& w, ui::ScriptedUser& user) {
+         next(w, user);
+         user.Choose(*w.FindControl("lstCandidates"), "Geographic");
+         while (w.CurrentStep() < 6 && w.CurrentStep() > 0) {
+           const int before = w.CurrentStep();
+           if (before == 5) user.ClickEntry(*w.FindControl("lstDatums"), 0);
+           next(w, user);
+           if (w.CurrentStep() == before) break;
+         }
+       }},
+      {"BkAppendWizard", "frmMapJoinWiz", "txtOutCov", {"C:\\data\\good\\roads", "C:\\data\\good\\roads2"},
+       [&](StepWizardForm& w, ui::ScriptedUser& user) {
+         next(w, user);
+         ui::Control& options = *w.FindControl("lstAppendOptions");
+         user.Choose(options, "Line");
+         user.Press(options, ui::vbKeySpace);
+         next(w, user);
+       }},
+  };
+  for (const Wizard& wizard : wizards) {
+    SCOPED_TRACE(wizard.formName);
+    ui::ScriptedUser user;
+    bool reached = false;
+    user.OnModal(wizard.formName, [&](ui::Form& f) {
+      auto& w = dynamic_cast<StepWizardForm&>(f);
+      wizard.toOutput(w, user);
+      auto* box = dynamic_cast<ui::TextBox*>(w.FindControl(wizard.box));
+      ASSERT_NE(box, nullptr);
+      reached = box->IsReachable();
+      ASSERT_TRUE(reached) << "step " << w.CurrentStep();
+      TypeOutputEntries(user, *box, false, false);
+      user.Click(w.cmdNav[kNavCancel]);
+    });
+    auto started = CreateToolLibraryClass(wizard.className).As<platform::host::IBenchkitTool>();
+    ASSERT_TRUE(started);
+    started->put_Modality(ui::vbModal);
+    started->Execute(platform::com::Variant(Names(wizard.inputs)));
+    platform::ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    EXPECT_TRUE(reached);
   }
 }
 
