@@ -196,7 +196,7 @@ TEST_F(DatasetFiles, ADamagedFileIsNamedAtTheInputNotAtItsCopy) {
     while (engine.NextInput()) {
     }
     EXPECT_EQ(r.severity, 2);
-    EXPECT_NE(Joined(r).find(Win(w / "ln" / "arc.geo") + ": expected ARCS"), std::string::npos) << Joined(r);
+    EXPECT_NE(Joined(r).find(Win(w / "ln" / "arc.geo") + ": line 1: expected ARCS"), std::string::npos) << Joined(r);
     EXPECT_EQ(Joined(r).find(".tmp-"), std::string::npos) << Joined(r);
   }
   EXPECT_FALSE(fs::exists(w / "ln3"));
