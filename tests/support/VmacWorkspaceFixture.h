@@ -43,6 +43,15 @@ class VmacWorkspaceTest : public ::testing::Test {
   void Push(const std::vector<std::string>& lines) {
     for (const auto& l : lines) engine.PushString(l);
   }
+  // The line run with its input lines queued; whatever it left queued goes
+  // with it.
+  platform::interp::CommandResult WithInput(const std::vector<std::string>& input, const std::string& line) {
+    Push(input);
+    platform::interp::CommandResult r = Run(line);
+    while (engine.NextInput()) {
+    }
+    return r;
+  }
 
   TempWorkspace w;
   platform::interp::VmacEngine engine;

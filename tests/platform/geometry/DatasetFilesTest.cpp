@@ -191,10 +191,7 @@ TEST_F(DatasetFiles, ADamagedFileIsNamedAtTheInputNotAtItsCopy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Push(c.input);
-    CommandResult r = Run(c.line);
-    while (engine.NextInput()) {
-    }
+    CommandResult r = WithInput(c.input, c.line);
     EXPECT_EQ(r.severity, 2);
     EXPECT_NE(Joined(r).find(Win(w / "ln" / "arc.geo") + ": line 1: expected ARCS"), std::string::npos) << Joined(r);
     EXPECT_EQ(Joined(r).find(".tmp-"), std::string::npos) << Joined(r);

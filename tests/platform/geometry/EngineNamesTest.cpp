@@ -56,15 +56,6 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     t.SetRecords({{"1", "7"}, {"2", "8"}});
     varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   }
-  // The line run with its input lines queued; whatever it left queued goes
-  // with it.
-  CommandResult WithInput(const std::vector<std::string>& input, const std::string& line) {
-    Push(input);
-    CommandResult r = Run(line);
-    while (engine.NextInput()) {
-    }
-    return r;
-  }
   ws::Workspace Space() { return ws::Workspace(w.Folder()); }
   std::string TableText(const std::string& name) { return platform::files::ReadWholeFile(*Space().FindInfoTable(name)); }
 };

@@ -103,10 +103,7 @@ TEST_F(UserMeets, TheOutputIsJudgedBeforeTheInputIsRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Push(c.input);
-    CommandResult r = Run(c.line);
-    while (engine.NextInput()) {
-    }
+    CommandResult r = WithInput(c.input, c.line);
     EXPECT_EQ(r.severity, 2);
     EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
     EXPECT_EQ(Joined(r).find("cannot be read"), std::string::npos) << Joined(r);
