@@ -240,6 +240,40 @@ TEST_F(EveryToolOneBoxTest, ADamagedTableFromTheHostIsOneBoxWithItsReason) {
   }
 }
 
+// A damaged dataset typed into the tool's input box (not handed over by the
+// host), or a read-only one into the box of a tool that changes its input,
+// then OK: one box with the reason, the box emptied, the tool still open.
+TEST_F(EveryToolOneBoxTest, ARefusedDatasetTypedIntoTheInputBoxIsOneBoxWithItsReason) {
+  UseVmacEngine();
+  for (const Tool& tool : kTools) {
+    if (tool.input == Input::Workspace) continue;
+    for (const auto& [copy, reason] : {std::pair<std::string, std::string>{"bad", "cannot be read: "},
+                                       {"ro", "You do not have WRITE access to C:\\data\\ro\\"}}) {
+      if (copy == "ro" && !tool.changesInput) continue;
+      SCOPED_TRACE(std::string(tool.className) + " " + copy);
+      const std::string typed = DatasetOf(tool.input, copy);
+      std::string left = "?";
+      Seen s = Start(tool, {}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+        // New COGO coverages takes its input as the coverage whose tics it copies.
+        if (auto* tics = form.FindControl("optTic")) user.Choose(*tics, "");
+        ui::TextBox* box = nullptr;
+        for (const char* name : {"txtInCov", "TxtInCov", "txtInTab", "txtInTable", "txtInDataset", "txtINFO", "txtTicCov"})
+          if (!box) box = dynamic_cast<ui::TextBox*>(form.FindControl(name));
+        ASSERT_NE(box, nullptr);
+        user.SetText(*box, typed);
+        user.Press(*box, ui::vbKeyReturn);
+        if (user.Boxes().empty()) user.Click(form.cmdOK);
+        left = box->Text();
+      });
+      ASSERT_EQ(s.boxes.size(), 1u) << ::testing::PrintToString(s.boxes);
+      EXPECT_THAT(s.boxes[0], ::testing::HasSubstr(reason));
+      EXPECT_NE(left, typed);
+      EXPECT_TRUE(s.loaded && s.visible);
+      EXPECT_TRUE(s.unloadedByCancel);
+    }
+  }
+}
+
 // OK with the required input empty: one box naming the field, the field takes
 // the focus, nothing runs, and the tool stays open.
 TEST_F(EveryToolOneBoxTest, OkWithARequiredFieldEmptyIsOneBoxAndMarksTheField) {
