@@ -60,6 +60,30 @@ TEST_F(DefineProjectionTest, UtmZoneTenOnNad83WritesFiveLines) {
   EXPECT_EQ(Running(), "0");
 }
 
+// A dataset whose folder no one may write into is refused where it is
+// given, in one box saying so, and the wizard stays open with its input
+// empty: the wizard writes the projection file itself, at Finish.
+TEST_F(DefineProjectionTest, AReadOnlyDatasetIsOneBoxAtTheInput) {
+  const fs::path utm = Dir("utm27");
+  fs::permissions(utm, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  bool open = false;
+  std::string input = "?";
+  user_.AnswerNextBox(ui::vbOK, "This dataset cannot be used.\r\nIts folder is read-only.");
+  StartTool("BkDefineProjection", {"C:\\data\\utm27"}, "frmProjectDefine", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectDefine&>(f);
+    open = w.IsLoaded() && w.Visible();
+    input = w.InputDatasetText();
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  fs::permissions(utm, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(input, "");
+  EXPECT_EQ(Read("C:\\data\\utm27\\prj.tdf"), kUtm27Prj);
+  EXPECT_EQ(Running(), "0");
+}
+
 TEST_F(DefineProjectionTest, AUserSpheroidNeedsBothAxesAndAListedNameOtherwise) {
   DefineOn("C:\\data\\utm27", [&](frmProjectDefine& w) {
     user_.Click(w.cmdNav[kNavNext]);
