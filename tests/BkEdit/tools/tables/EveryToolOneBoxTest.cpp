@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/StepWizardForm.h"
 #include "bkedit/framework/ToolTable.h"
+#include "platform/interp/Engine.h"
 #include "platform/ui/Ui.h"
 
 namespace bkedit::testing {
@@ -177,6 +180,7 @@ class EveryToolOneBoxTest : public ToolFormTest {
 
   struct Seen {
     std::vector<std::string> atStart;  // the boxes while the tool started
+    int saidNotRun = 0;                // and its word that the interpreter does not run it
     std::vector<std::string> boxes;    // the boxes of what the user did then
     bool loaded = false;
     bool visible = false;
@@ -187,17 +191,21 @@ class EveryToolOneBoxTest : public ToolFormTest {
 
   // Starts the tool as the host does, on one dataset or none; act plays the
   // form; then the form is closed with Cancel.
+  // openBoxes: the boxes answered OK as the tool opens.
   Seen Start(const Tool& tool, const std::vector<std::string>& inputs,
-             std::function<void(BatchToolForm&, ui::ScriptedUser&)> act) {
+             std::function<void(BatchToolForm&, ui::ScriptedUser&)> act, int openBoxes = 5) {
     Seen seen;
     ui::ScriptedUser user;
-    for (int k = 0; k < 5; ++k) user.AnswerNextBox(ui::vbOK);
+    for (int k = 0; k < openBoxes; ++k) user.AnswerNextBox(ui::vbOK);
     user.OnModal(tool.formName, [&](ui::Form& f) {
       auto& form = dynamic_cast<BatchToolForm&>(f);
       // A tool whose command the interpreter does not perform says so as it
       // opens (docs/commands.md): a word of the tool, not a refusal of an input.
       for (const auto& box : user.Boxes())
-        if (box.Prompt.rfind(GetString(texts::kInterpreterDoesNotRunTool), 0) != 0) seen.atStart.push_back(box.Prompt);
+        if (box.Prompt.rfind(GetString(texts::kInterpreterDoesNotRunTool), 0) != 0)
+          seen.atStart.push_back(box.Prompt);
+        else
+          ++seen.saidNotRun;
       user.ClearBoxes();
       act(form, user);
       for (const auto& box : user.Boxes()) seen.boxes.push_back(box.Prompt);
@@ -271,6 +279,90 @@ TEST_F(EveryToolOneBoxTest, ARefusedDatasetTypedIntoTheInputBoxIsOneBoxWithItsRe
       EXPECT_TRUE(s.loaded && s.visible);
       EXPECT_TRUE(s.unloadedByCancel);
     }
+  }
+}
+
+// The embedded engine behind a switch: once armed, every line the run sends
+// (all but the checks' requests, which begin with "&") fails.
+class FailingRuns : public platform::interp::Engine {
+ public:
+  FailingRuns() : inner_(platform::interp::MakeEngine("vmac")) {}
+  bool armed = false;
+  platform::interp::CommandResult Execute(std::string_view line) override {
+    if (armed && !line.starts_with("&")) return {2, {"The run failed here"}};
+    return inner_->Execute(line);
+  }
+  void PushString(std::string_view line) override { inner_->PushString(line); }
+  std::optional<std::string> GetVariable(std::string_view name) override { return inner_->GetVariable(name); }
+  std::optional<std::string> GetProperty(std::string_view name) override { return inner_->GetProperty(name); }
+  std::optional<std::vector<std::string>> GetList(platform::interp::ListKind kind, std::string_view arguments) override {
+    return inner_->GetList(kind, arguments);
+  }
+
+ private:
+  std::unique_ptr<platform::interp::Engine> inner_;
+};
+
+// A run that fails in the engine: one box, "An error was generated ...",
+// answered No, and the tool stays open and usable (it closes only when a run
+// is below failure). Each tool on a good input from the host, a new output
+// and what else it needs; the engine fails every line of the run. Add XY,
+// Adjust, Transform and the two COGO calculations are left out: the fixture
+// holds no points, links, COGO items or empty coverage to transform into.
+TEST_F(EveryToolOneBoxTest, AFailedRunIsOneBoxAndTheToolStaysUsable) {
+  std::ofstream(root_ / "data" / "good" / "rows.txt", std::ios::binary) << "1,2,3\r\n";
+  auto engine = std::make_shared<FailingRuns>();
+  hook_.reset();
+  hook_ = std::make_unique<platform::interp::ScopedEngine>(engine);
+  const std::map<std::string, std::vector<std::pair<std::string, std::string>>> fills = {
+      {"BkAddFromAscii", {{"txtAscii", "C:\\data\\good\\rows.txt"}}},
+      {"BkCopyItems", {{"lstItems", ""}}},
+      {"BkCreateCenterlines", {{"txtMax", "10"}}},
+      {"BkDissolveRegions", {{"txtSubclass", "parts"}}},
+      {"BkFindBuildingConflicts", {{"txtDistance", "10"}}},
+      {"BkGeneralizeLines", {{"txtWeed", "10"}}},
+      {"BkJoinTables", {{"txtJoinTable", "C:\\data\\good\\dflow.tmp"}}},
+      {"BkLineCovToRegions", {{"txtInSub", "parts"}}},
+      {"BkLineCovToRoutes", {{"txtOutSubclass", "main"}}},
+      {"BkPolyCovToRegions", {{"txtOutSub", "parts"}}},
+      {"BkSimplifyBuildings", {{"txtTolerance", "10"}}},
+  };
+  const std::set<std::string> leftOut = {"BkAddXY", "BkAdjust", "BkTransform", "BkCalculateCogoAttributes",
+                                         "BkCalculateLegalArea"};
+  int n = 0;
+  for (const Tool& tool : kTools) {
+    if (leftOut.count(tool.className)) continue;
+    SCOPED_TRACE(tool.className);
+    engine->armed = false;
+    const std::string out = "C:\\data\\good\\out" + std::to_string(++n);
+    const std::vector<std::string> input = {DatasetOf(tool.input, "good")};
+    const Seen opened = Start(tool, input, Nothing);
+    Seen s = Start(
+        tool, input,
+        [&](BatchToolForm& form, ui::ScriptedUser& user) {
+          for (const char* name : {"txtOutCov", "TxtOutCov", "txtOutTab", "txtOutTable", "txtOutINFOFile"})
+            if (auto* box = dynamic_cast<ui::TextBox*>(form.FindControl(name))) user.SetText(*box, out);
+          if (auto fill = fills.find(tool.className); fill != fills.end())
+            for (const auto& [name, value] : fill->second) {
+              ui::Control* control = form.FindControl(name);
+              ASSERT_NE(control, nullptr) << name;
+              if (auto* box = dynamic_cast<ui::TextBox*>(control)) {
+                user.SetText(*box, value);
+              } else {  // a list of items to tick: its first
+                user.ClickEntry(*control, 0);
+                user.Press(*control, ui::vbKeySpace);
+              }
+            }
+          engine->armed = true;
+          user.AnswerNextBox(ui::vbNo);
+          user.Click(form.cmdOK);
+          engine->armed = false;
+        },
+        opened.saidNotRun + static_cast<int>(opened.atStart.size()));
+    ASSERT_EQ(s.boxes.size(), 1u) << ::testing::PrintToString(s.boxes);
+    EXPECT_THAT(s.boxes[0], ::testing::StartsWith(GetString(texts::kAnErrorWasGeneratedByHead)));
+    EXPECT_TRUE(s.loaded && s.visible);
+    EXPECT_TRUE(s.unloadedByCancel);
   }
 }
 
