@@ -1,7 +1,8 @@
 // Every tool refuses an input in one way: one box naming the input and the
 // reason, the field marked, the tool still open and usable. A table over the
 // tools as the host starts them on the embedded engine: a dataset whose table
-// cannot be read, a read-only dataset, OK with the required input empty.
+// cannot be read, a read-only dataset (handed over or typed), OK with the
+// required input empty, a run that fails; and every output box.
 
 #include <sys/stat.h>
 
