@@ -1,6 +1,7 @@
 #include "platform/tables/Table.h"
 
 #include "platform/interp/CommandKit.h"
+#include "platform/rt/Shown.h"
 #include "vmacnames/VmacNames.h"
 
 #include <algorithm>
