@@ -102,7 +102,7 @@ ws::Item ItemOf(const char* name, int width, int outputWidth, char type, int dec
 void MakeWorkspace(const fs::path& folder, int activities) {
   fs::remove_all(folder);
   ws::Workspace workspace = ws::Workspace::Create(folder);
-  auto door = ws::WriteDoor::NewDataset(folder / "tmp_ACT", vmacnames::NameKind::Coverage, "tmp_ACT");
+  auto door = ws::WriteDoor::NewDataset(folder / "tmp_ACT", ws::DatasetKind::Coverage, "tmp_ACT");
   ws::Coverage cover = ws::Coverage::Create(door, ws::Extent{0, 0, 100000, 100000});
   ws::InfoTable pat;
   for (const ws::Item& item :

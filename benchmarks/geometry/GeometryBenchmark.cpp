@@ -145,7 +145,7 @@ struct Folder {
 
 void WritePolygons(const fs::path& folder, const std::vector<Ring>& rings) {
   if (fs::exists(folder)) return;
-  auto door = ws::WriteDoor::NewDataset(folder, vmacnames::NameKind::Coverage, folder.filename().string());
+  auto door = ws::WriteDoor::NewDataset(folder, ws::DatasetKind::Coverage, folder.filename().string());
   auto cov = ws::Coverage::Create(door);
   std::vector<ws::Polygon> polygons;
   auto pat = geo::NewPolygonTable(folder.filename().string());
@@ -164,7 +164,7 @@ void WritePolygons(const fs::path& folder, const std::vector<Ring>& rings) {
 
 void WriteLines(const fs::path& folder, const std::vector<Ring>& lines) {
   if (fs::exists(folder)) return;
-  auto door = ws::WriteDoor::NewDataset(folder, vmacnames::NameKind::Coverage, folder.filename().string());
+  auto door = ws::WriteDoor::NewDataset(folder, ws::DatasetKind::Coverage, folder.filename().string());
   std::vector<ws::Arc> arcs;
   for (size_t k = 0; k < lines.size(); ++k) arcs.push_back(ws::Arc{static_cast<int>(k + 1), 0, 0, 0, 0, 0, lines[k]});
   ws::Coverage::Create(door).WriteArcs(door, arcs);

@@ -108,7 +108,7 @@ fs::path LineCoverage(long vertices, bool crossings = false) {
       const double x = 50.5 + 100.0 * k;
       arcs.push_back(ws::Arc{static_cast<int>(arcs.size() + 1), 0, 0, 0, 0, 0, {{x, -5.0}, {x, 10.0 * static_cast<double>(count)}}});
     }
-    auto door = ws::WriteDoor::NewDataset(cover, vmacnames::NameKind::Coverage, cover.filename().string());
+    auto door = ws::WriteDoor::NewDataset(cover, ws::DatasetKind::Coverage, cover.filename().string());
     ws::Coverage::Create(door).WriteArcs(door, arcs);
     door.Publish();
     geo::BuildLines(cover);
@@ -180,7 +180,7 @@ fs::path Lattice(long n) {
         add(b, a, b + 1, a);  // along a row
         add(a, b, a, b + 1);  // along a column
       }
-    auto door = ws::WriteDoor::NewDataset(cover, vmacnames::NameKind::Coverage, cover.filename().string());
+    auto door = ws::WriteDoor::NewDataset(cover, ws::DatasetKind::Coverage, cover.filename().string());
     ws::Coverage::Create(door).WriteArcs(door, arcs);
     door.Publish();
     geo::BuildLines(cover);

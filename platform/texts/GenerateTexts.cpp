@@ -157,7 +157,7 @@ void WriteIfChanged(const std::string& path, const std::string& content) {
     old << in.rdbuf();
     if (in && old.str() == content) return;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);  // writes: build
   out << content;
   if (!out.flush()) throw std::runtime_error(path + ": cannot be written");
 }

@@ -9,14 +9,13 @@
 
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
-#include "vmacnames/VmacNames.h"
 
 namespace varnell::testing {
 
 // Makes the dataset `target` (a workspace folder followed by its name) of
 // the kind: `write` writes its files through the door (into door.Folder()),
 // which then publishes them. Throws WorkspaceError as the door does.
-inline void NewDataset(const std::filesystem::path& target, vmacnames::NameKind kind,
+inline void NewDataset(const std::filesystem::path& target, platform::workspace::DatasetKind kind,
                         const std::function<void(const platform::workspace::WriteDoor&)>& write) {
   auto door = platform::workspace::WriteDoor::NewDataset(target, kind, target.filename().string());
   write(door);
@@ -24,19 +23,19 @@ inline void NewDataset(const std::filesystem::path& target, vmacnames::NameKind 
 }
 
 inline void NewGrid(const std::filesystem::path& target, const platform::workspace::Grid& grid) {
-  NewDataset(target, vmacnames::NameKind::Grid, [&](const platform::workspace::WriteDoor& door) { grid.Write(door); });
+  NewDataset(target, platform::workspace::DatasetKind::Grid, [&](const platform::workspace::WriteDoor& door) { grid.Write(door); });
 }
 
 // A TIN takes a coverage's name rule.
 inline void NewTin(const std::filesystem::path& target, const platform::workspace::Tin& tin) {
-  NewDataset(target, vmacnames::NameKind::Coverage, [&](const platform::workspace::WriteDoor& door) { tin.Write(door); });
+  NewDataset(target, platform::workspace::DatasetKind::Tin, [&](const platform::workspace::WriteDoor& door) { tin.Write(door); });
 }
 
 // A new coverage with an empty tic table and the extent (Coverage::Create),
 // published; its other files are written through InPlace.
 inline platform::workspace::Coverage NewCoverage(const std::filesystem::path& target,
                                                  const platform::workspace::Extent& extent = {}) {
-  NewDataset(target, vmacnames::NameKind::Coverage,
+  NewDataset(target, platform::workspace::DatasetKind::Coverage,
              [&](const platform::workspace::WriteDoor& door) { platform::workspace::Coverage::Create(door, extent); });
   return platform::workspace::Coverage(target);
 }

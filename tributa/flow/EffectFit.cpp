@@ -4,7 +4,6 @@
 
 #include "flow/FlowModel.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>

@@ -1,6 +1,5 @@
 #include "roads/ArcDensifier.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>

@@ -67,8 +67,8 @@ void LeaveMark() {
   const std::filesystem::path folder = BarrierFolder();
   if (folder.empty()) return;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  std::ofstream(folder / std::to_string(::getpid()));
+  std::filesystem::create_directories(folder, ec);  // writes: program state
+  std::ofstream(folder / std::to_string(::getpid()));  // writes: program state
 }
 
 // Once this program holds the folder: waits until another program has left
@@ -125,9 +125,9 @@ bool TakeHold(const std::string& folder) {
   // The folder is the dataset locks' too, made as they make it: the
   // user's alone.
   std::error_code ec;
-  std::filesystem::create_directories(LockFolder().parent_path(), ec);
-  ::mkdir(LockFolder().c_str(), 0700);
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  std::filesystem::create_directories(LockFolder().parent_path(), ec);  // writes: program state
+  ::mkdir(LockFolder().c_str(), 0700);  // writes: program state
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);  // writes: program state
   if (fd < 0) return true;  // no lock folder: nothing to hold by
   const auto deadline = Deadline();
   auto pause = std::chrono::milliseconds(1);

@@ -1,6 +1,5 @@
 #include "bkedit/framework/Units.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -170,8 +169,8 @@ class CornerFiles {
   }
   ~CornerFiles() {
     std::error_code ec;
-    for (const char* name : {"xxdat", "xxdat.prj", "xxdatout"}) fs::remove(folder_ / name, ec);
-    fs::remove(folder_, ec);
+    for (const char* name : {"xxdat", "xxdat.prj", "xxdatout"}) fs::remove(folder_ / name, ec);  // writes: temporary
+    fs::remove(folder_, ec);  // writes: temporary
   }
   CornerFiles(const CornerFiles&) = delete;
   CornerFiles& operator=(const CornerFiles&) = delete;

@@ -62,18 +62,24 @@ const std::string& Line(const std::string& field, const std::string& text) {
   return text;
 }
 
+// A number the projection text and the command line give the engine, read by
+// the rule the engine reads it by (rt::ReadFileNumber: "." always, no
+// thousands separator, no "D" exponent): what the form lets through, the
+// engine takes.
+bool EngineReads(std::string_view text) { return rt::ReadFileNumber(text).has_value(); }
+
 // A value row: empty, or numbers separated by blanks (an angle "45 30 15").
 const std::string& ValueRow(const std::string& field, const std::string& text) {
   Line(field, text);
   for (const auto& word : rt::Split(rt::Trim(text), " "))
-    if (!word.empty() && !rt::IsNumeric(word))
+    if (!word.empty() && !EngineReads(word))
       throw ProjectionTextError(field + ": \"" + text + "\" is not a number or an angle.");
   return text;
 }
 
 const std::string& NumberText(const std::string& field, const std::string& text) {
   Line(field, text);
-  if (!rt::IsNumeric(rt::Trim(text))) throw ProjectionTextError(field + ": \"" + text + "\" is not a number.");
+  if (!EngineReads(rt::Trim(text))) throw ProjectionTextError(field + ": \"" + text + "\" is not a number.");
   return text;
 }
 
@@ -117,7 +123,7 @@ void DatumPart(ProjectionWizard wizard, const ProjectionChoice& c, const Project
     // default sphere's.
     std::string radius;
     if (entry->displayId == kEquatorialStereographic) {
-      double r = rt::IsNumeric(c.inputRadius) ? rt::CDbl(c.inputRadius) : 0;
+      double r = rt::ReadFileNumber(c.inputRadius).value_or(0);
       radius = r > 0 ? std::to_string(rt::CLng(r)) : "6370997";
     } else {
       radius = NumberText("Sphere radius", Row(c, 2));
@@ -208,7 +214,7 @@ std::string CommandPath(const std::string& field, const std::string& path) {
 
 std::string CommandValue(const std::string& field, const std::string& value) {
   if (auto why = vmacnames::CheckValue(field, value)) throw ProjectionTextError(*why);
-  if (!rt::IsNumeric(value)) throw ProjectionTextError(field + ": \"" + value + "\" is not a number.");
+  if (!EngineReads(value)) throw ProjectionTextError(field + ": \"" + value + "\" is not a number.");
   return value;
 }
 
@@ -241,8 +247,8 @@ ProjectionCommands BuildProjectionCommands(ProjectionWizard wizard, const Projec
     lines.push_back("PROJECTION " + (project ? keyword : upper));
     lines.push_back("UNITS " + UnitWord(project ? kProjectWizardTexts : kDefineWizardTexts, c.units));
     if (upper == "UTM") {
-      double zone = rt::Val(c.zone);
-      if (!rt::IsNumeric(c.zone) || zone != std::floor(zone) || zone < 1 || zone > 60)
+      const double zone = rt::ReadFileNumber(c.zone).value_or(0);
+      if (zone != std::floor(zone) || zone < 1 || zone > 60)
         throw ProjectionTextError("Zone: \"" + c.zone + "\" is not a UTM zone from 1 to 60.");
       lines.push_back("ZONE " + Line("Zone", c.zone));
     } else if (upper == "STATEPLANE") {

@@ -16,8 +16,6 @@ using platform::rt::Raise;
 namespace platform::files {
 namespace {
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
-
 bool StatPath(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st) == 0; }
 
 bool IsRegularFile(const fs::path& p) {
@@ -30,11 +28,6 @@ bool IsDirectory(const fs::path& p) {
   return StatPath(p, st) && S_ISDIR(st.st_mode);
 }
 
-bool PathIsReadOnly(const fs::path& p) {
-  struct stat st {};
-  return StatPath(p, st) && detail::IsReadOnly(st);
-}
-
 int AttributesOf(const fs::path& p, platform::rt::ErrorNumber missingError) {
   struct stat st {};
   if (!StatPath(p, st)) Raise(missingError);
@@ -42,21 +35,6 @@ int AttributesOf(const fs::path& p, platform::rt::ErrorNumber missingError) {
   if (detail::IsReadOnly(st)) attributes |= kReadOnly;
   if (S_ISDIR(st.st_mode)) attributes |= kDirectory;
   return attributes;
-}
-
-void SetReadOnly(const fs::path& p, bool readOnly) {
-  std::error_code ec;
-  if (readOnly)
-    fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove, ec);
-  else
-    fs::permissions(p, fs::perms::owner_write, fs::perm_options::add, ec);
-  if (ec) Raise(platform::rt::kPermissionDenied);
-}
-
-// 53 when the folder is there but the file is not, 76 when the folder is missing.
-[[noreturn]] void RaiseMissing(const fs::path& native) {
-  Raise(IsDirectory(native.parent_path()) ? platform::rt::kFileNotFound : platform::rt::kPathNotFound);
 }
 
 // The folder part of a Windows-form spec ("" is the current directory).
@@ -85,30 +63,16 @@ std::vector<std::string> Matching(const fs::path& dir, std::string_view pattern,
   return names;
 }
 
-void CopyOne(const fs::path& source, const fs::path& target, bool overwrite) {
-  if (fs::exists(fs::symlink_status(target))) {
-    if (!overwrite) Raise(platform::rt::kFileAlreadyExists);
-    if (IsDirectory(target) || PathIsReadOnly(target)) Raise(platform::rt::kPermissionDenied);
-    std::error_code ec;
-    if (fs::equivalent(source, target, ec)) Raise(platform::rt::kPermissionDenied);
-  }
-  std::error_code ec;
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) Raise(platform::rt::kPermissionDenied);
-}
-
 }  // namespace
 
 std::string File::Path() const { return ToWindows(native_); }
 std::string File::Name() const { return native_.filename().string(); }
 int File::Attributes() const { return AttributesOf(native_, platform::rt::kFileNotFound); }
-void File::SetAttributes(int attributes) { SetReadOnly(native_, (attributes & kReadOnly) != 0); }
 TextStream File::OpenAsTextStream(IOMode mode) const { return TextStream::OpenNative(native_, mode); }
 
 std::string Folder::Path() const { return ToWindows(native_); }
 std::string Folder::Name() const { return native_.filename().string(); }
 int Folder::Attributes() const { return AttributesOf(native_, platform::rt::kPathNotFound); }
-void Folder::SetAttributes(int attributes) { SetReadOnly(native_, (attributes & kReadOnly) != 0); }
 
 bool FileSystemObject::FileExists(std::string_view path) const {
   try {
@@ -142,64 +106,8 @@ Folder FileSystemObject::GetFolder(std::string_view path) const {
   return Folder(native);
 }
 
-TextStream FileSystemObject::OpenTextFile(std::string_view path, IOMode mode, bool create) const {
-  return TextStream::Open(path, mode, create);
-}
-
-TextStream FileSystemObject::CreateTextFile(std::string_view path, bool overwrite) const {
-  fs::path native = ToNative(path);
-  if (!overwrite && fs::exists(fs::symlink_status(native))) Raise(platform::rt::kFileAlreadyExists);
-  return TextStream::OpenNative(native, IOMode::ForWriting, true);
-}
-
-void FileSystemObject::CopyFile(std::string_view source, std::string_view destination,
-                                bool overwrite) const {
-  std::string pattern = GetFileName(source);
-  bool toFolder = !destination.empty() && (destination.back() == '\\' || destination.back() == '/');
-  fs::path target = ToNative(destination);
-
-  if (HasWildcard(pattern)) {
-    fs::path dir = FolderOf(source);
-    auto names = Matching(dir, pattern, false);
-    if (names.empty()) Raise(platform::rt::kFileNotFound);
-    if (!IsDirectory(target)) Raise(platform::rt::kPathNotFound);
-    for (const auto& name : names) CopyOne(dir / name, target / name, overwrite);
-    return;
-  }
-
-  fs::path native = ToNative(source);
-  if (!IsRegularFile(native)) RaiseMissing(native);
-  if (toFolder || IsDirectory(target)) {
-    if (!IsDirectory(target)) Raise(platform::rt::kPathNotFound);
-    target /= native.filename();
-  } else if (!IsDirectory(target.parent_path())) {
-    Raise(platform::rt::kPathNotFound);
-  }
-  CopyOne(native, target, overwrite);
-}
-
-void FileSystemObject::DeleteFile(std::string_view fileSpec, bool force) const {
-  std::string pattern = GetFileName(fileSpec);
-  std::vector<fs::path> victims;
-  if (HasWildcard(pattern)) {
-    fs::path dir = FolderOf(fileSpec);
-    if (!IsDirectory(dir)) Raise(platform::rt::kPathNotFound);
-    for (const auto& name : Matching(dir, pattern, false)) victims.push_back(dir / name);
-  } else {
-    fs::path native = ToNative(fileSpec);
-    if (!IsRegularFile(native)) RaiseMissing(native);
-    victims.push_back(native);
-  }
-  if (victims.empty()) Raise(platform::rt::kFileNotFound);
-  // Check every file first so that a refusal deletes nothing.
-  if (!force)
-    for (const auto& victim : victims)
-      if (PathIsReadOnly(victim)) Raise(platform::rt::kPermissionDenied);
-  for (const auto& victim : victims) {
-    std::error_code ec;
-    fs::remove(victim, ec);
-    if (ec) Raise(platform::rt::kPermissionDenied);
-  }
+TextStream FileSystemObject::OpenTextFile(std::string_view path, IOMode mode) const {
+  return TextStream::Open(path, mode);
 }
 
 std::vector<std::string> FileSystemObject::ListDirectory(std::string_view pattern,

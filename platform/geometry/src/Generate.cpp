@@ -1,6 +1,5 @@
 // The generate text format of lines: writing (ungenerate) and reading (generate).
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 

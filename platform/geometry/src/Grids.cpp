@@ -86,7 +86,7 @@ void CarryGridTables(const fs::path& from, const workspace::WriteDoor& door, con
 }  // namespace detail
 
 void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path& out) {
-  workspace::WriteDoor door = NewOutput(out, vmacnames::NameKind::Grid);
+  workspace::WriteDoor door = NewOutput(out, workspace::DatasetKind::Grid);
   const std::string name = door.Shown();
   Geos geos;
   Grid grid = ReadGrid(gridFolder);
@@ -143,8 +143,6 @@ void ClipGrid(const fs::path& gridFolder, const fs::path& cover, const fs::path&
   }
   if (!any) throw GeometryError("Coverage " + polygons.name + " covers no cell of grid " + gridFolder.filename().string());
 
-  std::error_code ec;
-  fs::remove_all(door.Folder(), ec);
   try {
     result.Write(door);
     if (auto prj = workspace::FindChild(gridFolder, "prj.tdf")) workspace::CopyFileAtomically(door, *prj, door.Folder() / "prj.tdf");

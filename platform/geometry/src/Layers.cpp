@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -407,7 +406,7 @@ void StagedCoverage::Take(const Georeference& from) const {
   }
 }
 
-workspace::WriteDoor NewOutput(const fs::path& target, vmacnames::NameKind kind) {
+workspace::WriteDoor NewOutput(const fs::path& target, workspace::DatasetKind kind) {
   fs::path parent = target.parent_path();
   std::error_code ec;
   if (!fs::is_directory(parent, ec)) throw GeometryError("Workspace " + parent.string() + " does not exist");
@@ -422,8 +421,6 @@ workspace::WriteDoor InPlace(const fs::path& folder) {
 
 StagedCoverage::StagedCoverage(workspace::WriteDoor door, const workspace::Extent& extent)
     : door_(std::move(door)), cover_(fs::path()) {
-  std::error_code ec;
-  fs::remove_all(door_.Folder(), ec);
   try {
     cover_ = Coverage::Create(door_, extent);
   } catch (const workspace::WorkspaceError& e) {

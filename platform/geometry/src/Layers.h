@@ -114,7 +114,7 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
 // name rule of the kind). A command opens it before it reads its inputs, so
 // an output that cannot be made is refused before any work; the writers of
 // a new coverage below take it.
-workspace::WriteDoor NewOutput(const fs::path& target, vmacnames::NameKind kind = vmacnames::NameKind::Coverage);
+workspace::WriteDoor NewOutput(const fs::path& target, workspace::DatasetKind kind = workspace::DatasetKind::Coverage);
 
 // The door of a dataset changed in place (WriteDoor::Change), held from the
 // read to the write-back: GeometryError when another holds it or a file of

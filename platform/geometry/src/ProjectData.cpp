@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -367,7 +366,7 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
                         " has a value attribute table: it is projected by NEAREST only, as " +
                         (method == Resampling::Bilinear ? "BILINEAR" : "CUBIC") +
                         " makes new values, which the table cannot describe");
-  workspace::WriteDoor staging = detail::NewOutput(out, vmacnames::NameKind::Grid);
+  workspace::WriteDoor staging = detail::NewOutput(out, workspace::DatasetKind::Grid);
 
   // The projected extent: points along the edges, as an edge seldom stays straight.
   Bounds bounds;

@@ -190,7 +190,7 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   // are), moved there, given the output's tics and projection, and then takes
   // the output's place in one step.
   const std::string outName = out.filename().string();
-  workspace::WriteDoor door = detail::Guard([&] { return workspace::WriteDoor::NewDataset(out, vmacnames::NameKind::Coverage, outName, true); });
+  workspace::WriteDoor door = detail::Guard([&] { return workspace::WriteDoor::NewDataset(out, workspace::DatasetKind::Coverage, outName, true); });
   const fs::path& staging = door.Folder();
   try {
     workspace::CopyDatasetFiles(in, door, source.Name());

@@ -104,8 +104,8 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
   auto target = engine.Locate(outName);
   fs::path out = target.folder / target.name;
   Run([&] { workspace::CheckOutputPlace(out, outName); });
-  const vmacnames::NameKind made = kind == "GRID" ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage;
-  CheckNewName(made, target.name);
+  const workspace::DatasetKind made = kind == "GRID" ? workspace::DatasetKind::Grid : workspace::DatasetKind::Coverage;
+  CheckNewName(workspace::NameRuleOf(made), target.name);
   // The output is judged before the input is read, as every maker of a
   // dataset judges it: its door is opened and let go here (an output that
   // exists is refused before the input's projection is looked for).

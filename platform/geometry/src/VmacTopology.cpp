@@ -1,6 +1,5 @@
 #include "platform/geometry/VmacTopology.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/geometry/CoverageGeometry.h"

@@ -112,8 +112,8 @@ void DatasetLockService::EndOperation() {
 // others. A folder of the caller's choice only has to be a folder.
 bool DatasetLockService::FolderReady() const {
   std::error_code error;
-  if (folder_.has_parent_path()) fs::create_directories(folder_.parent_path(), error);
-  ::mkdir(folder_.c_str(), 0700);
+  if (folder_.has_parent_path()) fs::create_directories(folder_.parent_path(), error);  // writes: program state
+  ::mkdir(folder_.c_str(), 0700);  // writes: program state
   struct stat st {};
   if (!private_) return ::stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   return ::lstat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
@@ -126,7 +126,7 @@ bool DatasetLockService::FolderReady() const {
 int DatasetLockService::OpenLockFile(const std::string& key) const {
   const fs::path file = folder_ / EncodeName(key);
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // writes: program state
     if (fd >= 0) {
       struct stat st {};
       if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
@@ -134,7 +134,7 @@ int DatasetLockService::OpenLockFile(const std::string& key) const {
       return -1;
     }
     if (errno != ENOENT) return -1;
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);  // writes: program state
     if (fd >= 0) {
       struct stat folder {};
       if (!private_ && ::stat(folder_.c_str(), &folder) == 0 && (folder.st_mode & 022))

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
@@ -38,7 +37,7 @@ std::filesystem::path HomeFolder() {
 // points.
 int32_t NextRequestId(const std::filesystem::path& folder) {
   const auto file = folder / "last-request";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);  // writes: program state
   if (fd < 0) return 0;
   ::flock(fd, LOCK_EX);
   char buffer[32] = {};
@@ -69,7 +68,7 @@ std::filesystem::path JobSpoolFolder() {
 }
 
 bool AppendToJobLog(const std::filesystem::path& file, std::string_view text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);  // writes: program state
   if (fd < 0) return false;
   bool written = true;
   while (written && !text.empty()) {
@@ -137,24 +136,18 @@ int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& 
   // Only a folder made here is closed to others: a folder the user named
   // keeps the mode it has.
   std::error_code error;
-  if (std::filesystem::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);
+  if (std::filesystem::create_directories(folder, error)) ::chmod(folder.c_str(), 0700);  // writes: program state
   const int32_t id = NextRequestId(folder);
   if (id <= 0) return kJobSpoolFailed;
-  std::ostringstream out;
-  out << "Request: " << id << "\r\n"
-      << "Name: " << jobName << "\r\n"
-      << "Server: " << serverName << "\r\n"
-      << "Instance: " << serverInstance << "\r\n"
-      << "Type: " << serverType << "\r\n"
-      << "Login: " << userLogin << "\r\n"
-      << "Execution time: " << (executionTime.empty() ? "now" : executionTime) << "\r\n"
-      << "State: " << kQueuedJobState << "\r\n"
-      << "Commands:\r\n";
-  for (const auto& command : commands) out << command << "\r\n";
+  std::string out = "Request: " + std::to_string(id) + "\r\n" + "Name: " + jobName + "\r\n" + "Server: " + serverName +
+                    "\r\n" + "Instance: " + serverInstance + "\r\n" + "Type: " + serverType + "\r\n" + "Login: " + userLogin +
+                    "\r\n" + "Execution time: " + (executionTime.empty() ? "now" : executionTime) + "\r\n" +
+                    "State: " + std::string(kQueuedJobState) + "\r\n" + "Commands:\r\n";
+  for (const auto& command : commands) out += command + "\r\n";
   // Whole or not at all: whatever reads the spool never sees half a job.
   try {
     const auto job = folder / (std::to_string(id) + ".job");
-    workspace::WriteDoor::TextFile(job, job.filename().string(), true).WriteText(out.str());
+    workspace::WriteDoor::TextFile(job, job.filename().string(), true).WriteText(out);
   } catch (const workspace::WorkspaceError&) {
     return kJobSpoolFailed;
   }
@@ -268,8 +261,8 @@ std::vector<unsigned char> KeyForStoring(const std::filesystem::path& file) {
   struct stat info{};
   if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) return ReadKey(file);
   std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::filesystem::create_directories(file.parent_path(), error);  // writes: program state
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);  // writes: program state
   if (fd < 0) {
     if (errno == EEXIST) return ReadKey(file);
     KeyError(platform::rt::kPathNotFound, file, "cannot be created.");
@@ -279,7 +272,8 @@ std::vector<unsigned char> KeyForStoring(const std::filesystem::path& file) {
   const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!written) {
-    ::unlink(file.c_str());  // ours, made just now: no half-written key stays behind
+    // Ours, made just now: no half-written key stays behind.
+    ::unlink(file.c_str());  // writes: program state
     KeyError(platform::rt::kDeviceIOError, file, "cannot be written.");
   }
   return key;

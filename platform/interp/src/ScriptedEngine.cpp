@@ -105,7 +105,7 @@ CommandResult ScriptedEngine::Execute(std::string_view line) {
         variables_.erase(LCase(name));
     }
     for (const auto& [path, content] : rule->files_) {
-      std::ofstream out(files::ToNative(path), std::ios::binary | std::ios::trunc);
+      std::ofstream out(files::ToNative(path), std::ios::binary | std::ios::trunc);  // writes: test engine
       out << content;
       if (!out) {
         result.severity = 2;

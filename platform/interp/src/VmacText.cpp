@@ -1,7 +1,6 @@
 #include "VmacText.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "platform/interp/VmacEngine.h"

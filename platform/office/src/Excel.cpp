@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -547,7 +546,7 @@ std::string Sheet::Shown(int32_t row, int32_t column) const {
 
 void WriteXlsx(const Book& book, const std::filesystem::path& file) {
   const std::string path = file.string();
-  lxw_workbook* workbook = workbook_new(path.c_str());
+  lxw_workbook* workbook = workbook_new(path.c_str());  // writes: another program
   if (workbook == nullptr) Fail("The file " + path + " cannot be written.");
   // One format per distinct alignment and number format.
   std::map<std::pair<int32_t, std::string>, lxw_format*> formats;

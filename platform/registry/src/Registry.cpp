@@ -12,7 +12,6 @@
 #include <chrono>
 #include <thread>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -21,6 +20,7 @@
 #include "RegistryFormat.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Settings.h"
+#include "platform/rt/Numbers.h"
 
 namespace fs = std::filesystem;
 
@@ -76,9 +76,9 @@ class WriteLock {
   explicit WriteLock(fs::path path) : path_(std::move(path)) {
     for (int vanished = 0;; ++vanished) {
       created_ = false;
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);  // writes: program state
       if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // writes: program state
         if (fd_ < 0 && errno == EEXIST) {
           if (vanished == kAttempts) {
             struct stat link {};
@@ -106,10 +106,8 @@ class WriteLock {
         }
         if (Clock::now() >= deadline) {
           Close();
-          char seconds[32];
-          std::snprintf(seconds, sizeof seconds, "%g", wait);
           throw RegistryError(LockedFile(path_), 0,
-                              std::string("another process has been writing it for ") + seconds +
+                              "another process has been writing it for " + platform::rt::PlainDecimal(wait) +
                                   " seconds; the change is not written");
         }
         std::this_thread::sleep_for(pause);
@@ -128,7 +126,7 @@ class WriteLock {
 
   // Removes the lock file when this writer made it, then releases the lock.
   void Discard() {
-    if (created_ && fd_ >= 0) ::unlink(path_.c_str());
+    if (created_ && fd_ >= 0) ::unlink(path_.c_str());  // writes: program state
     Close();
   }
 
@@ -276,7 +274,7 @@ struct Registry::State {
     CheckWritable(target);
     std::error_code ec;
     fs::path parent = target.parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (!parent.empty()) fs::create_directories(parent, ec);  // writes: program state
     fs::path lockPath = target;
     lockPath += ".lock";
     WriteLock lock(lockPath);
@@ -319,7 +317,7 @@ struct Registry::State {
       loaded.reset();  // `tree` is ahead of the file
       std::error_code ec;
       fs::path parent = target.parent_path();
-      if (!parent.empty()) fs::create_directories(parent, ec);
+      if (!parent.empty()) fs::create_directories(parent, ec);  // writes: program state
       fs::path lockPath = target;
       lockPath += ".lock";
       auto lock = std::make_unique<WriteLock>(lockPath);
@@ -385,7 +383,8 @@ struct Registry::State {
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     fs::path temp = target;
     temp += ".tmp";
-    ::unlink(temp.c_str());  // left by a writer that died; we hold the lock
+    // Left by a writer that died; we hold the lock.
+    ::unlink(temp.c_str());  // writes: program state
     {
       // A new file gets the usual mode for new files; a replacement starts
       // private and takes the old file's owner and mode before it holds data.
@@ -395,11 +394,11 @@ struct Registry::State {
                              std::string(what) + " " + temp.filename().string() + " beside it: " + std::strerror(errno) +
                                  "; the registry is left as it was");
       };
-      Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));
+      Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));  // writes: program state
       if (fd.get() < 0) throw refused("cannot make");
       auto fail = [&](const char* what) {
         RegistryError error = refused(what);
-        ::unlink(temp.c_str());
+        ::unlink(temp.c_str());  // writes: program state
         throw error;
       };
       if (replacing) {
@@ -418,9 +417,9 @@ struct Registry::State {
       }
       if (::fsync(fd.get()) != 0) fail("cannot write");
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {  // writes: program state
       RegistryError error(file, 0, Errno("cannot replace"));
-      ::unlink(temp.c_str());
+      ::unlink(temp.c_str());  // writes: program state
       throw error;
     }
     fs::path parent = target.parent_path();

@@ -1,6 +1,5 @@
 #include "platform/rt/TextScan.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "AsciiChars.h"

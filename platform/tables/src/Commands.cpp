@@ -168,7 +168,7 @@ std::string General(double v) { return rt::PlainDecimal(v, 15); }
 // follows the one rule of names.
 ws::WriteDoor NewCoverage(const fs::path& target, std::string_view shown) {
   try {
-    return ws::WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, shown);
+    return ws::WriteDoor::NewDataset(target, ws::DatasetKind::Coverage, shown);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }

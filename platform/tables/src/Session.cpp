@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <charconv>
 #include <cctype>
 #include <fstream>
 #include <unordered_map>

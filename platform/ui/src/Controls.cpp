@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "Internal.h"
@@ -579,11 +578,7 @@ void ProgressBar::SetValue(double v) {
   value_ = v;
 }
 
-std::string ProgressBar::DisplayText() const {
-  std::ostringstream s;
-  s << value_;
-  return s.str();
-}
+std::string ProgressBar::DisplayText() const { return rt::FormatNumber(value_); }
 
 // ---------------------------------------------------------------- decoration, menus
 

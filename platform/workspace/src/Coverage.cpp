@@ -58,6 +58,16 @@ void CoverageSettings::Set(std::string_view key, std::string value) {
 
 // ---- Coverage ----
 
+namespace {
+
+// A coverage's files are written only through the door of a coverage, new or
+// changed: never into a grid, a TIN or a folder that holds no dataset.
+void RequireCoverageDoor(const WriteDoor& door) {
+  if (!door.Of(DatasetKind::Coverage)) throw WorkspaceError("Cannot write a coverage's files into " + door.Shown() + " through this door");
+}
+
+}  // namespace
+
 Coverage::Coverage(fs::path folder) : folder_(std::move(folder)) { CompletePendingUpdate(folder_); }
 
 bool Coverage::IsCoverage(const fs::path& folder) {
@@ -65,12 +75,11 @@ bool Coverage::IsCoverage(const fs::path& folder) {
 }
 
 Coverage Coverage::Create(const WriteDoor& door, const Extent& extent) {
-  if (!door.Makes(vmacnames::NameKind::Coverage)) throw WorkspaceError("Cannot make " + door.Shown() + " through this door");
+  if (!door.Makes(DatasetKind::Coverage)) throw WorkspaceError("Cannot make " + door.Shown() + " through this door");
   const fs::path& folder = door.Folder();
   std::error_code ec;
   if (fs::exists(folder, ec)) throw WorkspaceError(door.Shown() + " already exists");
-  if (!fs::create_directory(folder, ec) || ec)
-    throw WorkspaceError("Cannot create " + ShownPath(folder) + (ec ? ": " + ec.message() : std::string()));
+  MakeFolder(door, folder);
   Coverage coverage(folder);
   InfoTable tic;
   tic.AddItem(Item{"IDTIC", 4, 5, 'B', 0});
@@ -101,6 +110,7 @@ InfoTable Coverage::ReadTable(std::string_view extension) const {
 }
 
 void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, const InfoTable& table) const {
+  RequireCoverageDoor(door);
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
   // The table's writer refuses a file the door does not reach.
@@ -238,6 +248,7 @@ std::string HolderOf(const fs::path& file, std::string_view coverage) { return F
 }  // namespace
 
 void Coverage::WriteArcs(const WriteDoor& door, const std::vector<Arc>& arcs, GeometryForm form) const {
+  RequireCoverageDoor(door);
   const fs::path file = FileOf(folder_, "arc.geo");
   const std::string holder = HolderOf(file, door.Shown());
   if (form == GeometryForm::Compact)
@@ -248,6 +259,7 @@ void Coverage::WriteArcs(const WriteDoor& door, const std::vector<Arc>& arcs, Ge
 
 void Coverage::WriteArcs(const WriteDoor& door, const std::vector<ArcRecord>& arcs,
                          const std::function<void(const PointSink&)>& points) const {
+  RequireCoverageDoor(door);
   const fs::path file = FileOf(folder_, "arc.geo");
   const std::string holder = HolderOf(file, door.Shown());
   size_t count = 0;
@@ -318,6 +330,7 @@ std::string LabelsText(const std::vector<Label>& labels, const std::string& hold
 }  // namespace
 
 void Coverage::WriteLabels(const WriteDoor& door, const std::vector<Label>& labels, GeometryForm form) const {
+  RequireCoverageDoor(door);
   const fs::path file = FileOf(folder_, "lab.geo");
   const std::string holder = HolderOf(file, door.Shown());
   WriteFileAtomically(door, file, form == GeometryForm::Compact ? LabelsCompact(labels, holder) : LabelsText(labels, holder));
@@ -352,12 +365,14 @@ std::vector<Polygon> Coverage::ReadPolygons() const {
 }
 
 void Coverage::WritePolygons(const WriteDoor& door, const std::vector<Polygon>& polygons, GeometryForm form) const {
+  RequireCoverageDoor(door);
   const fs::path file = FileOf(folder_, "pal.geo");
   const std::string holder = HolderOf(file, door.Shown());
   WriteFileAtomically(door, file, form == GeometryForm::Compact ? PolygonsCompact(polygons, holder) : PolygonsText(polygons, holder));
 }
 
 void Coverage::WritePolygons(const WriteDoor& door, const FlatPolygons& polygons) const {
+  RequireCoverageDoor(door);
   size_t rings = 0, points = 0;
   for (const auto& p : polygons.polygons) rings += static_cast<size_t>(p.rings);
   for (int32_t n : polygons.ringSizes) points += static_cast<size_t>(n);
@@ -413,6 +428,7 @@ std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
 }
 
 void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass, const std::vector<Region>& regions) const {
+  RequireCoverageDoor(door);
   const fs::path file = FileOf(folder_, "reg" + std::string(subclass) + ".geo");
   TextOut out(HolderOf(file, door.Shown()));
   out << "REGIONS 1\n";
@@ -464,6 +480,7 @@ std::string SettingsText(const CoverageSettings& settings) {
 }  // namespace
 
 void Coverage::WriteSettings(const WriteDoor& door, const CoverageSettings& settings) const {
+  RequireCoverageDoor(door);
   auto path = FindChild(folder_, "cov.txt");
   WriteFileAtomically(door, path ? *path : folder_ / "cov.txt", SettingsText(settings));
 }

@@ -64,10 +64,8 @@ fs::path FolderAbove(const fs::path& path) {
 // there) through the door: each file by CopyFileAtomically, each folder as a
 // folder of its own; a link is copied as what it leads to.
 void CopyFolder(const WriteDoor& door, const fs::path& from, const fs::path& to) {
-  // The staging folder is the door's own; a folder below it is reached as its files are.
-  if (to != door.Folder()) CheckReached(door, to);
+  MakeFolder(door, to);
   std::error_code ec;
-  if (!fs::create_directory(to, ec) && ec) throw WorkspaceError("Cannot create " + ShownPath(to) + ": " + ec.message());
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path into = to / it->path().filename();
     std::error_code kind;
@@ -236,7 +234,8 @@ std::vector<std::string> TablesOfDataset(const fs::path& folder) {
 
 void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_view shown) {
   const std::string fail = "Cannot copy " + std::string(shown) + ": ";
-  if (!to.Makes(Grid::IsGrid(from) ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage))
+  const DatasetKind kind = Grid::IsGrid(from) ? DatasetKind::Grid : Tin::IsTin(from) && !Coverage::IsCoverage(from) ? DatasetKind::Tin : DatasetKind::Coverage;
+  if (!to.Makes(kind))
     throw WorkspaceError("Cannot copy " + std::string(shown) + " to " + to.Shown() + " through this door");
   DatasetFiles files = FilesOfDataset(from);
   try {

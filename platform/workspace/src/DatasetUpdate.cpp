@@ -286,7 +286,11 @@ fs::path StagingFolder(const fs::path& target, std::string_view shown) {
   }
   CheckWritable(target);
   RemoveAbandonedTemporaries(target.parent_path());
-  return TemporaryPathFor(target);
+  // The name is this process's and given out once; what lies there was left
+  // by a process of the same number that died.
+  fs::path staging = TemporaryPathFor(target);
+  fs::remove_all(staging, ec);
+  return staging;
 }
 
 namespace {

@@ -95,7 +95,7 @@ Grid Grid::Read(const fs::path& folder) {
 }
 
 void Grid::Write(const WriteDoor& door) const {
-  if (!door.Makes(vmacnames::NameKind::Grid)) throw WorkspaceError("Cannot write a grid into " + door.Shown() + " through this door");
+  if (!door.Makes(DatasetKind::Grid)) throw WorkspaceError("Cannot write a grid into " + door.Shown() + " through this door");
   if (cells.size() != static_cast<size_t>(ncols) * static_cast<size_t>(nrows))
     throw WorkspaceError("Grid cells do not match its size");
   // What the reader would refuse is never written (a number that is no
@@ -106,8 +106,7 @@ void Grid::Write(const WriteDoor& door) const {
         throw WorkspaceError("Cannot write the grid " + door.Shown() + ": " + CellPlace(i, ncols) + ": " + *why);
   const fs::path file = door.Folder() / "w001001.tdf";
   CheckReached(door, file);
-  std::error_code ec;
-  fs::create_directory(door.Folder(), ec);
+  MakeFolder(door, door.Folder());
   TextOut out(FileHolder(file.filename().string(), door.Shown()), cells.size() * 12);
   out << "GRID 1\nTYPE " << (isInteger ? "INTEGER" : "FLOAT") << "\nCELLSIZE " << cellSize << "\nORIGIN " << xmin
       << ' ' << ymin << "\nSIZE " << ncols << ' ' << nrows << "\nCELLS\n";

@@ -28,11 +28,10 @@ Tin Tin::Read(const fs::path& folder) {
 }
 
 void Tin::Write(const WriteDoor& door) const {
-  if (!door.Makes(vmacnames::NameKind::Coverage)) throw WorkspaceError("Cannot write a TIN into " + door.Shown() + " through this door");
+  if (!door.Makes(DatasetKind::Tin)) throw WorkspaceError("Cannot write a TIN into " + door.Shown() + " through this door");
   const fs::path file = door.Folder() / "tin.tdf";
   CheckReached(door, file);
-  std::error_code ec;
-  fs::create_directory(door.Folder(), ec);
+  MakeFolder(door, door.Folder());
   TextOut out(FileHolder(file.filename().string(), door.Shown()), nodes.size() * 60);
   out << "TIN 1\n";
   for (const auto& n : nodes) out << n.x << ' ' << n.y << ' ' << n.z << '\n';

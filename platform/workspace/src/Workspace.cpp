@@ -52,23 +52,8 @@ bool Workspace::IsWorkspace(const fs::path& folder) {
 }
 
 Workspace Workspace::Create(const fs::path& folder) {
-  std::error_code ec;
-  if (IsWorkspace(folder)) throw WorkspaceError(folder.string() + " is a workspace already");
-  if (fs::exists(folder, ec) && !IsFolder(folder)) throw WorkspaceError(folder.string() + " is a file");
-  // A workspace goes where a text file may: never inside a dataset or an
-  // info folder, and into no read-only folder, whoever the user is.
-  if (auto dataset = DatasetOfFile(folder / "info"))
-    throw WorkspaceError("Cannot create " + folder.string() + ": it would lie in " + *dataset);
-  fs::path made = folder;
-  while (!made.empty() && !fs::exists(made, ec) && made.has_relative_path()) made = made.parent_path();
-  if (!made.empty() && made != folder && IsFolder(made))
-    if (std::string why = ReadOnlyReason(made / "x"); !why.empty())
-      throw WorkspaceError("Cannot create " + folder.string() + ": " + why);
-  if (IsFolder(folder))
-    if (std::string why = ReadOnlyReason(folder / "info"); !why.empty())
-      throw WorkspaceError("Cannot create " + folder.string() + ": " + why);
-  fs::create_directories(folder / "info", ec);
-  if (ec) throw WorkspaceError("Cannot create " + folder.string() + ": " + ec.message());
+  const WriteDoor door = WriteDoor::NewWorkspace(folder, folder.string());
+  MakeFolder(door, folder / "info");
   return Workspace(folder);
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "AtomicWrite.h"
+#include "Entries.h"
 #include "Staging.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Text.h"
@@ -39,9 +40,26 @@ WriteDoor::WriteDoor(Kind kind, fs::path target, std::string_view shown)
   }
 }
 
+vmacnames::NameKind NameRuleOf(DatasetKind kind) {
+  return kind == DatasetKind::Grid || kind == DatasetKind::Stack ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage;
+}
+
+namespace {
+
+// The kind of dataset a folder holds; none for a folder that holds none.
+std::optional<DatasetKind> KindOfFolder(const fs::path& folder) {
+  if (Coverage::IsCoverage(folder)) return DatasetKind::Coverage;
+  if (Grid::IsGrid(folder)) return DatasetKind::Grid;
+  if (Tin::IsTin(folder)) return DatasetKind::Tin;
+  if (IsFile(folder / "stk.tdf")) return DatasetKind::Stack;
+  return std::nullopt;
+}
+
+}  // namespace
+
 WriteDoor::WriteDoor(WriteDoor&& other) noexcept
     : kind_(other.kind_),
-      made_(other.made_),
+      dataset_(other.dataset_),
       target_(std::move(other.target_)),
       staging_(std::move(other.staging_)),
       shown_(std::move(other.shown_)),
@@ -73,10 +91,9 @@ void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
   }
 }
 
-WriteDoor WriteDoor::NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
-                                bool mayReplace) {
+WriteDoor WriteDoor::NewDataset(const fs::path& target, DatasetKind kind, std::string_view shown, bool mayReplace) {
   WriteDoor door(Kind::NewDataset, target, shown);
-  door.made_ = kind;
+  door.dataset_ = kind;
   CheckOutputPlace(target, door.shown_);
   // A dataset whose deletion a dead process left switched is gone first.
   DeletionPending(target);
@@ -88,7 +105,7 @@ WriteDoor WriteDoor::NewDataset(const fs::path& target, vmacnames::NameKind kind
   // The one name rule, as the forms and the engine's commands ask it; a
   // dataset replaced keeps the name it has.
   if (!existing || !mayReplace)
-    if (auto why = vmacnames::NewNameProblem(kind, target.filename().string())) throw WorkspaceError(*why);
+    if (auto why = vmacnames::NewNameProblem(NameRuleOf(kind), target.filename().string())) throw WorkspaceError(*why);
   // The name is held before it is looked at again: another making it now,
   // in any letter case, has made it by then or given up.
   door.name_ = std::make_unique<NameHold>(target, door.shown_);
@@ -122,6 +139,7 @@ WriteDoor WriteDoor::Change(const fs::path& folder, std::string_view shown, std:
   WriteDoor door(Kind::Change, folder, shown);
   door.Hold(folder, verb);
   CheckDatasetWritable(folder, verb, door.shown_);
+  door.dataset_ = KindOfFolder(folder);
   return door;
 }
 
@@ -129,6 +147,7 @@ WriteDoor WriteDoor::Delete(const fs::path& folder, std::string_view shown) {
   WriteDoor door(Kind::Delete, folder, shown);
   door.Hold(folder, "delete");
   CheckDatasetWritable(folder, "delete", door.shown_);
+  door.dataset_ = KindOfFolder(folder);
   return door;
 }
 
@@ -161,6 +180,24 @@ WriteDoor WriteDoor::DeleteFile(const fs::path& file, std::string_view shown) {
     if (auto dataset = DatasetOfFile(file)) throw WorkspaceError(fail + "it is a file of " + *dataset + "; kill the dataset instead");
   if (inInfo) door.Hold(holder, "delete");
   if (std::string why = FileReadOnlyReason(file); !why.empty()) throw WorkspaceError(fail + why);
+  return door;
+}
+
+WriteDoor WriteDoor::NewWorkspace(const fs::path& folder, std::string_view shown) {
+  WriteDoor door(Kind::NewWorkspace, folder, shown);
+  const std::string& named = door.shown_;
+  std::error_code ec;
+  if (Workspace::IsWorkspace(folder)) throw WorkspaceError(named + " is a workspace already");
+  if (fs::exists(folder, ec) && !IsFolder(folder)) throw WorkspaceError(named + " is a file");
+  // A workspace goes where a text file may: never inside a dataset or an
+  // info folder, and into no read-only folder, whoever the user is.
+  if (auto dataset = DatasetOfFile(folder / "info")) throw WorkspaceError("Cannot create " + named + ": it would lie in " + *dataset);
+  fs::path made = folder;
+  while (!made.empty() && !fs::exists(made, ec) && made.has_relative_path()) made = made.parent_path();
+  if (!made.empty() && made != folder && IsFolder(made))
+    if (std::string why = ReadOnlyReason(made / "x"); !why.empty()) throw WorkspaceError("Cannot create " + named + ": " + why);
+  if (IsFolder(folder))
+    if (std::string why = ReadOnlyReason(folder / "info"); !why.empty()) throw WorkspaceError("Cannot create " + named + ": " + why);
   return door;
 }
 
@@ -203,6 +240,7 @@ bool WriteDoor::Reaches(const fs::path& file) const {
       return SameEntry(file, target_);
     case Kind::Delete:
     case Kind::DeleteFile:
+    case Kind::NewWorkspace:  // its folders only (MakeFolder)
       break;
   }
   return false;
@@ -218,6 +256,17 @@ void WriteDoor::Remove() const {
   std::error_code ec;
   if (!fs::remove(target_, ec) || ec)
     throw WorkspaceError("Cannot delete " + shown_ + ": " + (ec ? ec.message() : std::string("it is gone")));
+}
+
+void MakeFolder(const WriteDoor& door, const fs::path& folder) {
+  const fs::path& own = door.Folder();
+  bool reached = false;
+  if (door.GetKind() == WriteDoor::Kind::NewDataset) reached = SameEntry(folder, own) || LiesIn(folder, own);
+  if (door.GetKind() == WriteDoor::Kind::NewWorkspace) reached = SameEntry(folder, own) || SameEntry(folder, own / "info");
+  if (!reached) throw WorkspaceError("Cannot create " + ShownPath(folder) + ": it is no folder of " + door.Shown() + ", whose door was opened");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw WorkspaceError("Cannot create " + ShownPath(folder) + ": " + ec.message());
 }
 
 void DeleteTableFile(const WriteDoor& door) { door.Remove(); }

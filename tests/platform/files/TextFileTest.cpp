@@ -20,25 +20,6 @@ using varnell::testing::ErrorNumberOf;
 
 class TextFileTest : public TempTree {};
 
-TEST_F(TextFileTest, WritesCrLfAndAppends) {
-  {
-    TextStream out = TextStream::Open(R"(C:\DATA\Out.txt)", IOMode::ForWriting, true);
-    out.WriteLine("first");
-    out.Write("se");
-    out.WriteLine("cond");
-    out.WriteLine();
-    out.Close();
-  }
-  EXPECT_EQ(Get("data/Out.txt"), "first\r\nsecond\r\n\r\n");
-  {
-    TextStream out = TextStream::Open(R"(c:\data\out.TXT)", IOMode::ForAppending);
-    out.WriteLine("third");
-  }  // closed by the destructor
-  EXPECT_EQ(Get("data/Out.txt"), "first\r\nsecond\r\n\r\nthird\r\n");
-  TextStream::Open(R"(C:\data\out.txt)", IOMode::ForWriting).WriteLine("new");
-  EXPECT_EQ(Get("data/Out.txt"), "new\r\n");
-}
-
 TEST_F(TextFileTest, ReadsCrLfAndLfLines) {
   struct Case {
     std::string bytes;
@@ -63,7 +44,6 @@ TEST_F(TextFileTest, ReadsCrLfAndLfLines) {
   EXPECT_EQ(in.ReadAll(), "two\n");
   EXPECT_TRUE(in.AtEndOfStream());
   EXPECT_EQ(ErrorNumberOf([&] { in.ReadLine(); }), platform::rt::kInputPastEnd);
-  EXPECT_EQ(ErrorNumberOf([&] { in.WriteLine("x"); }), platform::rt::kBadFileMode);
   in.Close();
   EXPECT_EQ(ErrorNumberOf([&] { in.AtEndOfStream(); }), platform::rt::kBadFileMode);
 }
@@ -113,19 +93,14 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {
                                                            std::filesystem::perms::group_read);
   struct Case {
     const char* path;
-    IOMode mode;
-    bool create;
     platform::rt::ErrorNumber error;
   } cases[] = {
-      {R"(C:\data\missing.txt)", IOMode::ForReading, true, platform::rt::kFileNotFound},
-      {R"(C:\data\missing.txt)", IOMode::ForAppending, false, platform::rt::kFileNotFound},
-      {R"(C:\nofolder\x.txt)", IOMode::ForWriting, true, platform::rt::kPathNotFound},
-      {R"(C:\data\ro.txt)", IOMode::ForWriting, true, platform::rt::kPermissionDenied},
-      {R"(C:\data\ro.txt)", IOMode::ForAppending, true, platform::rt::kPermissionDenied},
-      {R"(C:\data)", IOMode::ForReading, false, platform::rt::kPermissionDenied},
+      {R"(C:\data\missing.txt)", platform::rt::kFileNotFound},
+      {R"(C:\nofolder\x.txt)", platform::rt::kPathNotFound},
+      {R"(C:\data)", platform::rt::kPermissionDenied},
   };
   for (const auto& tc : cases)
-    EXPECT_EQ(ErrorNumberOf([&] { TextStream::Open(tc.path, tc.mode, tc.create); }), tc.error) << tc.path;
+    EXPECT_EQ(ErrorNumberOf([&] { TextStream::Open(tc.path, IOMode::ForReading); }), tc.error) << tc.path;
   EXPECT_EQ(Get("data/ro.txt"), "keep\r\n");
   EXPECT_EQ(ReadLines(R"(C:\data\RO.txt)"), std::vector<std::string>{"keep"});
 }

@@ -233,7 +233,7 @@ TEST(DatasetUpdate, AReplacerKilledAtAnyStepLeavesTheOldDatasetOrTheNewOne) {
       Put(info / "tgt.xtr.tdf", "old xtr");
       const bool killed = KilledAtStep(step, [&] {
         SetFolderExchangeHook(way.exchange);
-        WriteDoor door = WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt", true);
+        WriteDoor door = WriteDoor::NewDataset(tgt, DatasetKind::Coverage, "tgt", true);
         Coverage::Create(door);
         Put(door.Folder() / "arc.geo", "new arcs");
         Put(door.Folder() / "aat.tdf", "new aat");
@@ -267,7 +267,7 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
   const fs::path target = t.Ws() / "pj";
   pid_t writer = 0;
   bool killed = KilledAtStep(1, [&] {
-    WriteDoor door = WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, "pj");
+    WriteDoor door = WriteDoor::NewDataset(target, DatasetKind::Coverage, "pj");
     fs::create_directory(door.Folder());
     Put(door.Folder() / "arc.geo", "ARCS 1\n");
     door.Publish();
@@ -285,7 +285,7 @@ TEST(DatasetUpdate, StagingFoldersOfKilledWritersAreRemovedWhenTheNextDatasetIsS
     fs::create_directory(t.Ws() / old);
     Put(t.Ws() / old / "arc.geo", "ARCS 1\n");
   }
-  const WriteDoor next = WriteDoor::NewDataset(t.Ws() / "other", vmacnames::NameKind::Coverage, "other");
+  const WriteDoor next = WriteDoor::NewDataset(t.Ws() / "other", DatasetKind::Coverage, "other");
   EXPECT_FALSE(fs::exists(next.Folder()));
   // The killed writer's held name is gone too; the next's is held.
   EXPECT_EQ(Names(t.Ws()),
@@ -358,7 +358,7 @@ TEST(DatasetHold, AWaiterForADatasetThatIsReplacedHoldsTheNewOne) {
     DatasetHold hold(target);
     writerHolds.set_value();
     replace.get_future().wait();
-    WriteDoor door = WriteDoor::NewDataset(target, vmacnames::NameKind::Coverage, "roads", true);
+    WriteDoor door = WriteDoor::NewDataset(target, DatasetKind::Coverage, "roads", true);
     Coverage::Create(door);
     door.Publish();
   });
@@ -457,7 +457,7 @@ TEST(DatasetUpdate, ADeleterKilledAtAnyStepLeavesTheWholeDatasetOrNone) {
       EXPECT_EQ(Leftovers(tgt), List{});
       DeleteDataset(WriteDoor::Delete(tgt, "tgt"));
     } else {
-      EXPECT_NO_THROW(WriteDoor::NewDataset(tgt, vmacnames::NameKind::Coverage, "tgt"));
+      EXPECT_NO_THROW(WriteDoor::NewDataset(tgt, DatasetKind::Coverage, "tgt"));
     }
     EXPECT_EQ(Names(t.Ws()), List{"info"});
     EXPECT_EQ(Names(info), List{});

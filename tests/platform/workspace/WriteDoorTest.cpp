@@ -29,7 +29,6 @@ namespace write_door {
 
 namespace fs = std::filesystem;
 using namespace platform::workspace;
-using vmacnames::NameKind;
 
 // A file is written only with a door: the atomic writer takes one, and no
 // door is made but through its rules (docs/architecture.md, "Writing").
@@ -142,8 +141,8 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
   };
   const auto entries = Entries(ws);
   for (const Case& c : cases) {
-    for (const NameKind kind : {NameKind::Coverage, NameKind::Grid}) {
-      const bool grid = kind == NameKind::Grid;
+    for (const DatasetKind kind : {DatasetKind::Coverage, DatasetKind::Grid}) {
+      const bool grid = kind == DatasetKind::Grid;
       SCOPED_TRACE(std::string(grid ? "grid " : "coverage ") + c.name);
       const bool taken = grid ? c.grid : c.coverage;
       const auto forms = grid ? vmacnames::CheckGridName("Output", c.name) : vmacnames::CheckCoverName("Output", c.name);
@@ -171,7 +170,7 @@ TEST(WriteDoor, ANewDatasetsNameGoesByTheFormsRule) {
   // named).
   NewCoverage(ws / "cd");
   fs::rename(ws / "cd", ws / "c d");
-  EXPECT_NO_THROW((void)WriteDoor::NewDataset(ws / "c d", NameKind::Coverage, "c d", true));
+  EXPECT_NO_THROW((void)WriteDoor::NewDataset(ws / "c d", DatasetKind::Coverage, "c d", true));
 }
 
 // A door lets its writers write only the files of its place: a text file's
@@ -187,7 +186,7 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
   NewCoverage(ws / "c");
   const WriteDoor text = WriteDoor::TextFile(ws / "a.txt", "a.txt", true);
   const WriteDoor change = WriteDoor::Change(ws / "c", "c");
-  const WriteDoor fresh = WriteDoor::NewDataset(ws / "n", NameKind::Coverage, "n");
+  const WriteDoor fresh = WriteDoor::NewDataset(ws / "n", DatasetKind::Coverage, "n");
   fs::create_directory(fresh.Folder());
   const WriteDoor table = WriteDoor::NewTable(ws / "t", "t");
   struct Case {
@@ -277,13 +276,13 @@ TEST(WriteDoor, TheFormatWritersWriteOnlyWhereTheirDoorReaches) {
   NewCoverage(ws / "src");
   struct Writer {
     std::string file;
-    NameKind kind;  // of the new dataset it writes (a TIN is named as a coverage)
+    DatasetKind kind;  // of the new dataset it writes
     std::function<void(const WriteDoor&)> write;
   };
   const std::vector<Writer> writers = {
-      {"w001001.tdf", NameKind::Grid, [&](const WriteDoor& door) { grid.Write(door); }},
-      {"tin.tdf", NameKind::Coverage, [&](const WriteDoor& door) { tin.Write(door); }},
-      {"tic.tdf", NameKind::Coverage, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "src", door, "src"); }},
+      {"w001001.tdf", DatasetKind::Grid, [&](const WriteDoor& door) { grid.Write(door); }},
+      {"tin.tdf", DatasetKind::Tin, [&](const WriteDoor& door) { tin.Write(door); }},
+      {"tic.tdf", DatasetKind::Coverage, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "src", door, "src"); }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.file);
@@ -317,6 +316,44 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
   return out;
 }
 
+// A folder is made only where its door reaches: in a new dataset's staging
+// folder, or a new workspace's folder and its info folder; never through a
+// door that changes or deletes a dataset, nor a text file's.
+TEST(WriteDoor, AFolderIsMadeOnlyWhereItsDoorReaches) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  Workspace::Create(ws);
+  NewCoverage(ws / "c");
+  const WriteDoor fresh = WriteDoor::NewDataset(ws / "n", DatasetKind::Coverage, "n");
+  const WriteDoor space = WriteDoor::NewWorkspace(root / "w2", "w2");
+  const WriteDoor change = WriteDoor::Change(ws / "c", "c");
+  const WriteDoor text = WriteDoor::TextFile(ws / "a.txt", "a.txt", true);
+  struct Case {
+    const WriteDoor* door;
+    fs::path folder;
+    bool made;
+  };
+  const std::vector<Case> cases = {
+      {&fresh, fresh.Folder(), true},        {&fresh, fresh.Folder() / "sub" / "deeper", true},
+      {&fresh, ws / "m", false},             {&fresh, ws / "c" / "sub", false},
+      {&space, root / "w2" / "info", true},  {&space, root / "w2" / "other", false},
+      {&change, ws / "c" / "sub", false},    {&text, ws / "a.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    if (c.made)
+      EXPECT_NO_THROW(MakeFolder(*c.door, c.folder));
+    else
+      EXPECT_THROW(MakeFolder(*c.door, c.folder), WorkspaceError);
+    EXPECT_EQ(fs::is_directory(c.folder), c.made);
+  }
+  // A workspace is made through its door, which refuses what its rules refuse.
+  EXPECT_TRUE(Workspace::IsWorkspace(root / "w2"));
+  EXPECT_THROW(WriteDoor::NewWorkspace(root / "w2", "w2"), WorkspaceError);
+  EXPECT_THROW(Workspace::Create(ws / "c" / "inner"), WorkspaceError);
+  EXPECT_FALSE(fs::exists(ws / "c" / "inner"));
+}
+
 // A whole dataset is written only through the door of a new dataset of its
 // own kind: a grid never into a coverage, new or changed, nor a coverage
 // made under a grid's name rule. Through any other door each writer refuses
@@ -332,28 +369,32 @@ TEST(WriteDoor, AWholeDatasetIsWrittenOnlyThroughTheDoorOfItsKind) {
   varnell::testing::NewGrid(ws / "g", grid);
   Tin tin;
   tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+  varnell::testing::NewTin(ws / "t", tin);
   struct Writer {
     std::string name;
-    NameKind kind;  // of the new dataset it writes; a TIN is named as a coverage
+    DatasetKind kind;  // of the new dataset it writes
     std::function<void(const WriteDoor&)> write;
   };
   const std::vector<Writer> writers = {
-      {"grid", NameKind::Grid, [&](const WriteDoor& door) { grid.Write(door); }},
-      {"TIN", NameKind::Coverage, [&](const WriteDoor& door) { tin.Write(door); }},
-      {"coverage", NameKind::Coverage, [&](const WriteDoor& door) { (void)Coverage::Create(door); }},
-      {"copy of c", NameKind::Coverage, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "c", door, "c"); }},
-      {"copy of g", NameKind::Grid, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "g", door, "g"); }},
+      {"grid", DatasetKind::Grid, [&](const WriteDoor& door) { grid.Write(door); }},
+      {"TIN", DatasetKind::Tin, [&](const WriteDoor& door) { tin.Write(door); }},
+      {"coverage", DatasetKind::Coverage, [&](const WriteDoor& door) { (void)Coverage::Create(door); }},
+      {"copy of c", DatasetKind::Coverage, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "c", door, "c"); }},
+      {"copy of g", DatasetKind::Grid, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "g", door, "g"); }},
+      {"copy of t", DatasetKind::Tin, [&](const WriteDoor& door) { CopyDatasetFiles(ws / "t", door, "t"); }},
   };
   struct Door {
     std::string name;
-    std::optional<NameKind> made;  // the kind of a new dataset's door
+    std::optional<DatasetKind> made;  // the kind of a new dataset's door
     std::function<WriteDoor()> open;
   };
   const std::vector<Door> doors = {
-      {"new coverage", NameKind::Coverage, [&] { return WriteDoor::NewDataset(ws / "n", NameKind::Coverage, "n"); }},
-      {"new grid", NameKind::Grid, [&] { return WriteDoor::NewDataset(ws / "n", NameKind::Grid, "n"); }},
+      {"new coverage", DatasetKind::Coverage, [&] { return WriteDoor::NewDataset(ws / "n", DatasetKind::Coverage, "n"); }},
+      {"new grid", DatasetKind::Grid, [&] { return WriteDoor::NewDataset(ws / "n", DatasetKind::Grid, "n"); }},
+      {"new TIN", DatasetKind::Tin, [&] { return WriteDoor::NewDataset(ws / "n", DatasetKind::Tin, "n"); }},
       {"change of c", std::nullopt, [&] { return WriteDoor::Change(ws / "c", "c"); }},
       {"change of g", std::nullopt, [&] { return WriteDoor::Change(ws / "g", "g"); }},
+      {"change of t", std::nullopt, [&] { return WriteDoor::Change(ws / "t", "t"); }},
   };
   for (const Writer& w : writers)
     for (const Door& d : doors) {
@@ -383,6 +424,13 @@ TEST(WriteDoor, ACoveragesWritersWriteOnlyThroughItsDoor) {
   Workspace::Create(ws);
   const Coverage c = NewCoverage(ws / "c");
   NewCoverage(ws / "d");
+  Grid grid;
+  grid.ncols = grid.nrows = 1;
+  grid.cells = {1.0};
+  varnell::testing::NewGrid(ws / "g", grid);
+  Tin tin;
+  tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+  varnell::testing::NewTin(ws / "t", tin);
   InfoTable table;
   table.AddItem({"ID", 4, 5, 'B', 0});
   const std::vector<Arc> arcs = {{1, 1, 2, 0, 0, 1, {{0, 0}, {1, 0}}}};
@@ -394,31 +442,42 @@ TEST(WriteDoor, ACoveragesWritersWriteOnlyThroughItsDoor) {
   settings.Set("clean", "1");
   struct Writer {
     std::string file;
-    std::function<void(const WriteDoor&)> write;
+    std::function<void(const Coverage&, const WriteDoor&)> write;
   };
   const std::vector<Writer> writers = {
-      {"aat.tdf", [&](const WriteDoor& door) { c.WriteTable(door, "aat", table); }},
-      {"bnd.tdf", [&](const WriteDoor& door) { c.WriteExtent(door, {0, 0, 1, 1}); }},
-      {"arc.geo", [&](const WriteDoor& door) { c.WriteArcs(door, arcs); }},
-      {"arc.geo", [&](const WriteDoor& door) { c.WriteArcs(door, arcs, GeometryForm::Compact); }},
+      {"aat.tdf", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteTable(door, "aat", table); }},
+      {"bnd.tdf", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteExtent(door, {0, 0, 1, 1}); }},
+      {"arc.geo", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteArcs(door, arcs); }},
+      {"arc.geo", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteArcs(door, arcs, GeometryForm::Compact); }},
       {"arc.geo",
-       [&](const WriteDoor& door) {
-         c.WriteArcs(door, records, [&](const PointSink& sink) { sink(points.data(), points.size()); });
+       [&](const Coverage& cov, const WriteDoor& door) {
+         cov.WriteArcs(door, records, [&](const PointSink& sink) { sink(points.data(), points.size()); });
        }},
-      {"lab.geo", [&](const WriteDoor& door) { c.WriteLabels(door, {{1, {0.2, 0.2}}}); }},
-      {"pal.geo", [&](const WriteDoor& door) { c.WritePolygons(door, polygons); }},
-      {"pal.geo", [&](const WriteDoor& door) { c.WritePolygons(door, flat); }},
-      {"reglakes.geo", [&](const WriteDoor& door) { c.WriteRegions(door, "lakes", {{1, {polygons[0].rings}}}); }},
-      {"cov.txt", [&](const WriteDoor& door) { c.WriteSettings(door, settings); }},
+      {"lab.geo", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteLabels(door, {{1, {0.2, 0.2}}}); }},
+      {"pal.geo", [&](const Coverage& cov, const WriteDoor& door) { cov.WritePolygons(door, polygons); }},
+      {"pal.geo", [&](const Coverage& cov, const WriteDoor& door) { cov.WritePolygons(door, flat); }},
+      {"reglakes.geo", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteRegions(door, "lakes", {{1, {polygons[0].rings}}}); }},
+      {"cov.txt", [&](const Coverage& cov, const WriteDoor& door) { cov.WriteSettings(door, settings); }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.file);
     const auto before = Files(ws);
-    EXPECT_THROW(w.write(WriteDoor::TextFile(ws / "a.txt", "a.txt", true)), WorkspaceError);
-    EXPECT_THROW(w.write(WriteDoor::Delete(ws / "c", "c")), WorkspaceError);
-    EXPECT_THROW(w.write(WriteDoor::Change(ws / "d", "d")), WorkspaceError);
+    EXPECT_THROW(w.write(c, WriteDoor::TextFile(ws / "a.txt", "a.txt", true)), WorkspaceError);
+    EXPECT_THROW(w.write(c, WriteDoor::Delete(ws / "c", "c")), WorkspaceError);
+    EXPECT_THROW(w.write(c, WriteDoor::Change(ws / "d", "d")), WorkspaceError);
+    // Nor into a grid or a TIN through the door that changes it, nor into a
+    // new grid or TIN: a coverage's files go only to a coverage.
+    for (const char* other : {"g", "t"}) {
+      EXPECT_THROW(w.write(Coverage(ws / other), WriteDoor::Change(ws / other, other)), WorkspaceError) << other;
+      for (const DatasetKind kind : {DatasetKind::Grid, DatasetKind::Tin}) {
+        const WriteDoor made = WriteDoor::NewDataset(ws / "n", kind, "n");
+        fs::create_directory(made.Folder());
+        EXPECT_THROW(w.write(Coverage(made.Folder()), made), WorkspaceError);
+        EXPECT_FALSE(fs::exists(made.Folder() / w.file));
+      }
+    }
     EXPECT_EQ(Files(ws), before);
-    w.write(WriteDoor::Change(ws / "c", "c"));
+    w.write(c, WriteDoor::Change(ws / "c", "c"));
     EXPECT_TRUE(fs::exists(ws / "c" / w.file));
   }
   const auto before = Files(ws);

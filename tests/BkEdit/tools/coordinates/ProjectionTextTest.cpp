@@ -11,6 +11,7 @@
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/files/WholeFile.h"
+#include "platform/geometry/Projection.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/ScriptedUser.h"
@@ -219,6 +220,70 @@ TEST_F(ProjectionTextTest, RefusesTextThatWouldMakeExtraLines) {
     choice.rows = {{3, "0"}, {4, "0"}};
     c.change(choice);
     EXPECT_THROW(BuildProjectionCommands(ProjectionWizard::Project, choice), ProjectionTextError) << c.what;
+  }
+}
+
+// The form takes a number it writes into the projection text exactly when
+// the engine reads it: "1,000" and "1D3" (which the Basic conversions take)
+// pass neither. Each text is put in the zone, the radius row and an angle's
+// row; what is taken is worked out by hand.
+TEST_F(ProjectionTextTest, TheFormTakesANumberExactlyWhenTheEngineDoes) {
+  struct Case {
+    const char* field;  // "zone", "radius" or "angle"
+    const char* text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"zone", "10", true},        {"zone", "1E1", true},          {"zone", "1D1", false},
+      {"zone", "10,0", false},     {"zone", "&HA", false},         {"radius", "6370997", true},
+      {"radius", "6.370997e6", true}, {"radius", "6,370,997", false}, {"radius", "6370997D0", false},
+      {"angle", "29 30 00.0", true}, {"angle", "2.95e1", true},    {"angle", "29,5", false},
+      {"angle", "29D0 30", false}, {"angle", "1,000", false},
+  };
+  // What the engine makes of the lines of a projection text: read, then
+  // mapped to PROJ.
+  auto engineTakes = [](const std::vector<std::string>& lines) {
+    try {
+      (void)platform::geometry::ToProj(platform::geometry::ParseProjection(lines));
+      return true;
+    } catch (const platform::geometry::GeometryError&) {
+      return false;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    const std::string field = c.field;
+    ProjectionChoice choice =
+        ToRoads(field == "zone" ? texts::Numbered(2173) : field == "radius" ? texts::Numbered(2129) : texts::Numbered(2073));
+    std::vector<std::string> engine;
+    if (field == "zone") {
+      choice.zone = c.text;
+      choice.parameterCount = 2;
+      choice.rows = {{3, "0"}, {4, "0"}};
+      choice.inputSpheroid = "GRS1980";
+      choice.hasSpheroid = true;
+      engine = {"PROJECTION UTM", "UNITS meters", std::string("ZONE ") + c.text, "SPHEROID GRS1980", "PARAMETERS"};
+    } else if (field == "radius") {
+      choice.parameterCount = 3;
+      choice.rows = {{2, c.text}, {3, "-100 00 00.0"}, {4, "0"}, {5, "0"}};
+      engine = {"PROJECTION Mollweide", "UNITS meters", std::string("PARAMETERS ") + c.text + " " + c.text, "-100 00 00.0"};
+    } else {
+      choice.parameterCount = 7;
+      choice.rows = {{2, c.text}, {3, "45 30 00.0"}, {4, "-96 00 00.0"}, {5, "23 00 00.0"},
+                     {6, "0"},    {7, "0"},          {8, "0"},           {9, "0"}};
+      choice.inputSpheroid = "CLARKE1866";
+      choice.hasSpheroid = true;
+      engine = {"PROJECTION Albers", "UNITS meters", "SPHEROID CLARKE1866", "PARAMETERS", c.text,
+                "45 30 00.0",        "-96 00 00.0",  "23 00 00.0",         "0",          "0"};
+    }
+    bool formTakes = true;
+    try {
+      (void)BuildProjectionCommands(ProjectionWizard::Project, choice);
+    } catch (const ProjectionTextError&) {
+      formTakes = false;
+    }
+    EXPECT_EQ(formTakes, c.taken);
+    EXPECT_EQ(engineTakes(engine), c.taken);
   }
 }
 

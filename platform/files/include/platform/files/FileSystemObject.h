@@ -1,8 +1,9 @@
 #pragma once
-// The file-system object: file and folder tests, text streams, copying and
-// deleting, on Windows-form paths. Failures are platform::rt::RuntimeError with
-// the platform's numbers: 53 file not found, 58 file already exists, 70
-// permission denied, 76 path not found.
+// The file-system object: file and folder tests and text streams for reading,
+// on Windows-form paths. It writes, copies and deletes nothing: what the
+// programs write goes through the workspace's doors (platform/workspace/
+// WriteDoor.h). Failures are platform::rt::RuntimeError with the platform's
+// numbers: 53 file not found, 70 permission denied, 76 path not found.
 
 #include <filesystem>
 #include <string>
@@ -21,8 +22,7 @@ enum FileAttribute : int {
   kDirectory = 16,
 };
 
-// The read-only bit is the owner's write permission: set when it is missing.
-// A read-only file cannot be opened for writing or deleted without force (70),
+// The read-only bit is the owner's write permission: set when it is missing,
 // whoever runs the program.
 class File {
  public:
@@ -31,8 +31,6 @@ class File {
   std::string Name() const;
   const std::filesystem::path& NativePath() const { return native_; }
   int Attributes() const;
-  // Only the read-only bit can be changed.
-  void SetAttributes(int attributes);
   TextStream OpenAsTextStream(IOMode mode = IOMode::ForReading) const;
 
  private:
@@ -46,7 +44,6 @@ class Folder {
   std::string Name() const;
   const std::filesystem::path& NativePath() const { return native_; }
   int Attributes() const;
-  void SetAttributes(int attributes);
 
  private:
   std::filesystem::path native_;
@@ -62,20 +59,7 @@ class FileSystemObject {
   File GetFile(std::string_view path) const;      // 53 when missing
   Folder GetFolder(std::string_view path) const;  // 76 when missing
 
-  TextStream OpenTextFile(std::string_view path, IOMode mode = IOMode::ForReading,
-                          bool create = false) const;
-  // 58 when the file exists and overwrite is false.
-  TextStream CreateTextFile(std::string_view path, bool overwrite = true) const;
-
-  // The source's last component may hold wildcards; the destination is then a
-  // folder. A destination ending in "\" is a folder. 53 when no source file
-  // (76 when its folder is missing), 76 when the destination folder is missing,
-  // 58 when the target exists and overwrite is false, 70 when the target is
-  // read-only or the source itself.
-  void CopyFile(std::string_view source, std::string_view destination, bool overwrite = true) const;
-  // The last component may hold wildcards. 53 when nothing matches; 70 for a
-  // read-only file unless force. 76 when the folder is missing.
-  void DeleteFile(std::string_view fileSpec, bool force = false) const;
+  TextStream OpenTextFile(std::string_view path, IOMode mode = IOMode::ForReading) const;
 
   // Names (not paths) in a folder matching the pattern's last component,
   // sorted without regard to case: "C:\data\*.txt". Folders only when asked.

@@ -1,10 +1,9 @@
 #pragma once
-// Text files as the system's code reads and writes them: lines end in CR LF
-// when written; CR LF or LF are accepted when read. Text is kept as bytes; a
-// file opened for reading is read through ReadTextFile (a byte-order mark at
-// its start is passed over).
+// Text files as the system's code reads them: CR LF or LF end a line. Text is
+// kept as bytes; a file is read through ReadTextFile (a byte-order mark at its
+// start is passed over). Nothing here writes: a text file is written through
+// the workspace's door (platform/workspace/WriteDoor.h: WriteText, TextAppend).
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,20 +14,19 @@
 
 namespace platform::files {
 
-enum class IOMode { ForReading = 1, ForWriting = 2, ForAppending = 8 };
+// Reading is the one mode.
+enum class IOMode { ForReading = 1 };
 
-// An open text file. Errors are platform::rt::RuntimeError: 62 (input past end
-// of file) for reading past the end, 54 (bad file mode) for reading a stream
-// opened for writing or the reverse, or for any use after Close.
+// A text file open for reading. Errors are platform::rt::RuntimeError: 62
+// (input past end of file) for reading past the end, 54 (bad file mode) for
+// any use after Close.
 class TextStream {
  public:
-  // Opens a Windows-form path. ForReading: 53 when the file is missing.
-  // ForWriting truncates, ForAppending appends; both create the file when
-  // `create` is true, else 53 when it is missing. 76 when the folder is missing,
-  // 70 when the file is read-only (for writing) or cannot be opened.
-  static TextStream Open(std::string_view windowsPath, IOMode mode, bool create = false);
+  // Opens a Windows-form path: 53 when the file is missing, 76 when the
+  // folder is missing, 70 when it cannot be read (a folder).
+  static TextStream Open(std::string_view windowsPath, IOMode mode);
   // The same on a Linux path.
-  static TextStream OpenNative(const std::filesystem::path& file, IOMode mode, bool create = false);
+  static TextStream OpenNative(const std::filesystem::path& file, IOMode mode);
 
   TextStream(TextStream&& other) noexcept;
   TextStream& operator=(TextStream&& other) noexcept;
@@ -41,24 +39,17 @@ class TextStream {
   bool AtEndOfStream();
   // The rest of the file as it is.
   std::string ReadAll();
-  void Write(std::string_view text);
-  // text followed by CR LF.
-  void WriteLine(std::string_view text = {});
   void Close();
   // 1-based number of the line the stream is on.
   long Line() const { return line_; }
 
  private:
-  TextStream(std::FILE* file, IOMode mode) : file_(file), mode_(mode) {}
   explicit TextStream(TextFileContent content);
   void RequireReading();
-  void RequireWriting();
   std::string_view Rest() const { return text_->Text().substr(at_); }
 
-  std::FILE* file_ = nullptr;                // writing and appending
-  std::unique_ptr<TextFileContent> text_;    // reading: the file's text
-  size_t at_ = 0;                            // reading: where the next line starts
-  IOMode mode_ = IOMode::ForReading;
+  std::unique_ptr<TextFileContent> text_;  // the file's text; none once closed
+  size_t at_ = 0;                          // where the next line starts
   long line_ = 1;
 };
 

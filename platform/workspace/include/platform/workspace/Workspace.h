@@ -378,8 +378,10 @@ class Workspace {
   const fs::path& Folder() const { return folder_; }
 
   static bool IsWorkspace(const fs::path& folder);
-  // Makes the folder (and its parents) and its info folder. Throws
-  // WorkspaceError when a workspace or a file of that name exists.
+  // Makes the folder (and its parents) and its info folder through the door
+  // of a new workspace (WriteDoor::NewWorkspace), which applies its rules.
+  // Throws WorkspaceError when a workspace or a file of that name exists, or
+  // the place may not take one.
   static Workspace Create(const fs::path& folder);
 
   // Datasets of each kind, in name order without regard to case.

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,14 +33,24 @@ namespace fs = std::filesystem;
 class DatasetHold;
 class NameHold;
 
+// What a door's dataset is: a new one's kind, as its door was opened for; of
+// one changed or deleted, what its folder holds (Coverage::IsCoverage,
+// Grid::IsGrid, Tin::IsTin, a stack's stk.tdf, in that order). A TIN is named
+// by a coverage's rule, but is a kind of its own.
+enum class DatasetKind { Coverage, Grid, Tin, Stack };
+
+// The name rule of a new dataset of the kind: a TIN's is a coverage's, a
+// stack's a grid's.
+vmacnames::NameKind NameRuleOf(DatasetKind kind);
+
 class WriteDoor {
  public:
-  enum class Kind { NewDataset, NewTable, Change, Delete, TextFile, DatasetFile, DeleteFile };
+  enum class Kind { NewDataset, NewTable, Change, Delete, TextFile, DatasetFile, DeleteFile, NewWorkspace };
 
-  // A new dataset of the kind (vmacnames::NameKind::Coverage, Grid) at
-  // target, the workspace folder followed by its name, written in a staging
-  // folder (Folder(), not made) and put in place whole by Publish. A name
-  // the kind's rule refuses is refused with NewNameProblem's message
+  // A new dataset of the kind at target, the workspace folder followed by
+  // its name, written in a staging folder (Folder(), not made) and put in
+  // place whole by Publish. A name the kind's rule (NameRuleOf) refuses is
+  // refused with NewNameProblem's message
   // ("Invalid coverage name 'c d': it holds a blank, ..."). Something of
   // that name is refused ("<shown> already exists") unless mayReplace; a
   // dataset replaced is held and must be writable, and takes the new one in
@@ -47,7 +58,7 @@ class WriteDoor {
   // names to, from here to Publish: another door of that name in any case
   // waits for this one ("Waiting for roads: another process is making it"),
   // then finds it taken. The door is of that kind of dataset only (Makes).
-  static WriteDoor NewDataset(const fs::path& target, vmacnames::NameKind kind, std::string_view shown,
+  static WriteDoor NewDataset(const fs::path& target, DatasetKind kind, std::string_view shown,
                               bool mayReplace = false);
   // A new INFO table named by target, the workspace folder followed by its
   // name ("<ws>/t4", "<ws>/roads.xcode"); Target() is its file
@@ -57,9 +68,12 @@ class WriteDoor {
   // read-only rule of its file.
   static WriteDoor NewTable(const fs::path& target, std::string_view shown);
   // An existing dataset changed in place (its files, its stand-alone
-  // tables). `verb` words the refusal: "Cannot <verb> <shown>: <why>".
+  // tables). `verb` words the refusal: "Cannot <verb> <shown>: <why>". The
+  // door is of the kind the folder holds (Of); of none when it holds no
+  // dataset, and then no writer of a kind takes it.
   static WriteDoor Change(const fs::path& folder, std::string_view shown, std::string_view verb = "change");
-  // An existing dataset deleted with all of its files (DeleteDataset).
+  // An existing dataset deleted with all of its files (DeleteDataset); the
+  // door is of the kind the folder holds, as Change's.
   static WriteDoor Delete(const fs::path& folder, std::string_view shown);
   // A text file written or replaced as a whole (a listing, an unloaded
   // table, a copy of a file): never a dataset nor a file inside one or in an
@@ -73,6 +87,10 @@ class WriteDoor {
   // dataset file above; any file inside a coverage, grid, TIN or stack
   // folder is refused (kill the dataset instead).
   static WriteDoor DeleteFile(const fs::path& file, std::string_view shown);
+  // A new workspace at folder (Workspace::Create): not a workspace already
+  // nor a file; where a text file may go, never inside a dataset or an info
+  // folder; into no read-only folder, whoever the user is.
+  static WriteDoor NewWorkspace(const fs::path& folder, std::string_view shown);
 
   WriteDoor(WriteDoor&& other) noexcept;
   WriteDoor& operator=(WriteDoor&&) = delete;
@@ -98,8 +116,12 @@ class WriteDoor {
   // dataset is written into another's folder, nor made as one kind under
   // the name and rules of another: Coverage::Create and CopyDatasetFiles of a
   // coverage a coverage's, Grid::Write and CopyDatasetFiles of a grid a
-  // grid's; Tin::Write a coverage's, as a TIN is named by a coverage's rule.
-  bool Makes(vmacnames::NameKind kind) const { return kind_ == Kind::NewDataset && made_ == kind; }
+  // grid's, Tin::Write and CopyDatasetFiles of a TIN a TIN's.
+  bool Makes(DatasetKind kind) const { return kind_ == Kind::NewDataset && dataset_ == kind; }
+  // Whether this is the door of a dataset of the kind: a new one it makes,
+  // or one it changes or deletes. A coverage's writers take only the door of
+  // a coverage, so that no coverage file is written into a grid or a TIN.
+  bool Of(DatasetKind kind) const { return dataset_ == kind; }
 
   // A new dataset: its staging folder, flushed, becomes the target (or
   // takes the place of the one replaced). WorkspaceError when it cannot.
@@ -115,7 +137,7 @@ class WriteDoor {
   WriteDoor(Kind kind, fs::path target, std::string_view shown);
   void Hold(const fs::path& folder, std::string_view verb);
   Kind kind_;
-  vmacnames::NameKind made_ = vmacnames::NameKind::Coverage;  // of a new dataset
+  std::optional<DatasetKind> dataset_;  // of a new, changed or deleted dataset
   fs::path target_;
   fs::path staging_;
   std::string shown_;
@@ -129,6 +151,12 @@ class WriteDoor {
 // tables as one (RemoveDataset, DatasetUpdate.h). WorkspaceError "Cannot
 // delete <shown>: <why>".
 void DeleteDataset(const WriteDoor& door);
+
+// Makes a folder the door reaches, and the folders above it up to the door's
+// own: a new dataset's staging folder or a folder in it, a new workspace's
+// folder and its info folder. A folder that is there already is kept.
+// WorkspaceError "Cannot create <folder>: <why>".
+void MakeFolder(const WriteDoor& door, const fs::path& folder);
 
 // Deletes a table's file (a DatasetFile door with the verb "delete").
 void DeleteTableFile(const WriteDoor& door);
