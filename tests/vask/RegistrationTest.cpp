@@ -149,8 +149,8 @@ TEST_F(RegistrationTest, AnotherProcessCreatesAndCallsTheServer) {
   ASSERT_EQ(Regsvr(""), 0);
   const std::filesystem::path out = dir_ / "out.txt";
   const std::string command = "VARNELL_REGISTRY='" + file_.string() +
-                              "' VARNELL_ENGINE=scripted timeout 120 '" + kAutomate.string() +
-                              "' Varnell.Vask Command '&type hi' -- GetVariable junk > '" +
+                              "' VARNELL_ENGINE=vmac timeout 120 '" + kAutomate.string() +
+                              "' Varnell.Vask Command '&sv junk = 12' -- GetVariable junk > '" +
                               out.string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -159,18 +159,19 @@ TEST_F(RegistrationTest, AnotherProcessCreatesAndCallsTheServer) {
   std::getline(in, severity);
   std::getline(in, value);
   EXPECT_EQ(severity, "0");
-  EXPECT_EQ(value, "undefined variable");
+  EXPECT_EQ(value, "12");
 }
 
 // A console host checks its settings at its start: an engine that names none
 // stops automate there, naming the setting and what it may hold, before it
 // creates an object (an interpreter that does not start in a console host
-// that did not check: VaskTest).
+// that did not check: VaskTest). The tests' scripted engine is none of a
+// program's.
 TEST_F(RegistrationTest, ConsoleHostRefusesAnEngineThatNamesNoneAtItsStart) {
   ASSERT_EQ(Regsvr(""), 0);
   const std::filesystem::path out = dir_ / "out.txt";
   const std::filesystem::path err = dir_ / "err.txt";
-  const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' VARNELL_ENGINE=none timeout 120 '" +
+  const std::string command = "VARNELL_REGISTRY='" + file_.string() + "' VARNELL_ENGINE=scripted timeout 120 '" +
                               kAutomate.string() + "' Varnell.Vask Command 'w C:\\ws' -- GetVariable junk > '" +
                               out.string() + "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
@@ -180,8 +181,8 @@ TEST_F(RegistrationTest, ConsoleHostRefusesAnEngineThatNamesNoneAtItsStart) {
   std::ifstream console(err);
   std::string line;
   std::getline(console, line);
-  EXPECT_EQ(line, "automate: VARNELL_ENGINE='none': names no interpreter engine; set it to vmac (the default) or "
-                  "scripted (for tests only), or unset it");
+  EXPECT_EQ(line, "automate: VARNELL_ENGINE='scripted': names no interpreter engine; set it to vmac (the default), or "
+                  "unset it");
 }
 
 TEST_F(RegistrationTest, ModuleStaysLoadedOnceAnObjectHasExisted) {

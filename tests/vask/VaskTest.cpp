@@ -17,7 +17,7 @@
 #include "platform/com/Creation.h"
 #include "platform/com/DispatchError.h"
 #include "platform/com/Library.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/interp/tsvaskapi.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <string>
 
-#include "platform/interp/ScriptedEngine.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Text.h"
 
@@ -16,7 +15,6 @@ namespace platform::interp {
 
 std::unique_ptr<Engine> MakeEngine(std::string_view name) {
   const std::string key = rt::LCase(name);
-  if (key == "scripted") return std::make_unique<ScriptedEngine>();
   if (key.empty() || key == "vmac") {
     auto engine = std::make_unique<VmacEngine>();
     engine->KeepRelatesInSettings();

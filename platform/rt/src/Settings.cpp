@@ -37,7 +37,7 @@ std::optional<std::string> CheckDrives(const std::string& value) {
 
 std::optional<std::string> CheckEngine(const std::string& value) {
   const std::string name = LCase(value);
-  if (name == "vmac" || name == "scripted") return std::nullopt;
+  if (name == "vmac") return std::nullopt;
   return "names no interpreter engine";
 }
 
@@ -87,7 +87,7 @@ constexpr SettingRule kSettings[] = {
     {"VARNELL_DRIVES", CheckDrives,
      "write entries NAME=/absolute/root separated by \";\", such as C=/srv/c;\\\\server\\share=/srv/share "
      "(docs/files.md), or unset it"},
-    {"VARNELL_ENGINE", CheckEngine, "set it to vmac (the default) or scripted (for tests only), or unset it"},
+    {"VARNELL_ENGINE", CheckEngine, "set it to vmac (the default), or unset it"},
     {"VARNELL_LOCKS", CheckFolder, "name a folder by its absolute path, or unset it for the default (docs/settings.md)"},
     {"VARNELL_DECIMAL_SEPARATOR", CheckSeparator, "set it to . or , or unset it to take the locale's"},
     {"VARNELL_RUN_WAIT", CheckSeconds, "give the seconds to wait, such as 30 (the default), or unset it"},

@@ -20,7 +20,7 @@
 #include "platform/host/Collection.h"
 #include "platform/host/GisData.h"
 #include "platform/interp/Engine.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/rt/Locale.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/strings/VaskStrings.h"

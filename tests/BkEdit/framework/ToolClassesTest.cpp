@@ -11,7 +11,7 @@
 #include "bkedit/framework/ToolPlaceholder.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Library.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/host/Catalog.h"
 #include "platform/host/Collection.h"
 #include "platform/host/HelpCalls.h"

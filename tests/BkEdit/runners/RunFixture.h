@@ -14,7 +14,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Library.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/ScriptedUser.h"
 

@@ -33,7 +33,7 @@
 #include "platform/host/ToolHost.h"
 #include "platform/host/ToolInterfaces.h"
 #include "platform/interp/Engine.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/registry/Registry.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Lists.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/interp/Engine.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/interp/tsvaskapi.h"
 
 using platform::interp::ListKind;

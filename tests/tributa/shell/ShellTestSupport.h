@@ -17,7 +17,7 @@
 #include "VaskLibrary.h"
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/registry/Registry.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Ui.h"

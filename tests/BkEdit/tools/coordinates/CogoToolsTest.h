@@ -25,7 +25,7 @@
 #include "platform/host/Collection.h"
 #include "platform/host/Names.h"
 #include "platform/host/ToolInterfaces.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/ui/Ui.h"
 #include "platform/workspace/Workspace.h"
 

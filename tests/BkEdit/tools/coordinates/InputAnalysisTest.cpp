@@ -12,7 +12,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"

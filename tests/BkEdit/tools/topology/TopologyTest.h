@@ -38,7 +38,7 @@
 #include "platform/host/Names.h"
 #include "platform/host/ToolHost.h"
 #include "platform/host/ToolInterfaces.h"
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"

@@ -4,8 +4,9 @@
 //
 // One engine serves the process between the first TS_Initialize and the last
 // TS_Exit. By default it is made from VARNELL_ENGINE: "vmac" (or unset) gives
-// the Vmac engine, "scripted" a scripted engine without rules. Tests install
-// their own engine, or make TS_Initialize fail, with ScopedEngine.
+// the Vmac engine, the only one a program has. Tests install their own engine
+// (the scripted engine of tests/support), or make TS_Initialize fail, with
+// ScopedEngine.
 
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ class Engine {
   virtual std::optional<std::vector<std::string>> GetList(ListKind kind, std::string_view arguments) = 0;
 };
 
-// Makes an engine for a name as VARNELL_ENGINE gives it ("vmac", "scripted");
+// Makes an engine for a name as VARNELL_ENGINE gives it ("vmac", or empty);
 // nullptr for an unknown name.
 std::unique_ptr<Engine> MakeEngine(std::string_view name);
 

@@ -9,7 +9,7 @@
  * more reference when it runs already) and TS_Exit gives a reference back; the
  * interpreter stops, and its state is lost, when the last reference is given
  * back. The engine behind the functions is chosen by VARNELL_ENGINE ("vmac",
- * the default, or "scripted"); tests install their own (platform/interp/Engine.h).
+ * the default and only one); tests install their own (platform/interp/Engine.h).
  *
  * Texts are zero-terminated byte strings. Every text that comes back through a
  * caller's buffer is cut to fit it (TS_VALUE_BUFFER_SIZE bytes with the zero,

@@ -1,4 +1,4 @@
-#include "platform/interp/ScriptedEngine.h"
+#include "ScriptedEngine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,7 +105,7 @@ CommandResult ScriptedEngine::Execute(std::string_view line) {
         variables_.erase(LCase(name));
     }
     for (const auto& [path, content] : rule->files_) {
-      std::ofstream out(files::ToNative(path), std::ios::binary | std::ios::trunc);  // writes: test engine
+      std::ofstream out(files::ToNative(path), std::ios::binary | std::ios::trunc);
       out << content;
       if (!out) {
         result.severity = 2;

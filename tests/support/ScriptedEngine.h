@@ -1,6 +1,6 @@
 #pragma once
-// A scripted engine for tests: it records every call in order and answers from
-// rules the test gives. Without a rule a command gets severity 0 and no
+// A scripted engine for tests (the test support's, never a program's): it
+// records every call in order and answers from rules the test gives. Without a rule a command gets severity 0 and no
 // messages, a variable is undefined, a property unknown and a list empty.
 //
 //   auto engine = std::make_shared<ScriptedEngine>();
