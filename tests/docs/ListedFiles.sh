@@ -27,3 +27,24 @@ listed_files() {
     for (i = 1; i <= n; ++i) { f = files[i]; gsub(/[ `]/, "", f); if (f != "") print kind "|" f }
   }' <<<"$table"
 }
+
+# An awk function for the checks' programs (awk "$code_awk"'...'): the code of
+# a source line with its comments blanked. A block comment may span lines:
+# `block` carries it to the next line; a program resets it at each file's
+# first line (FNR == 1 { block = 0 }).
+code_awk='
+function code_of(line,   out, start, end) {
+  out = ""
+  while (line != "") {
+    if (block) {
+      end = index(line, "*/")
+      if (end == 0) { line = ""; break }
+      line = substr(line, end + 2); block = 0; continue
+    }
+    start = index(line, "/*")
+    if (start == 0) { out = out line; break }
+    out = out substr(line, 1, start - 1); line = substr(line, start + 2); block = 1
+  }
+  sub(/\/\/.*$/, "", out)
+  return out
+}'

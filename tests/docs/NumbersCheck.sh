@@ -29,23 +29,11 @@ files=()
 while IFS= read -r f; do files+=("$f"); done < <(our_sources "$source")
 [ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
 
-found=$(cd "$source" && awk '
+found=$(cd "$source" && awk "$code_awk"'
   FNR == 1 { block = 0 }
   {
-    line = $0
     # Block comments, then line comments, then string literals are blanked.
-    out = ""
-    while (line != "") {
-      if (block) {
-        end = index(line, "*/")
-        if (end == 0) { line = ""; break }
-        line = substr(line, end + 2); block = 0; continue
-      }
-      start = index(line, "/*")
-      if (start == 0) { out = out line; break }
-      out = out substr(line, 1, start - 1); line = substr(line, start + 2); block = 1
-    }
-    sub(/\/\/.*$/, "", out)
+    out = code_of($0)
     formats = out
     gsub(/"([^"\\]|\\.)*"/, "\"\"", out)
     # The benchmarks and fuzz targets write their reports and fixtures as

@@ -27,7 +27,7 @@ done < <(our_sources "$source")
 [ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
 
 # Each write by own means: "file:line|kind|what" (kind empty when unmarked).
-found=$(cd "$source" && awk '
+found=$(cd "$source" && awk "$code_awk"'
   FNR == 1 { block = 0 }
   {
     raw = $0
@@ -35,18 +35,7 @@ found=$(cd "$source" && awk '
     kind = ""
     if (match(raw, /\/\/ writes: .*$/)) { kind = substr(raw, RSTART + 11); sub(/[ \t]+$/, "", kind) }
     # Block comments, then line comments, then string literals are blanked.
-    line = raw; out = ""
-    while (line != "") {
-      if (block) {
-        end = index(line, "*/")
-        if (end == 0) { line = ""; break }
-        line = substr(line, end + 2); block = 0; continue
-      }
-      start = index(line, "/*")
-      if (start == 0) { out = out line; break }
-      out = out substr(line, 1, start - 1); line = substr(line, start + 2); block = 1
-    }
-    sub(/\/\/.*$/, "", out)
+    out = code_of(raw)
     modes = out
     gsub(/"([^"\\]|\\.)*"/, "\"\"", out)
     what = ""
