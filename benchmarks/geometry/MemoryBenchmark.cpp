@@ -124,11 +124,11 @@ uintmax_t FolderBytes(const fs::path& folder) {
   return bytes;
 }
 
-void PeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command, bool crossings = false) {
-  const long vertices = static_cast<long>(state.range(0));
-  const fs::path source = LineCoverage(vertices, crossings);
+// Runs command on a fresh copy of source each iteration, in a child; the
+// child's peak memory (negative when the command failed, the benchmark then
+// marked so).
+long long PeakOnCopies(benchmark::State& state, const fs::path& source, const std::function<void(const fs::path&)>& command) {
   const fs::path work = Shared().path / "work";
-  const double coverage = static_cast<double>(FolderBytes(source));
   long long peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -141,6 +141,14 @@ void PeakPerVertex(benchmark::State& state, const std::function<void(const fs::p
       break;
     }
   }
+  return peak;
+}
+
+void PeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command, bool crossings = false) {
+  const long vertices = static_cast<long>(state.range(0));
+  const fs::path source = LineCoverage(vertices, crossings);
+  const double coverage = static_cast<double>(FolderBytes(source));
+  const long long peak = PeakOnCopies(state, source, command);
   const long long empty = ChildPeak([] {});
   const double n = static_cast<double>(vertices);
   state.counters["peak_rss_per_vertex"] = static_cast<double>(peak) / n;
@@ -194,20 +202,8 @@ fs::path Lattice(long n) {
 void PolygonPeakPerVertex(benchmark::State& state, const std::function<void(const fs::path&)>& command) {
   const long n = static_cast<long>(state.range(0));
   const fs::path source = Lattice(n);
-  const fs::path work = Shared().path / "work";
   const double vertices = 4.0 * static_cast<double>(n) * static_cast<double>(n + 1);
-  long long peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(work);
-    fs::copy(source, work, fs::copy_options::recursive);
-    state.ResumeTiming();
-    peak = ChildPeak([&] { command(work); });
-    if (peak < 0) {
-      state.SkipWithError("the command failed");
-      break;
-    }
-  }
+  const long long peak = PeakOnCopies(state, source, command);
   const long long empty = ChildPeak([] {});
   state.counters["arcs"] = vertices / 2;
   state.counters["peak_rss_per_vertex"] = static_cast<double>(peak) / vertices;
