@@ -82,14 +82,26 @@ long long ChildPeak(const std::function<void()>& work) {
   return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
-// The line coverage of `vertices` vertices, built (nodes, lengths, AAT); made
-// once, in a child, so that this process stays small. With crossings, ten
+// The coverage `cover` of the arcs that arcsOf gives, built (nodes, lengths,
+// AAT); made once, in a child, so that this process stays small.
+fs::path BuiltCoverage(const fs::path& cover, const std::function<std::vector<ws::Arc>()>& arcsOf) {
+  if (fs::exists(cover)) return cover;
+  const long long made = ChildPeak([&] {
+    const std::vector<ws::Arc> arcs = arcsOf();
+    auto door = ws::WriteDoor::NewDataset(cover, ws::DatasetKind::Coverage, cover.filename().string());
+    ws::Coverage::Create(door).WriteArcs(door, arcs);
+    door.Publish();
+    geo::BuildLines(cover);
+  });
+  if (made < 0) throw std::runtime_error("Cannot make the coverage " + cover.string());
+  return cover;
+}
+
+// The line coverage of `vertices` vertices (BuiltCoverage). With crossings, ten
 // straight arcs of two vertices run across all the strips, so that clean
 // has every arc to cut ten times.
 fs::path LineCoverage(long vertices, bool crossings = false) {
-  fs::path cover = Shared().path / ("lines" + std::to_string(vertices) + (crossings ? "x" : ""));
-  if (fs::exists(cover)) return cover;
-  long long made = ChildPeak([&] {
+  return BuiltCoverage(Shared().path / ("lines" + std::to_string(vertices) + (crossings ? "x" : "")), [&] {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> step(-0.3, 0.3);
     std::vector<ws::Arc> arcs;
@@ -108,13 +120,8 @@ fs::path LineCoverage(long vertices, bool crossings = false) {
       const double x = 50.5 + 100.0 * k;
       arcs.push_back(ws::Arc{static_cast<int>(arcs.size() + 1), 0, 0, 0, 0, 0, {{x, -5.0}, {x, 10.0 * static_cast<double>(count)}}});
     }
-    auto door = ws::WriteDoor::NewDataset(cover, ws::DatasetKind::Coverage, cover.filename().string());
-    ws::Coverage::Create(door).WriteArcs(door, arcs);
-    door.Publish();
-    geo::BuildLines(cover);
+    return arcs;
   });
-  if (made < 0) throw std::runtime_error("Cannot make the coverage " + cover.string());
-  return cover;
 }
 
 uintmax_t FolderBytes(const fs::path& folder) {
@@ -175,9 +182,7 @@ void BM_BuildPeak(benchmark::State& state) {
 // A lattice of n x n unit squares whose every side is an arc of two
 // vertices (2n(n+1) arcs): the polygon commands' case, many short arcs.
 fs::path Lattice(long n) {
-  fs::path cover = Shared().path / ("lattice" + std::to_string(n));
-  if (fs::exists(cover)) return cover;
-  long long made = ChildPeak([&] {
+  return BuiltCoverage(Shared().path / ("lattice" + std::to_string(n)), [&] {
     std::vector<ws::Arc> arcs;
     auto add = [&](double x0, double y0, double x1, double y1) {
       arcs.push_back(ws::Arc{static_cast<int>(arcs.size() + 1), 0, 0, 0, 0, 0, {{x0, y0}, {x1, y1}}});
@@ -188,13 +193,8 @@ fs::path Lattice(long n) {
         add(b, a, b + 1, a);  // along a row
         add(a, b, a, b + 1);  // along a column
       }
-    auto door = ws::WriteDoor::NewDataset(cover, ws::DatasetKind::Coverage, cover.filename().string());
-    ws::Coverage::Create(door).WriteArcs(door, arcs);
-    door.Publish();
-    geo::BuildLines(cover);
+    return arcs;
   });
-  if (made < 0) throw std::runtime_error("Cannot make the coverage " + cover.string());
-  return cover;
 }
 
 // Peak memory of a polygon command on the lattice of state.range(0) squares a

@@ -12,6 +12,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Library.h"
 #include "ScriptedEngine.h"
+#include "ToolsNotRun.h"
 #include "platform/host/Catalog.h"
 #include "platform/host/Collection.h"
 #include "platform/host/HelpCalls.h"
@@ -471,14 +472,7 @@ TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
 // topology (MAPJOIN). With the scripted interpreter, which gives no list,
 // nothing changes: no box, every option.
 TEST_F(ToolClassesTest, EveryToolSaysAsItOpensWhetherTheEngineRunsIt) {
-  const std::map<std::string, std::string> notRun = {
-      {"BkAddCogoItems", "ADDCOGOATT"},        {"BkAdjust", "ADJUST"},
-      {"BkCalculateCogoAttributes", "ARCCOGO"}, {"BkCalculateLegalArea", "LOTAREA"},
-      {"BkCleanRegions", "REGIONCLEAN"},        {"BkCreateCenterlines", "CENTERLINE"},
-      {"BkDissolveRegions", "REGIONDISSOLVE"},  {"BkFindBuildingConflicts", "FINDCONFLICTS"},
-      {"BkLineCovToRegions", "REGIONCLASS"},    {"BkLineCovToRoutes", "ARCROUTE"},
-      {"BkNewCogoCoverages", "CREATECOGO"},     {"BkPolyCovToRegions", "POLYREGION"},
-      {"BkRegionToPolyCov", "REGIONPOLY"},      {"BkSimplifyBuildings", "BUILDINGSIMPLIFY"}};
+  const auto& notRun = varnell::testing::ToolsTheEngineDoesNotRun();
   ASSERT_EQ(platform::com::ServerLibrary(std::filesystem::path(VARNELL_LIB_DIR) / "libvask.so").RegisterServer(),
             platform::com::kOk);
   for (const bool vmac : {true, false}) {

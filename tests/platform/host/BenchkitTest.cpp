@@ -21,6 +21,7 @@
 
 #include "NewDatasets.h"
 #include "TempFolder.h"
+#include "ToolsNotRun.h"
 #include "platform/host/ToolHost.h"
 #include "platform/registry/Registry.h"
 #include "platform/workspace/Workspace.h"
@@ -109,14 +110,7 @@ TEST_F(BenchkitTest, ListsAllToolsOfTheLibrary) {
   bool clean = false, redefine = false;
   // The tools the embedded interpreter does not run are marked with its
   // reason, a fifth field; the others have four.
-  const std::map<std::string, std::string> notRun = {
-      {"BkAddCogoItems", "ADDCOGOATT"},        {"BkAdjust", "ADJUST"},
-      {"BkCalculateCogoAttributes", "ARCCOGO"}, {"BkCalculateLegalArea", "LOTAREA"},
-      {"BkCleanRegions", "REGIONCLEAN"},        {"BkCreateCenterlines", "CENTERLINE"},
-      {"BkDissolveRegions", "REGIONDISSOLVE"},  {"BkFindBuildingConflicts", "FINDCONFLICTS"},
-      {"BkLineCovToRegions", "REGIONCLASS"},    {"BkLineCovToRoutes", "ARCROUTE"},
-      {"BkNewCogoCoverages", "CREATECOGO"},     {"BkPolyCovToRegions", "POLYREGION"},
-      {"BkRegionToPolyCov", "REGIONPOLY"},      {"BkSimplifyBuildings", "BUILDINGSIMPLIFY"}};
+  const auto& notRun = varnell::testing::ToolsTheEngineDoesNotRun();
   size_t marked = 0;
   for (auto line : lines) {
     const std::string className = line.substr(0, line.find('\t'));
