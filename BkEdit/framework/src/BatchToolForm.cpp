@@ -72,6 +72,13 @@ double MetricOrDefine(int32_t number, double designTwips) {
   }
 }
 
+// Where a column's cell stands in a row of cells, or none when the row is shorter.
+std::optional<std::size_t> CellIndex(const TextList& cells, GridColumn column) {
+  const int number = ColumnNumber(column);
+  if (number < 1 || static_cast<std::size_t>(number) > cells.size()) return std::nullopt;
+  return static_cast<std::size_t>(number - 1);
+}
+
 }  // namespace
 
 void SelectAllText(ui::Control& control) {
@@ -85,13 +92,14 @@ void SelectAllText(ui::Control& control) {
   }
 }
 
-std::string RowCell(const TextList& cells, std::size_t k) {
-  return k >= 1 && k <= cells.size() ? cells[k - 1] : std::string();
+std::string RowCell(const TextList& cells, GridColumn column) {
+  const std::optional<std::size_t> k = CellIndex(cells, column);
+  return k ? cells[*k] : std::string();
 }
 
-std::string RowCell(const TextList& cells, GridColumn column) {
-  const int number = ColumnNumber(column);
-  return number >= 1 ? RowCell(cells, static_cast<std::size_t>(number)) : std::string();
+std::string* FindRowCell(TextList& cells, GridColumn column) {
+  const std::optional<std::size_t> k = CellIndex(cells, column);
+  return k ? &cells[*k] : nullptr;
 }
 
 bool BatchToolForm::CheckInputBox(ui::TextBox& box, RequiredKind kind, CheckMode access) {

@@ -62,10 +62,10 @@ bool BatchToolForm::RequiredCellsGiven(int firstRow, int lastRow) {
   for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
     const TextList cells = ctlBatch1.GetRowValues(row);
     for (std::size_t k = 0; k < spec_.columns.size(); ++k) {
-      if (!spec_.columns[k].required || !platform::rt::Trim(RowCell(cells, k + 1)).empty()) continue;
+      const GridColumn column = ColumnAt(static_cast<int>(k) + 1);
+      if (!spec_.columns[k].required || !platform::rt::Trim(RowCell(cells, column)).empty()) continue;
       const std::string what = Text(spec_.columns[k].captionText) + Text(texts::kMustBeGiven);
-      RefuseInput(ColumnAt(static_cast<int>(k) + 1), row, row,
-                  batchView_ ? "Row " + std::to_string(row) + ": " + what : what);
+      RefuseInput(column, row, row, batchView_ ? "Row " + std::to_string(row) + ": " + what : what);
       return false;
     }
   }

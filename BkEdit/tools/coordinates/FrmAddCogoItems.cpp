@@ -24,16 +24,14 @@ BatchToolSpec AddCogoSpec() {
   s.toolname = "AddCogoItems";
   s.savedWord = "AddCogoAtt";  // saved rows run as they stand
   s.verb = "AddCogoAtt";
-  s.columns = {
-      {.captionText = texts::kAddCogoItemsInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 100,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>().Column<FrmAddCogoItems::kInputColumn>({.captionText = texts::kAddCogoItemsInputCoverage,
+                                                                     .defaultValue = "",
+                                                                     .required = true,
+                                                                     .lock = ColumnLock::SchemaWrite,
+                                                                     .widthPercent = 100,
+                                                                     .word = ColumnWord::CoverPath,
+                                                                     .number = false,
+                                                                     .checkAlways = false});
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -115,7 +113,7 @@ bool FrmAddCogoItems::CheckCells(GridColumn column, int firstRow, int lastRow, s
 }
 
 void FrmAddCogoItems::ShowRowInDialog(const TextList& cells) {
-  if (cells.size() == 1) txtInCov.SetText(cells[0]);
+  if (cells.size() == 1) txtInCov.SetText(RowCell(cells, kInputColumn));
 }
 
 std::optional<TextList> FrmAddCogoItems::RowForDataset(const std::string& path, bool) {

@@ -35,32 +35,31 @@ BatchToolSpec LegalSpec() {
   s.helpContext = 1060000;
   s.toolname = "LOTAREA";
   s.verb = "LOTAREA";
-  s.columns = {
-      {.captionText = texts::kCalculateLegalInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Write,
-       .widthPercent = 40,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCalculate,
-       .defaultValue = "All",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kAdjustment,
-       .defaultValue = "Compass",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmCalculateLegal::kInputColumn>({.captionText = texts::kCalculateLegalInputCoverage,
+                                                            .defaultValue = "",
+                                                            .required = true,
+                                                            .lock = ColumnLock::Write,
+                                                            .widthPercent = 40,
+                                                            .word = ColumnWord::CoverPath,
+                                                            .number = false,
+                                                            .checkAlways = false})
+                  .Column<FrmCalculateLegal::kCalculateColumn>({.captionText = texts::kCalculate,
+                                                                .defaultValue = "All",
+                                                                .required = false,
+                                                                .lock = ColumnLock::None,
+                                                                .widthPercent = 30,
+                                                                .word = ColumnWord::Value,
+                                                                .number = false,
+                                                                .checkAlways = false})
+                  .Column<FrmCalculateLegal::kAdjustmentColumn>({.captionText = texts::kAdjustment,
+                                                                 .defaultValue = "Compass",
+                                                                 .required = false,
+                                                                 .lock = ColumnLock::None,
+                                                                 .widthPercent = 30,
+                                                                 .word = ColumnWord::Value,
+                                                                 .number = false,
+                                                                 .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -149,9 +148,9 @@ bool FrmCalculateLegal::CheckCells(GridColumn column, int firstRow, int lastRow,
 
 void FrmCalculateLegal::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 3) return;
-  txtInCov.SetText(cells[0]);
-  if (int i = IndexOfWord(kCalculate, cells[1]); i >= 0) cboCalculate.SetListIndex(i);
-  if (int i = IndexOfWord(kAdjustment, cells[2]); i >= 0) cboAdjustment.SetListIndex(i);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  if (int i = IndexOfWord(kCalculate, RowCell(cells, kCalculateColumn)); i >= 0) cboCalculate.SetListIndex(i);
+  if (int i = IndexOfWord(kAdjustment, RowCell(cells, kAdjustmentColumn)); i >= 0) cboAdjustment.SetListIndex(i);
 }
 
 // Rows made from a selection or a drop carry the command's words, not the

@@ -16,9 +16,9 @@ class FrmCalculateLegal : public BatchToolForm {
  public:
   FrmCalculateLegal();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kCalculateColumn{2};
-  static constexpr GridColumn kAdjustmentColumn{3};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kCalculateColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kAdjustmentColumn = NextColumn(kCalculateColumn);
 
   platform::ui::Label LblInCov{this, "LblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -41,72 +41,71 @@ BatchToolSpec CogoAttributesSpec() {
   s.toolname = "CreateCogoCovers";
   s.savedWord = "ARCCOGO";  // saved rows run as they stand
   s.verb = "ARCCOGO";
-  s.columns = {
-      {.captionText = texts::kCreateCogoCoversInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Write,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCogoOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 25,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCurveItem,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 12,
-       .word = ColumnWord::RelateItem,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kReferenceSystem,
-       .defaultValue = "Bearing",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 12,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDirectionUnits,
-       .defaultValue = "DMS",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 12,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDecimalPlaces,
-       .defaultValue = "2",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 3,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kRotationAngle,
-       .defaultValue = "0",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 3,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kScaleFactor,
-       .defaultValue = "1",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 3,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmCreateCogoCovers::kInputColumn>({.captionText = texts::kCreateCogoCoversInputCoverage,
+                                                              .defaultValue = "",
+                                                              .required = true,
+                                                              .lock = ColumnLock::Write,
+                                                              .widthPercent = 30,
+                                                              .word = ColumnWord::CoverPath,
+                                                              .number = false,
+                                                              .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kOutputColumn>({.captionText = texts::kCogoOutputCoverage,
+                                                               .defaultValue = "",
+                                                               .required = true,
+                                                               .lock = ColumnLock::None,
+                                                               .widthPercent = 25,
+                                                               .word = ColumnWord::CoverPath,
+                                                               .number = false,
+                                                               .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kCurveItemColumn>({.captionText = texts::kCurveItem,
+                                                                  .defaultValue = "",
+                                                                  .required = true,
+                                                                  .lock = ColumnLock::None,
+                                                                  .widthPercent = 12,
+                                                                  .word = ColumnWord::RelateItem,
+                                                                  .number = false,
+                                                                  .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kReferenceColumn>({.captionText = texts::kReferenceSystem,
+                                                                  .defaultValue = "Bearing",
+                                                                  .required = false,
+                                                                  .lock = ColumnLock::None,
+                                                                  .widthPercent = 12,
+                                                                  .word = ColumnWord::Value,
+                                                                  .number = false,
+                                                                  .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kUnitsColumn>({.captionText = texts::kDirectionUnits,
+                                                              .defaultValue = "DMS",
+                                                              .required = false,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 12,
+                                                              .word = ColumnWord::Value,
+                                                              .number = false,
+                                                              .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kDecimalPlacesColumn>({.captionText = texts::kDecimalPlaces,
+                                                                      .defaultValue = "2",
+                                                                      .required = false,
+                                                                      .lock = ColumnLock::None,
+                                                                      .widthPercent = 3,
+                                                                      .word = ColumnWord::Value,
+                                                                      .number = true,
+                                                                      .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kRotationColumn>({.captionText = texts::kRotationAngle,
+                                                                 .defaultValue = "0",
+                                                                 .required = false,
+                                                                 .lock = ColumnLock::None,
+                                                                 .widthPercent = 3,
+                                                                 .word = ColumnWord::Value,
+                                                                 .number = true,
+                                                                 .checkAlways = false})
+                  .Column<FrmCreateCogoCovers::kScaleFactorColumn>({.captionText = texts::kScaleFactor,
+                                                                    .defaultValue = "1",
+                                                                    .required = false,
+                                                                    .lock = ColumnLock::None,
+                                                                    .widthPercent = 3,
+                                                                    .word = ColumnWord::Value,
+                                                                    .number = true,
+                                                                    .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = FrmCreateCogoCovers::kOutputColumn;
   s.inputTypes = "LINECOVERAGE";
@@ -335,20 +334,20 @@ bool FrmCreateCogoCovers::CheckCells(GridColumn column, int firstRow, int lastRo
 
 void FrmCreateCogoCovers::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 8) return;
-  txtInCov.SetText(cells[0]);
-  txtOutCov.SetText(cells[1]);
-  if (cells[0].empty()) {
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  if (RowCell(cells, kInputColumn).empty()) {
     cboCurveItem.Clear();
-  } else if (LoadArcItemNames(cells[0])) {
+  } else if (LoadArcItemNames(RowCell(cells, kInputColumn))) {
     FillCurveItemList();
     SelectCurveItem(GuessCurveItem());
   }
-  SelectCurveItem(cells[2]);
-  if (int i = IndexOfWord(kReferences, cells[3]); i >= 0) cboReference.SetListIndex(i);
-  if (int i = IndexOfWord(kUnits, cells[4]); i >= 0) cboUnits.SetListIndex(i);
-  txtDecimal.SetText(cells[5]);
-  txtRotation.SetText(cells[6]);
-  txtScaleFactor.SetText(cells[7]);
+  SelectCurveItem(RowCell(cells, kCurveItemColumn));
+  if (int i = IndexOfWord(kReferences, RowCell(cells, kReferenceColumn)); i >= 0) cboReference.SetListIndex(i);
+  if (int i = IndexOfWord(kUnits, RowCell(cells, kUnitsColumn)); i >= 0) cboUnits.SetListIndex(i);
+  txtDecimal.SetText(RowCell(cells, kDecimalPlacesColumn));
+  txtRotation.SetText(RowCell(cells, kRotationColumn));
+  txtScaleFactor.SetText(RowCell(cells, kScaleFactorColumn));
 }
 
 // A coverage with a curve item becomes a row; the first keeps the output

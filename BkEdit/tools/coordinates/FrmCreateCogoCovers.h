@@ -17,14 +17,14 @@ class FrmCreateCogoCovers : public BatchToolForm {
  public:
   FrmCreateCogoCovers();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kCurveItemColumn{3};
-  static constexpr GridColumn kReferenceColumn{4};
-  static constexpr GridColumn kUnitsColumn{5};
-  static constexpr GridColumn kDecimalPlacesColumn{6};
-  static constexpr GridColumn kRotationColumn{7};
-  static constexpr GridColumn kScaleFactorColumn{8};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kCurveItemColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kReferenceColumn = NextColumn(kCurveItemColumn);
+  static constexpr GridColumn kUnitsColumn = NextColumn(kReferenceColumn);
+  static constexpr GridColumn kDecimalPlacesColumn = NextColumn(kUnitsColumn);
+  static constexpr GridColumn kRotationColumn = NextColumn(kDecimalPlacesColumn);
+  static constexpr GridColumn kScaleFactorColumn = NextColumn(kRotationColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -34,32 +34,31 @@ BatchToolSpec NewCogoSpec() {
   s.helpContext = 1190000;
   s.toolname = "createcogo";
   s.verb = "CREATECOGO";
-  s.columns = {
-      {.captionText = texts::kType,
-       .defaultValue = kLine,
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kNewCogoCoveragesOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 45,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kPrecision,
-       .defaultValue = kDouble,
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 45,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmNewCogoCoverages::kTypeColumn>({.captionText = texts::kType,
+                                                             .defaultValue = kLine,
+                                                             .required = true,
+                                                             .lock = ColumnLock::None,
+                                                             .widthPercent = 10,
+                                                             .word = ColumnWord::Value,
+                                                             .number = false,
+                                                             .checkAlways = false})
+                  .Column<FrmNewCogoCoverages::kOutputColumn>({.captionText = texts::kNewCogoCoveragesOutputCoverage,
+                                                               .defaultValue = "",
+                                                               .required = true,
+                                                               .lock = ColumnLock::None,
+                                                               .widthPercent = 45,
+                                                               .word = ColumnWord::CoverPath,
+                                                               .number = false,
+                                                               .checkAlways = false})
+                  .Column<FrmNewCogoCoverages::kPrecisionColumn>({.captionText = texts::kPrecision,
+                                                                  .defaultValue = kDouble,
+                                                                  .required = true,
+                                                                  .lock = ColumnLock::None,
+                                                                  .widthPercent = 45,
+                                                                  .word = ColumnWord::CoverPath,
+                                                                  .number = false,
+                                                                  .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = FrmNewCogoCoverages::kOutputColumn;
   s.inputTypes = "POLYGONCOVERAGE";
@@ -174,14 +173,14 @@ bool FrmNewCogoCoverages::CheckCells(GridColumn column, int firstRow, int lastRo
 
 void FrmNewCogoCoverages::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 3) return;
-  (cells[0] == kLine ? optArc : optPoint).SetValue(true);
-  txtOutCov.SetText(cells[1]);
-  if (cells[2] == kDouble) {
+  (RowCell(cells, kTypeColumn) == kLine ? optArc : optPoint).SetValue(true);
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  if (RowCell(cells, kPrecisionColumn) == kDouble) {
     optDouble.SetValue(true);
-  } else if (cells[2] == kSingle) {
+  } else if (RowCell(cells, kPrecisionColumn) == kSingle) {
     optSingle.SetValue(true);
   } else {
-    txtTicCov.SetText(cells[2]);
+    txtTicCov.SetText(RowCell(cells, kPrecisionColumn));
     optTic.SetValue(true);
   }
   EnablePrecisionCoverage();
@@ -198,9 +197,10 @@ bool FrmNewCogoCoverages::RewriteArguments(TextList& arguments) {
 
 // Saved rows carry the command's type words.
 void FrmNewCogoCoverages::OnRowLoaded(TextList& cells) {
-  if (cells.empty()) return;
-  if (cells[0] == kArcWord) cells[0] = kLine;
-  if (cells[0] == kPointWord) cells[0] = kPoint;
+  std::string* type = FindRowCell(cells, kTypeColumn);
+  if (!type) return;
+  if (*type == kArcWord) *type = kLine;
+  if (*type == kPointWord) *type = kPoint;
 }
 
 void FrmNewCogoCoverages::OnBrowsePrecisionCoverage() {

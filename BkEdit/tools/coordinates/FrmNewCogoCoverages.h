@@ -15,10 +15,10 @@ class FrmNewCogoCoverages : public BatchToolForm {
  public:
   FrmNewCogoCoverages();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kTypeColumn{1};
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kPrecisionColumn{3};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kTypeColumn = kFirstColumn;
+  static constexpr GridColumn kOutputColumn = NextColumn(kTypeColumn);
+  static constexpr GridColumn kPrecisionColumn = NextColumn(kOutputColumn);
 
   platform::ui::Label lblType{this, "lblType"};
   platform::ui::OptionButton optArc{this, "optArc"};

@@ -30,64 +30,63 @@ BatchToolSpec AdjustSpec() {
   s.helpContext = 1340000;
   s.toolname = "Adjust";
   s.verb = "Adjust";
-  s.columns = {
-      {.captionText = texts::kInputDataset,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kLinkDataset,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::File,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kOutputDataset,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDirection,
-       .defaultValue = "Forward",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kAdjustTics,
-       .defaultValue = "No",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kResampling,
-       .defaultValue = "Nearest",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kAdjustTransformation,
-       .defaultValue = "Bivariate",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmAdjust::kInputColumn>({.captionText = texts::kInputDataset,
+                                                    .defaultValue = "",
+                                                    .required = true,
+                                                    .lock = ColumnLock::None,
+                                                    .widthPercent = 20,
+                                                    .word = ColumnWord::CoverPath,
+                                                    .number = false,
+                                                    .checkAlways = false})
+                  .Column<frmAdjust::kLinkColumn>({.captionText = texts::kLinkDataset,
+                                                   .defaultValue = "",
+                                                   .required = true,
+                                                   .lock = ColumnLock::None,
+                                                   .widthPercent = 20,
+                                                   .word = ColumnWord::File,
+                                                   .number = false,
+                                                   .checkAlways = false})
+                  .Column<frmAdjust::kOutputColumn>({.captionText = texts::kOutputDataset,
+                                                     .defaultValue = "",
+                                                     .required = true,
+                                                     .lock = ColumnLock::None,
+                                                     .widthPercent = 20,
+                                                     .word = ColumnWord::CoverPath,
+                                                     .number = false,
+                                                     .checkAlways = false})
+                  .Column<frmAdjust::kDirectionColumn>({.captionText = texts::kDirection,
+                                                        .defaultValue = "Forward",
+                                                        .required = true,
+                                                        .lock = ColumnLock::None,
+                                                        .widthPercent = 10,
+                                                        .word = ColumnWord::Value,
+                                                        .number = false,
+                                                        .checkAlways = false})
+                  .Column<frmAdjust::kTicsColumn>({.captionText = texts::kAdjustTics,
+                                                   .defaultValue = "No",
+                                                   .required = true,
+                                                   .lock = ColumnLock::None,
+                                                   .widthPercent = 10,
+                                                   .word = ColumnWord::Value,
+                                                   .number = false,
+                                                   .checkAlways = false})
+                  .Column<frmAdjust::kResamplingColumn>({.captionText = texts::kResampling,
+                                                         .defaultValue = "Nearest",
+                                                         .required = true,
+                                                         .lock = ColumnLock::None,
+                                                         .widthPercent = 10,
+                                                         .word = ColumnWord::Value,
+                                                         .number = false,
+                                                         .checkAlways = false})
+                  .Column<frmAdjust::kTransformationColumn>({.captionText = texts::kAdjustTransformation,
+                                                             .defaultValue = "Bivariate",
+                                                             .required = true,
+                                                             .lock = ColumnLock::None,
+                                                             .widthPercent = 10,
+                                                             .word = ColumnWord::Value,
+                                                             .number = false,
+                                                             .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = frmAdjust::kOutputColumn;
   s.inputTypes = "COVERAGE;GRID";
@@ -244,13 +243,13 @@ bool frmAdjust::CheckCells(GridColumn column, int firstRow, int lastRow, std::st
 
 void frmAdjust::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 7) return;
-  txtInDataset.SetText(cells[0]);
-  txtLink.SetText(cells[1]);
-  txtOutDataset.SetText(cells[2]);
-  chkDirection.SetValue(cells[3] == "Backward" ? ui::vbChecked : ui::vbUnchecked);
-  chkTics.SetValue(cells[4] == "Yes" ? ui::vbChecked : ui::vbUnchecked);
-  optResample[cells[5] == kResampleWords[0] ? 0 : cells[5] == kResampleWords[1] ? 1 : 2].SetValue(true);
-  optTransform[cells[6] == kTransformWords[0] ? 0 : 1].SetValue(true);
+  txtInDataset.SetText(RowCell(cells, kInputColumn));
+  txtLink.SetText(RowCell(cells, kLinkColumn));
+  txtOutDataset.SetText(RowCell(cells, kOutputColumn));
+  chkDirection.SetValue(RowCell(cells, kDirectionColumn) == "Backward" ? ui::vbChecked : ui::vbUnchecked);
+  chkTics.SetValue(RowCell(cells, kTicsColumn) == "Yes" ? ui::vbChecked : ui::vbUnchecked);
+  optResample[RowCell(cells, kResamplingColumn) == kResampleWords[0] ? 0 : RowCell(cells, kResamplingColumn) == kResampleWords[1] ? 1 : 2].SetValue(true);
+  optTransform[RowCell(cells, kTransformationColumn) == kTransformWords[0] ? 0 : 1].SetValue(true);
 }
 
 TextList frmAdjust::DialogRow(const std::string& input) const {
@@ -297,7 +296,9 @@ bool frmAdjust::RewriteArguments(TextList& arguments) {
 
 // Back from a saved block: only "tics" means yes.
 void frmAdjust::OnRowLoaded(TextList& cells) {
-  if (cells.size() == 7) cells[4] = cells[4] == "tics" ? "Yes" : "No";
+  if (cells.size() != Spec().columns.size()) return;
+  std::string& tics = *FindRowCell(cells, kTicsColumn);
+  tics = tics == "tics" ? "Yes" : "No";
 }
 
 void frmAdjust::OnBrowseLink() {

@@ -17,13 +17,13 @@ class frmAdjust : public BatchToolForm {
  public:
   frmAdjust();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kLinkColumn{2};
-  static constexpr GridColumn kOutputColumn{3};
-  static constexpr GridColumn kDirectionColumn{4};
-  static constexpr GridColumn kTicsColumn{5};
-  static constexpr GridColumn kResamplingColumn{6};
-  static constexpr GridColumn kTransformationColumn{7};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kLinkColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kOutputColumn = NextColumn(kLinkColumn);
+  static constexpr GridColumn kDirectionColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kTicsColumn = NextColumn(kDirectionColumn);
+  static constexpr GridColumn kResamplingColumn = NextColumn(kTicsColumn);
+  static constexpr GridColumn kTransformationColumn = NextColumn(kResamplingColumn);
 
   platform::ui::Label lblInDataset{this, "lblInDataset"};
   platform::ui::TextBox txtInDataset{this, "txtInDataset"};

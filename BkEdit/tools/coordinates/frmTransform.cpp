@@ -28,32 +28,31 @@ BatchToolSpec TransformSpec() {
   s.helpContext = 1260000;
   s.toolname = "Transform";
   s.verb = "Transform";
-  s.columns = {
-      {.captionText = texts::kTransformInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Read,
-       .widthPercent = 35,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kTransformOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Write,
-       .widthPercent = 35,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kTransformTransformation,
-       .defaultValue = "Affine",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmTransform::kInputColumn>({.captionText = texts::kTransformInputCoverage,
+                                                       .defaultValue = "",
+                                                       .required = true,
+                                                       .lock = ColumnLock::Read,
+                                                       .widthPercent = 35,
+                                                       .word = ColumnWord::CoverPath,
+                                                       .number = false,
+                                                       .checkAlways = false})
+                  .Column<frmTransform::kOutputColumn>({.captionText = texts::kTransformOutputCoverage,
+                                                        .defaultValue = "",
+                                                        .required = true,
+                                                        .lock = ColumnLock::Write,
+                                                        .widthPercent = 35,
+                                                        .word = ColumnWord::CoverPath,
+                                                        .number = false,
+                                                        .checkAlways = false})
+                  .Column<frmTransform::kTransformationColumn>({.captionText = texts::kTransformTransformation,
+                                                                .defaultValue = "Affine",
+                                                                .required = true,
+                                                                .lock = ColumnLock::None,
+                                                                .widthPercent = 30,
+                                                                .word = ColumnWord::Value,
+                                                                .number = false,
+                                                                .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
   s.outputColumn = frmTransform::kOutputColumn;
@@ -145,9 +144,9 @@ bool frmTransform::CheckCells(GridColumn column, int firstRow, int lastRow, std:
 
 void frmTransform::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 3) return;
-  txtInCov.SetText(cells[0]);
-  txtOutCov.SetText(cells[1]);
-  optTransformation[cells[2] == kWords[0] ? 0 : cells[2] == kWords[1] ? 1 : 2].SetValue(true);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  optTransformation[RowCell(cells, kTransformationColumn) == kWords[0] ? 0 : RowCell(cells, kTransformationColumn) == kWords[1] ? 1 : 2].SetValue(true);
 }
 
 std::optional<TextList> frmTransform::RowForDataset(const std::string& path, bool first) {

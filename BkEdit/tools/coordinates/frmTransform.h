@@ -14,9 +14,9 @@ class frmTransform : public BatchToolForm {
  public:
   frmTransform();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kTransformationColumn{3};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kTransformationColumn = NextColumn(kOutputColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -19,32 +19,31 @@ BatchToolSpec FindConflictsSpec() {
   s.helpContext = 1320000;
   s.toolname = "FindConflicts";
   s.verb = "Findconflicts";
-  s.columns = {
-      {.captionText = texts::kPolyToRegionInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Read,
-       .widthPercent = 35,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kPolyToRegionOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 35,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDistance,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = true},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmFindConflicts::kInputColumn>({.captionText = texts::kPolyToRegionInputCoverage,
+                                                           .defaultValue = "",
+                                                           .required = true,
+                                                           .lock = ColumnLock::Read,
+                                                           .widthPercent = 35,
+                                                           .word = ColumnWord::CoverPath,
+                                                           .number = false,
+                                                           .checkAlways = false})
+                  .Column<FrmFindConflicts::kOutputColumn>({.captionText = texts::kPolyToRegionOutputCoverage,
+                                                            .defaultValue = "",
+                                                            .required = true,
+                                                            .lock = ColumnLock::None,
+                                                            .widthPercent = 35,
+                                                            .word = ColumnWord::CoverPath,
+                                                            .number = false,
+                                                            .checkAlways = false})
+                  .Column<FrmFindConflicts::kDistanceColumn>({.captionText = texts::kDistance,
+                                                              .defaultValue = "",
+                                                              .required = true,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 30,
+                                                              .word = ColumnWord::Value,
+                                                              .number = true,
+                                                              .checkAlways = true});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = FrmFindConflicts::kOutputColumn;
   s.inputTypes = "REGIONCOVERAGE";
@@ -168,9 +167,9 @@ bool FrmFindConflicts::CheckCells(GridColumn column, int firstRow, int lastRow, 
 
 void FrmFindConflicts::ShowRowInDialog(const TextList& cells) {
   if (cells.size() != 3) return;
-  txtInCov.SetText(cells[0]);
-  TxtOutCov.SetText(cells[1]);
-  txtDistance.SetText(cells[2]);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  TxtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtDistance.SetText(RowCell(cells, kDistanceColumn));
 }
 
 std::optional<TextList> FrmFindConflicts::RowForDataset(const std::string& path, bool first) {

@@ -15,9 +15,9 @@ class FrmFindConflicts : public BatchToolForm {
  public:
   FrmFindConflicts();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kDistanceColumn{3};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kDistanceColumn = NextColumn(kOutputColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -21,56 +21,56 @@ BatchToolSpec BuildingSimplifySpec() {
   s.helpContext = 1270000;
   s.toolname = "BuildingSimplify";
   s.verb = "buildingsimplify";
-  s.columns = {
-      {.captionText = texts::kBuildingSimplifyInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Read,
-       .widthPercent = 25,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kBuildingSimplifyOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 25,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kTolerance,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kArea,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 9,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kBuildingSimplifySelectionFile,
-       .defaultValue = "<optional>",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 14,
-       .word = ColumnWord::File,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kBuildingConflicts,
-       .defaultValue = "NOTCHECK",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 12,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns =
+      ColumnRows<0>()
+          .Column<frmBuildingSimplify::kInputColumn>({.captionText = texts::kBuildingSimplifyInputCoverage,
+                                                      .defaultValue = "",
+                                                      .required = true,
+                                                      .lock = ColumnLock::Read,
+                                                      .widthPercent = 25,
+                                                      .word = ColumnWord::CoverPath,
+                                                      .number = false,
+                                                      .checkAlways = false})
+          .Column<frmBuildingSimplify::kOutputColumn>({.captionText = texts::kBuildingSimplifyOutputCoverage,
+                                                       .defaultValue = "",
+                                                       .required = true,
+                                                       .lock = ColumnLock::None,
+                                                       .widthPercent = 25,
+                                                       .word = ColumnWord::CoverPath,
+                                                       .number = false,
+                                                       .checkAlways = false})
+          .Column<frmBuildingSimplify::kToleranceColumn>({.captionText = texts::kTolerance,
+                                                          .defaultValue = "",
+                                                          .required = true,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 15,
+                                                          .word = ColumnWord::Value,
+                                                          .number = true,
+                                                          .checkAlways = false})
+          .Column<frmBuildingSimplify::kAreaColumn>({.captionText = texts::kArea,
+                                                     .defaultValue = "",
+                                                     .required = true,
+                                                     .lock = ColumnLock::None,
+                                                     .widthPercent = 9,
+                                                     .word = ColumnWord::Value,
+                                                     .number = true,
+                                                     .checkAlways = false})
+          .Column<frmBuildingSimplify::kSelectionFileColumn>({.captionText = texts::kBuildingSimplifySelectionFile,
+                                                              .defaultValue = "<optional>",
+                                                              .required = false,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 14,
+                                                              .word = ColumnWord::File,
+                                                              .number = false,
+                                                              .checkAlways = false})
+          .Column<frmBuildingSimplify::kConflictsColumn>({.captionText = texts::kBuildingConflicts,
+                                                          .defaultValue = "NOTCHECK",
+                                                          .required = false,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 12,
+                                                          .word = ColumnWord::Value,
+                                                          .number = false,
+                                                          .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = frmBuildingSimplify::kOutputColumn;
   s.inputTypes = "POLYGONCOVERAGE";
@@ -261,12 +261,12 @@ bool frmBuildingSimplify::CheckCells(GridColumn column, int firstRow, int lastRo
 }
 
 void frmBuildingSimplify::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  txtOutCov.SetText(RowCell(cells, 2));
-  txtTolerance.SetText(RowCell(cells, 3));
-  txtArea.SetText(RowCell(cells, 4));
-  txtSelect.SetText(RowCell(cells, 5) == Text(texts::kBlank) ? Optional() : RowCell(cells, 5));
-  chkConflict.SetValue(RowCell(cells, 6) == "CHECKCONFLICT" ? ui::vbChecked : ui::vbUnchecked);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtTolerance.SetText(RowCell(cells, kToleranceColumn));
+  txtArea.SetText(RowCell(cells, kAreaColumn));
+  txtSelect.SetText(RowCell(cells, kSelectionFileColumn) == Text(texts::kBlank) ? Optional() : RowCell(cells, kSelectionFileColumn));
+  chkConflict.SetValue(RowCell(cells, kConflictsColumn) == "CHECKCONFLICT" ? ui::vbChecked : ui::vbUnchecked);
 }
 
 std::optional<TextList> frmBuildingSimplify::RowForDataset(const std::string& path, bool first) {
@@ -280,7 +280,8 @@ std::optional<TextList> frmBuildingSimplify::RowForDataset(const std::string& pa
 }
 
 void frmBuildingSimplify::OnRowLoaded(TextList& cells) {
-  if (cells.size() >= 5 && cells[4] == Text(texts::kBlank)) cells[4] = Optional();
+  std::string* selection = FindRowCell(cells, kSelectionFileColumn);
+  if (selection && *selection == Text(texts::kBlank)) *selection = Optional();
 }
 
 void frmBuildingSimplify::OnFieldKeyPress(GridColumn column, int) {

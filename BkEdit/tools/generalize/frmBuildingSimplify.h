@@ -16,12 +16,12 @@ class frmBuildingSimplify : public BatchToolForm {
  public:
   frmBuildingSimplify();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kToleranceColumn{3};
-  static constexpr GridColumn kAreaColumn{4};
-  static constexpr GridColumn kSelectionFileColumn{5};
-  static constexpr GridColumn kConflictsColumn{6};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kToleranceColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kAreaColumn = NextColumn(kToleranceColumn);
+  static constexpr GridColumn kSelectionFileColumn = NextColumn(kAreaColumn);
+  static constexpr GridColumn kConflictsColumn = NextColumn(kSelectionFileColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

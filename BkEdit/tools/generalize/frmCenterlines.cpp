@@ -16,40 +16,39 @@ BatchToolSpec CenterlineSpec() {
   s.helpContext = 1280000;
   s.toolname = "Centerline";
   s.verb = "Centerline";
-  s.columns = {
-      {.captionText = texts::kCenterlinesInputCover,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Read,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCenterlinesOutputCover,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kMaximumWidth,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kMinimumWidth,
-       .defaultValue = "0",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmCenterlines::kInputColumn>({.captionText = texts::kCenterlinesInputCover,
+                                                         .defaultValue = "",
+                                                         .required = true,
+                                                         .lock = ColumnLock::Read,
+                                                         .widthPercent = 30,
+                                                         .word = ColumnWord::CoverPath,
+                                                         .number = false,
+                                                         .checkAlways = false})
+                  .Column<frmCenterlines::kOutputColumn>({.captionText = texts::kCenterlinesOutputCover,
+                                                          .defaultValue = "",
+                                                          .required = true,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 30,
+                                                          .word = ColumnWord::CoverPath,
+                                                          .number = false,
+                                                          .checkAlways = false})
+                  .Column<frmCenterlines::kMaximumWidthColumn>({.captionText = texts::kMaximumWidth,
+                                                                .defaultValue = "",
+                                                                .required = true,
+                                                                .lock = ColumnLock::None,
+                                                                .widthPercent = 20,
+                                                                .word = ColumnWord::Value,
+                                                                .number = true,
+                                                                .checkAlways = false})
+                  .Column<frmCenterlines::kMinimumWidthColumn>({.captionText = texts::kMinimumWidth,
+                                                                .defaultValue = "0",
+                                                                .required = false,
+                                                                .lock = ColumnLock::None,
+                                                                .widthPercent = 20,
+                                                                .word = ColumnWord::Value,
+                                                                .number = true,
+                                                                .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = frmCenterlines::kOutputColumn;
   s.inputTypes = "LINECOVERAGE";
@@ -160,10 +159,10 @@ bool frmCenterlines::CheckCells(GridColumn column, int firstRow, int lastRow, st
 }
 
 void frmCenterlines::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  txtOutCov.SetText(RowCell(cells, 2));
-  txtMax.SetText(RowCell(cells, 3));
-  txtMin.SetText(RowCell(cells, 4));
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtMax.SetText(RowCell(cells, kMaximumWidthColumn));
+  txtMin.SetText(RowCell(cells, kMinimumWidthColumn));
 }
 
 std::optional<TextList> frmCenterlines::RowForDataset(const std::string& path, bool first) {

@@ -14,10 +14,10 @@ class frmCenterlines : public BatchToolForm {
  public:
   frmCenterlines();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kMaximumWidthColumn{3};
-  static constexpr GridColumn kMinimumWidthColumn{4};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kMaximumWidthColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kMinimumWidthColumn = NextColumn(kMaximumWidthColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -26,40 +26,39 @@ BatchToolSpec DissolveSpec() {
   s.helpContext = 2050000;
   s.toolname = "Dissolve";
   s.verb = "Dissolve";
-  s.columns = {
-      {.captionText = texts::kDissolveInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Read,
-       .widthPercent = 35,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDissolveOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 35,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDissolveDissolveItem,
-       .defaultValue = "All items",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::RelateItem,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDissolveFeature,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Own,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmDissolve::kInputColumn>({.captionText = texts::kDissolveInputCoverage,
+                                                      .defaultValue = "",
+                                                      .required = true,
+                                                      .lock = ColumnLock::Read,
+                                                      .widthPercent = 35,
+                                                      .word = ColumnWord::CoverPath,
+                                                      .number = false,
+                                                      .checkAlways = false})
+                  .Column<frmDissolve::kOutputColumn>({.captionText = texts::kDissolveOutputCoverage,
+                                                       .defaultValue = "",
+                                                       .required = true,
+                                                       .lock = ColumnLock::None,
+                                                       .widthPercent = 35,
+                                                       .word = ColumnWord::CoverPath,
+                                                       .number = false,
+                                                       .checkAlways = false})
+                  .Column<frmDissolve::kDissolveItemColumn>({.captionText = texts::kDissolveDissolveItem,
+                                                             .defaultValue = "All items",
+                                                             .required = true,
+                                                             .lock = ColumnLock::None,
+                                                             .widthPercent = 15,
+                                                             .word = ColumnWord::RelateItem,
+                                                             .number = false,
+                                                             .checkAlways = false})
+                  .Column<frmDissolve::kFeatureClassColumn>({.captionText = texts::kDissolveFeature,
+                                                             .defaultValue = "",
+                                                             .required = true,
+                                                             .lock = ColumnLock::None,
+                                                             .widthPercent = 15,
+                                                             .word = ColumnWord::Own,
+                                                             .number = false,
+                                                             .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = frmDissolve::kOutputColumn;
   s.inputTypes = "LINECOVERAGE;POLYGONCOVERAGE";
@@ -224,9 +223,9 @@ bool frmDissolve::CheckCells(GridColumn column, int firstRow, int lastRow, std::
 }
 
 void frmDissolve::ShowRowInDialog(const TextList& cells) {
-  const std::string input = RowCell(cells, 1), item = RowCell(cells, 3), featureClass = RowCell(cells, 4);
+  const std::string input = RowCell(cells, kInputColumn), item = RowCell(cells, kDissolveItemColumn), featureClass = RowCell(cells, kFeatureClassColumn);
   txtInCov.SetText(input);
-  txtOutCov.SetText(RowCell(cells, 2));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
   if (!input.empty() && input != shownInput_) {
     if (Routines().ValidateInputDatasetBox(txtInCov, RequiredKind::Coverage, "", CheckMode::Lenient, hWnd()))
       FillFeatureClasses(txtInCov.Text());
@@ -285,7 +284,8 @@ void frmDissolve::OnRelatesLoaded() {
 }
 
 void frmDissolve::OnRowLoaded(TextList& cells) {
-  if (cells.size() >= 4 && cells[3] == "NET") cells[3] = NetEntry();
+  std::string* featureClass = FindRowCell(cells, kFeatureClassColumn);
+  if (featureClass && *featureClass == "NET") *featureClass = NetEntry();
 }
 
 bool frmDissolve::IsListEntry(GridColumn column, const std::string& word) const {

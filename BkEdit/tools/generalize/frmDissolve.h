@@ -16,10 +16,10 @@ class frmDissolve : public BatchToolForm {
  public:
   frmDissolve();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kDissolveItemColumn{3};
-  static constexpr GridColumn kFeatureClassColumn{4};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kDissolveItemColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kFeatureClassColumn = NextColumn(kDissolveItemColumn);
 
   // Refills the dissolve-item list for the input coverage and feature class.
   void AssignItems();

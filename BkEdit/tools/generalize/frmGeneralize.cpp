@@ -25,48 +25,47 @@ BatchToolSpec GeneralizeSpec() {
   s.helpContext = 1330000;
   s.toolname = "Generalize";
   s.verb = "Generalize";
-  s.columns = {
-      {.captionText = texts::kInputCover,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Read,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kOutputCover,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kWeedTolerance,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kSimplification,
-       .defaultValue = "Pointremove",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCheckErrors,
-       .defaultValue = "NoErrorCheck",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmGeneralize::kInputColumn>({.captionText = texts::kInputCover,
+                                                        .defaultValue = "",
+                                                        .required = true,
+                                                        .lock = ColumnLock::Read,
+                                                        .widthPercent = 30,
+                                                        .word = ColumnWord::CoverPath,
+                                                        .number = false,
+                                                        .checkAlways = false})
+                  .Column<frmGeneralize::kOutputColumn>({.captionText = texts::kOutputCover,
+                                                         .defaultValue = "",
+                                                         .required = true,
+                                                         .lock = ColumnLock::None,
+                                                         .widthPercent = 30,
+                                                         .word = ColumnWord::CoverPath,
+                                                         .number = false,
+                                                         .checkAlways = false})
+                  .Column<frmGeneralize::kWeedToleranceColumn>({.captionText = texts::kWeedTolerance,
+                                                                .defaultValue = "",
+                                                                .required = true,
+                                                                .lock = ColumnLock::None,
+                                                                .widthPercent = 15,
+                                                                .word = ColumnWord::Value,
+                                                                .number = true,
+                                                                .checkAlways = false})
+                  .Column<frmGeneralize::kSimplificationColumn>({.captionText = texts::kSimplification,
+                                                                 .defaultValue = "Pointremove",
+                                                                 .required = true,
+                                                                 .lock = ColumnLock::None,
+                                                                 .widthPercent = 15,
+                                                                 .word = ColumnWord::Value,
+                                                                 .number = false,
+                                                                 .checkAlways = false})
+                  .Column<frmGeneralize::kCheckErrorsColumn>({.captionText = texts::kCheckErrors,
+                                                              .defaultValue = "NoErrorCheck",
+                                                              .required = true,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 10,
+                                                              .word = ColumnWord::Value,
+                                                              .number = false,
+                                                              .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.outputColumn = frmGeneralize::kOutputColumn;
   s.inputTypes = "LINECOVERAGE";
@@ -221,16 +220,16 @@ bool frmGeneralize::CheckCells(GridColumn column, int firstRow, int lastRow, std
 }
 
 void frmGeneralize::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  txtOutCov.SetText(RowCell(cells, 2));
-  lastGoodOutput_ = RowCell(cells, 2);
-  txtWeed.SetText(RowCell(cells, 3));
-  SetUnits(RowCell(cells, 1));
-  if (RowCell(cells, 4) == "Pointremove" || RowCell(cells, 4) == Text(texts::kBlank))
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  lastGoodOutput_ = RowCell(cells, kOutputColumn);
+  txtWeed.SetText(RowCell(cells, kWeedToleranceColumn));
+  SetUnits(RowCell(cells, kInputColumn));
+  if (RowCell(cells, kSimplificationColumn) == "Pointremove" || RowCell(cells, kSimplificationColumn) == Text(texts::kBlank))
     optSimple[0].SetValue(true);
   else
     optSimple[1].SetValue(true);
-  chkError.SetValue(RowCell(cells, 5) == "ErrorCheck" ? ui::vbChecked : ui::vbUnchecked);
+  chkError.SetValue(RowCell(cells, kCheckErrorsColumn) == "ErrorCheck" ? ui::vbChecked : ui::vbUnchecked);
 }
 
 std::optional<TextList> frmGeneralize::RowForDataset(const std::string& path, bool first) {

@@ -16,11 +16,11 @@ class frmGeneralize : public BatchToolForm {
  public:
   frmGeneralize();
 
-  // The batch grid's columns.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kWeedToleranceColumn{3};
-  static constexpr GridColumn kSimplificationColumn{4};
-  static constexpr GridColumn kCheckErrorsColumn{5};
+  // The batch grid's columns, in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kWeedToleranceColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kSimplificationColumn = NextColumn(kWeedToleranceColumn);
+  static constexpr GridColumn kCheckErrorsColumn = NextColumn(kSimplificationColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -17,15 +17,15 @@ class FrmArcToRegion : public BatchToolForm {
  public:
   FrmArcToRegion();
 
-  // The grid's columns after the input's (kInputColumn). They are class
+  // The grid's columns after the input's (kInputColumn), in their order. They are class
   // members, not names at file scope: the unity build compiles several forms
   // as one unit.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kSubclassColumn{3};
-  static constexpr GridColumn kInItemColumn{4};
-  static constexpr GridColumn kOutItemColumn{5};
-  static constexpr GridColumn kSelectionFileColumn{6};
-  static constexpr GridColumn kRingsColumn{7};
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kSubclassColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kInItemColumn = NextColumn(kSubclassColumn);
+  static constexpr GridColumn kOutItemColumn = NextColumn(kInItemColumn);
+  static constexpr GridColumn kSelectionFileColumn = NextColumn(kOutItemColumn);
+  static constexpr GridColumn kRingsColumn = NextColumn(kSelectionFileColumn);
 
   // The arc attribute items of a coverage and the relate items: with
   // firstOnly the sixth entry (when there are more than five), the form

@@ -29,64 +29,63 @@ BatchToolSpec ArcToRouteSpec() {
   s.helpContext = 1300000;
   s.toolname = "ArcRoute";
   s.verb = "ARCROUTE";
-  s.columns = {
-      {.captionText = texts::kRenumberNodesInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Write,
-       .widthPercent = 15,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kRouteSystem,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kArcItem,
-       .defaultValue = "<optional>",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::RelateItem,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kRouteItem,
-       .defaultValue = "<optional>",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Item,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kMeasureItem,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::RelateItem,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kStartNode,
-       .defaultValue = "UL",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 5,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCreateRoutes,
-       .defaultValue = "From null arcs",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::Own,
-       .number = false,
-       .checkAlways = true},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmArcToRoute::kInputColumn>({.captionText = texts::kRenumberNodesInputCoverage,
+                                                        .defaultValue = "",
+                                                        .required = true,
+                                                        .lock = ColumnLock::Write,
+                                                        .widthPercent = 15,
+                                                        .word = ColumnWord::CoverPath,
+                                                        .number = false,
+                                                        .checkAlways = false})
+                  .Column<FrmArcToRoute::kRouteSystemColumn>({.captionText = texts::kRouteSystem,
+                                                              .defaultValue = "",
+                                                              .required = true,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 15,
+                                                              .word = ColumnWord::Value,
+                                                              .number = false,
+                                                              .checkAlways = false})
+                  .Column<FrmArcToRoute::kArcItemColumn>({.captionText = texts::kArcItem,
+                                                          .defaultValue = "<optional>",
+                                                          .required = false,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 15,
+                                                          .word = ColumnWord::RelateItem,
+                                                          .number = false,
+                                                          .checkAlways = false})
+                  .Column<FrmArcToRoute::kRouteItemColumn>({.captionText = texts::kRouteItem,
+                                                            .defaultValue = "<optional>",
+                                                            .required = false,
+                                                            .lock = ColumnLock::None,
+                                                            .widthPercent = 15,
+                                                            .word = ColumnWord::Item,
+                                                            .number = false,
+                                                            .checkAlways = false})
+                  .Column<FrmArcToRoute::kMeasureItemColumn>({.captionText = texts::kMeasureItem,
+                                                              .defaultValue = "",
+                                                              .required = false,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 15,
+                                                              .word = ColumnWord::RelateItem,
+                                                              .number = false,
+                                                              .checkAlways = false})
+                  .Column<FrmArcToRoute::kStartNodeColumn>({.captionText = texts::kStartNode,
+                                                            .defaultValue = "UL",
+                                                            .required = false,
+                                                            .lock = ColumnLock::None,
+                                                            .widthPercent = 5,
+                                                            .word = ColumnWord::Value,
+                                                            .number = false,
+                                                            .checkAlways = false})
+                  .Column<FrmArcToRoute::kCreateRoutesColumn>({.captionText = texts::kCreateRoutes,
+                                                               .defaultValue = "From null arcs",
+                                                               .required = false,
+                                                               .lock = ColumnLock::None,
+                                                               .widthPercent = 20,
+                                                               .word = ColumnWord::Own,
+                                                               .number = false,
+                                                               .checkAlways = true});
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "LINECOVERAGE";
@@ -470,16 +469,18 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
       if (!IsLoaded()) return true;
       continue;
     }
+    // The words after the tool's name are the row's cells.
+    TextList cells(words.begin() + 1, words.end());
     for (GridColumn c : {kArcItemColumn, kRouteItemColumn, kMeasureItemColumn})
-      if (words[ColumnNumber(c)] == "#") words[ColumnNumber(c)] = optional;
-    TextList cells{words[1], words[2], words[3], words[4], words[5], words[6],
-                   words[7] == "BLANK" ? IncludeText() : ExcludeText()};
+      if (std::string& cell = *FindRowCell(cells, c); cell == "#") cell = optional;
+    std::string& routes = *FindRowCell(cells, kCreateRoutesColumn);
+    routes = routes == "BLANK" ? IncludeText() : ExcludeText();
     if (BatchGridHasEntries()) {
       ShowRow(cells, true);
-    } else if (IsCoverageDataset(words[ColumnNumber(kInputColumn)])) {
+    } else if (IsCoverageDataset(RowCell(cells, kInputColumn))) {
       ctlBatch1.AddRow(cells);
     } else {
-      Warn(words[ColumnNumber(kInputColumn)] + Text(texts::kNotCoverage));
+      Warn(RowCell(cells, kInputColumn) + Text(texts::kNotCoverage));
     }
     if (!IsLoaded()) return true;
   }

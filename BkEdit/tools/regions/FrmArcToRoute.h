@@ -18,15 +18,15 @@ class FrmArcToRoute : public BatchToolForm {
  public:
   FrmArcToRoute();
 
-  // The grid's columns after the input's (kInputColumn). They are class
+  // The grid's columns after the input's (kInputColumn), in their order. They are class
   // members, not names at file scope: the unity build compiles several forms
   // as one unit.
-  static constexpr GridColumn kRouteSystemColumn{2};
-  static constexpr GridColumn kArcItemColumn{3};
-  static constexpr GridColumn kRouteItemColumn{4};
-  static constexpr GridColumn kMeasureItemColumn{5};
-  static constexpr GridColumn kStartNodeColumn{6};
-  static constexpr GridColumn kCreateRoutesColumn{7};
+  static constexpr GridColumn kRouteSystemColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kArcItemColumn = NextColumn(kRouteSystemColumn);
+  static constexpr GridColumn kRouteItemColumn = NextColumn(kArcItemColumn);
+  static constexpr GridColumn kMeasureItemColumn = NextColumn(kRouteItemColumn);
+  static constexpr GridColumn kStartNodeColumn = NextColumn(kMeasureItemColumn);
+  static constexpr GridColumn kCreateRoutesColumn = NextColumn(kStartNodeColumn);
 
   // The arc attribute items (and relate items) into the In item list and
   // the numeric ones into the measure list. With firstOnly nothing changes

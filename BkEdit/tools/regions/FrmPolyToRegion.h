@@ -14,11 +14,11 @@ class FrmPolyToRegion : public BatchToolForm {
  public:
   FrmPolyToRegion();
 
-  // The grid's columns after the input's (kInputColumn). They are class
+  // The grid's columns after the input's (kInputColumn), in their order. They are class
   // members, not names at file scope: the unity build compiles several forms
   // as one unit.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kSubclassColumn{3};
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kSubclassColumn = NextColumn(kOutputColumn);
 
   platform::ui::Label LblInCov{this, "LblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

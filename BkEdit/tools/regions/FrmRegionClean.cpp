@@ -32,40 +32,39 @@ BatchToolSpec RegionCleanSpec() {
   s.helpContext = 1230000;
   s.toolname = "regionclean";
   s.verb = "Regionclean";
-  s.columns = {
-      {.captionText = texts::kRegionCleanInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 25,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kRegionCleanOutputCoverage,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 25,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kRegionCleanSelectionFile,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::File,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kExpressions,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Own,
-       .number = false,
-       .checkAlways = true},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmRegionClean::kInputColumn>({.captionText = texts::kRegionCleanInputCoverage,
+                                                         .defaultValue = "",
+                                                         .required = true,
+                                                         .lock = ColumnLock::SchemaWrite,
+                                                         .widthPercent = 25,
+                                                         .word = ColumnWord::CoverPath,
+                                                         .number = false,
+                                                         .checkAlways = false})
+                  .Column<FrmRegionClean::kOutputColumn>({.captionText = texts::kRegionCleanOutputCoverage,
+                                                          .defaultValue = "",
+                                                          .required = false,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 25,
+                                                          .word = ColumnWord::CoverPath,
+                                                          .number = false,
+                                                          .checkAlways = false})
+                  .Column<FrmRegionClean::kSelectionFileColumn>({.captionText = texts::kRegionCleanSelectionFile,
+                                                                 .defaultValue = "",
+                                                                 .required = false,
+                                                                 .lock = ColumnLock::None,
+                                                                 .widthPercent = 20,
+                                                                 .word = ColumnWord::File,
+                                                                 .number = false,
+                                                                 .checkAlways = false})
+                  .Column<FrmRegionClean::kExpressionsColumn>({.captionText = texts::kExpressions,
+                                                               .defaultValue = "",
+                                                               .required = false,
+                                                               .lock = ColumnLock::None,
+                                                               .widthPercent = 30,
+                                                               .word = ColumnWord::Own,
+                                                               .number = false,
+                                                               .checkAlways = true});
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "REGIONCOVERAGE";
@@ -455,8 +454,8 @@ bool FrmRegionClean::RewriteArguments(TextList& arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const int row = firstRow + static_cast<int>(i);
     TextList words = platform::rt::Split(arguments[i], " ");
-    if (words.size() < 3 || !InfoTableExists(words[ColumnNumber(kInputColumn) - 1] + ".aat", hWnd())) continue;
-    if (words[ColumnNumber(kSelectionFileColumn) - 1] != "#" ||
+    if (words.size() < 3 || !InfoTableExists(RowCell(words, kInputColumn) + ".aat", hWnd())) continue;
+    if (RowCell(words, kSelectionFileColumn) != "#" ||
         !Trim(ctlBatch1.GetCell(row, kExpressionsColumn)).empty())
       continue;
     ui::MsgBox(Text(texts::kGiveASelectionFileOr), ui::vbInformation + ui::vbMsgBoxSetForeground,

@@ -19,12 +19,12 @@ class FrmRegionClean : public BatchToolForm {
  public:
   FrmRegionClean();
 
-  // The grid's columns after the input's (kInputColumn). They are class
+  // The grid's columns after the input's (kInputColumn), in their order. They are class
   // members, not names at file scope: the unity build compiles several forms
   // as one unit.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kSelectionFileColumn{3};
-  static constexpr GridColumn kExpressionsColumn{4};
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kSelectionFileColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kExpressionsColumn = NextColumn(kSelectionFileColumn);
 
   // The answer text of an expressions cell ("reselect A > 1;aselect B = 2;"),
   // decimal commas of numbers made points; empty for a cell without one.

@@ -29,40 +29,39 @@ BatchToolSpec RegionToPolySpec() {
   s.helpContext = 1310000;
   s.toolname = "RegionPoly";
   s.verb = "Regionpoly";
-  s.columns = {
-      {.captionText = texts::kRegionToPolyInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Write,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kCogoOutputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kSubclass,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kRegionToPolyOutputTable,
-       .defaultValue = "<optional>",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 25,
-       .word = ColumnWord::InfoTable,
-       .number = false,
-       .checkAlways = true},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<FrmRegionToPoly::kInputColumn>({.captionText = texts::kRegionToPolyInputCoverage,
+                                                          .defaultValue = "",
+                                                          .required = true,
+                                                          .lock = ColumnLock::Write,
+                                                          .widthPercent = 30,
+                                                          .word = ColumnWord::CoverPath,
+                                                          .number = false,
+                                                          .checkAlways = false})
+                  .Column<FrmRegionToPoly::kOutputColumn>({.captionText = texts::kCogoOutputCoverage,
+                                                           .defaultValue = "",
+                                                           .required = true,
+                                                           .lock = ColumnLock::None,
+                                                           .widthPercent = 30,
+                                                           .word = ColumnWord::CoverPath,
+                                                           .number = false,
+                                                           .checkAlways = false})
+                  .Column<FrmRegionToPoly::kSubclassColumn>({.captionText = texts::kSubclass,
+                                                             .defaultValue = "",
+                                                             .required = true,
+                                                             .lock = ColumnLock::None,
+                                                             .widthPercent = 15,
+                                                             .word = ColumnWord::Value,
+                                                             .number = false,
+                                                             .checkAlways = false})
+                  .Column<FrmRegionToPoly::kOutputTableColumn>({.captionText = texts::kRegionToPolyOutputTable,
+                                                                .defaultValue = "<optional>",
+                                                                .required = true,
+                                                                .lock = ColumnLock::None,
+                                                                .widthPercent = 25,
+                                                                .word = ColumnWord::InfoTable,
+                                                                .number = false,
+                                                                .checkAlways = true});
   s.outputColumn = FrmRegionToPoly::kOutputColumn;
   s.inputTypes = "REGIONCOVERAGE";
   s.dropTypes = "REGIONCOVERAGE";
@@ -302,7 +301,7 @@ std::optional<TextList> FrmRegionToPoly::RowForDataset(const std::string& path, 
 bool FrmRegionToPoly::RewriteArguments(TextList& arguments) {
   for (std::string& a : arguments) {
     auto words = platform::rt::Split(a, " ");
-    if (words.size() >= 4 && words[ColumnNumber(kOutputTableColumn) - 1] == "#") a.pop_back();
+    if (words.size() >= 4 && RowCell(words, kOutputTableColumn) == "#") a.pop_back();
   }
   return true;
 }

@@ -16,12 +16,12 @@ class FrmRegionToPoly : public BatchToolForm {
  public:
   FrmRegionToPoly();
 
-  // The grid's columns after the input's (kInputColumn). They are class
+  // The grid's columns after the input's (kInputColumn), in their order. They are class
   // members, not names at file scope: the unity build compiles several forms
   // as one unit.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kSubclassColumn{3};
-  static constexpr GridColumn kOutputTableColumn{4};
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kSubclassColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kOutputTableColumn = NextColumn(kSubclassColumn);
 
   // The region subclasses of a coverage (in capitals, without "region."):
   // with firstOnly the first of them, the form untouched; else the list is

@@ -17,13 +17,13 @@ class frmRegionDissolve : public BatchToolForm {
  public:
   frmRegionDissolve();
 
-  // The grid's columns after the input's (kInputColumn). They are class
+  // The grid's columns after the input's (kInputColumn), in their order. They are class
   // members, not names at file scope: the unity build compiles several forms
   // as one unit.
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kSubclassColumn{3};
-  static constexpr GridColumn kDissolveItemColumn{4};
-  static constexpr GridColumn kFeatureClassColumn{5};
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kSubclassColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kDissolveItemColumn = NextColumn(kSubclassColumn);
+  static constexpr GridColumn kFeatureClassColumn = NextColumn(kDissolveItemColumn);
 
   // The items of a coverage's feature class and the relate items, with the
   // all-items entry first when there are more than four items: with

@@ -16,8 +16,8 @@ class frmAddFromAscii : public BatchToolForm {
  public:
   frmAddFromAscii();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kFileColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kFileColumn = NextColumn(kInputColumn);
 
   platform::ui::Label lblINFO{this, "lblINFO"};
   platform::ui::TextBox txtINFO{this, "txtINFO"};

@@ -16,8 +16,8 @@ class frmAddxy : public BatchToolForm {
  public:
   frmAddxy();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kFeatureClassColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kFeatureClassColumn = NextColumn(kInputColumn);
 
   // The coverage's point or node class ("Point" before "Node"). firstOnly:
   // returns it and leaves the form alone; otherwise the list gets it, chosen,

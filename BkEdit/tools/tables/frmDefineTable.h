@@ -16,9 +16,9 @@ class frmDefineTable : public BatchToolForm {
  public:
   frmDefineTable();
 
-  // The grid's columns.
-  static constexpr GridColumn kOutputTableColumn{1};
-  static constexpr GridColumn kDefinitionsColumn{2};
+  // The grid's columns, in their order.
+  static constexpr GridColumn kOutputTableColumn = kFirstColumn;
+  static constexpr GridColumn kDefinitionsColumn = NextColumn(kOutputTableColumn);
 
   platform::ui::Label lblOutINFOFile{this, "lblOutINFOFile"};
   platform::ui::TextBox txtOutINFOFile{this, "txtOutINFOFile"};

@@ -29,33 +29,32 @@ BatchToolSpec DropSpec() {
   s.helpContext = 1120000;
   s.toolname = "DropFeatures";
   s.verb = "DropFeatures";
-  s.columns = {
-      {.captionText = texts::kDropFeaturesInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 40,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDropFeaturesFeature,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 40,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = true},
-      // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
-      {.captionText = texts::kAppliesTo,
-       .defaultValue = AttributesText(),
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 20,
-       .word = ColumnWord::Own,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmDropFeatures::kInputColumn>({.captionText = texts::kDropFeaturesInputCoverage,
+                                                          .defaultValue = "",
+                                                          .required = true,
+                                                          .lock = ColumnLock::SchemaWrite,
+                                                          .widthPercent = 40,
+                                                          .word = ColumnWord::CoverPath,
+                                                          .number = false,
+                                                          .checkAlways = false})
+                  .Column<frmDropFeatures::kClassColumn>({.captionText = texts::kDropFeaturesFeature,
+                                                          .defaultValue = "",
+                                                          .required = true,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 40,
+                                                          .word = ColumnWord::Value,
+                                                          .number = false,
+                                                          .checkAlways = true})
+                  // The choice as the grid shows it ("Attributes only"): RowCommand sends its word.
+                  .Column<frmDropFeatures::kAppliesToColumn>({.captionText = texts::kAppliesTo,
+                                                              .defaultValue = AttributesText(),
+                                                              .required = true,
+                                                              .lock = ColumnLock::None,
+                                                              .widthPercent = 20,
+                                                              .word = ColumnWord::Own,
+                                                              .number = false,
+                                                              .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.inputTypes = "COVERAGE";
   s.dropTypes = "COVERAGE";
@@ -334,10 +333,9 @@ bool frmDropFeatures::RowCommand(int row, std::string& arguments, std::string&) 
 }
 
 void frmDropFeatures::OnRowLoaded(TextList& cells) {
-  if (cells.size() == 3) {
-    std::string& choice = cells[ColumnNumber(kAppliesToColumn) - 1];
-    choice = platform::rt::UCase(choice) == "GEOMETRY" ? GeometryText() : AttributesText();
-  }
+  if (cells.size() != Spec().columns.size()) return;
+  std::string& choice = *FindRowCell(cells, kAppliesToColumn);
+  choice = platform::rt::UCase(choice) == "GEOMETRY" ? GeometryText() : AttributesText();
 }
 
 // Rows that delete geometry lose data no other row keeps: ask first, as the

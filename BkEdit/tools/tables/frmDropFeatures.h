@@ -15,9 +15,9 @@ class frmDropFeatures : public BatchToolForm {
  public:
   frmDropFeatures();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kClassColumn{2};
-  static constexpr GridColumn kAppliesToColumn{3};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kClassColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kAppliesToColumn = NextColumn(kClassColumn);
 
   // The class entries of a coverage, in the tool's order; also sets the
   // coverage flags. Without firstOnly the list is refilled with them and its

@@ -18,9 +18,9 @@ class frmExtractItems : public BatchToolForm {
  public:
   frmExtractItems();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kOutputTableColumn{2};
-  static constexpr GridColumn kItemsColumn{3};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kOutputTableColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kItemsColumn = NextColumn(kOutputTableColumn);
 
   // Paths taken as they are: the first fills the dialog (its own path as
   // the output), each further one a row; more than one opens the batch view.

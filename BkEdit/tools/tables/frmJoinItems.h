@@ -17,12 +17,12 @@ class frmJoinItems : public BatchToolForm {
  public:
   frmJoinItems();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kJoinTableColumn{2};
-  static constexpr GridColumn kOutputTableColumn{3};
-  static constexpr GridColumn kRelateItemColumn{4};
-  static constexpr GridColumn kStartItemColumn{5};
-  static constexpr GridColumn kMethodColumn{6};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kJoinTableColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kOutputTableColumn = NextColumn(kJoinTableColumn);
+  static constexpr GridColumn kRelateItemColumn = NextColumn(kOutputTableColumn);
+  static constexpr GridColumn kStartItemColumn = NextColumn(kRelateItemColumn);
+  static constexpr GridColumn kMethodColumn = NextColumn(kStartItemColumn);
 
   // The item lists of an input table, a join table and a method ("Linear",
   // "Ordered", "Link"). firstOnly: nothing on the form changes, and the

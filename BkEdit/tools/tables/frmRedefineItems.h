@@ -18,8 +18,8 @@ class frmRedefineItems : public BatchToolForm {
  public:
   frmRedefineItems();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kDefinitionColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kDefinitionColumn = NextColumn(kInputColumn);
 
   // The tables of a caller: the first in the dialog, the others as new rows.
   void PrePopulateTool(const TextList& tables);

@@ -20,24 +20,23 @@ BatchToolSpec BuildSpec() {
   s.helpContext = 1040000;
   s.toolname = "Build";
   s.verb = "Build";
-  s.columns = {
-      {.captionText = texts::kBuildInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 70,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kFeature,
-       .defaultValue = "Poly",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = true},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmBuild::kInputColumn>({.captionText = texts::kBuildInputCoverage,
+                                                   .defaultValue = "",
+                                                   .required = true,
+                                                   .lock = ColumnLock::SchemaWrite,
+                                                   .widthPercent = 70,
+                                                   .word = ColumnWord::CoverPath,
+                                                   .number = false,
+                                                   .checkAlways = false})
+                  .Column<frmBuild::kFeatureColumn>({.captionText = texts::kFeature,
+                                                     .defaultValue = "Poly",
+                                                     .required = true,
+                                                     .lock = ColumnLock::None,
+                                                     .widthPercent = 30,
+                                                     .word = ColumnWord::Value,
+                                                     .number = false,
+                                                     .checkAlways = true});
   s.runner = RunnerKind::ToolJob;
   // A successful run says so and offers its messages (how many polygons were
   // built, or that none was formed), rather than closing without a word.
@@ -178,8 +177,8 @@ bool frmBuild::CheckCells(GridColumn column, int firstRow, int lastRow, std::str
 }
 
 void frmBuild::ShowRowInDialog(const TextList& cells) {
-  std::string coverage = RowCell(cells, 1);
-  std::string feature = RowCell(cells, 2);
+  std::string coverage = RowCell(cells, kInputColumn);
+  std::string feature = RowCell(cells, kFeatureColumn);
   txtInCov.SetText(coverage);
   AssignFeatures(coverage, false);
   int found = -1;

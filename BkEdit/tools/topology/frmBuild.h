@@ -15,8 +15,8 @@ class frmBuild : public BatchToolForm {
  public:
   frmBuild();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kFeatureColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kFeatureColumn = NextColumn(kInputColumn);
 
   // The feature classes of a coverage: without firstOnly the list is
   // refilled with them and "" returned; with it the list stays and the

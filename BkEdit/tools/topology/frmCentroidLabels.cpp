@@ -17,24 +17,23 @@ BatchToolSpec CentroidLabelsSpec() {
   s.helpContext = 1070000;
   s.toolname = "CentroidLabels";
   s.verb = "CentroidLabels";
-  s.columns = {
-      {.captionText = texts::kCentroidLabelsInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::Write,
-       .widthPercent = 75,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kLabelPosition,
-       .defaultValue = "Outside",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 25,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmCentroidLabels::kInputColumn>({.captionText = texts::kCentroidLabelsInputCoverage,
+                                                            .defaultValue = "",
+                                                            .required = true,
+                                                            .lock = ColumnLock::Write,
+                                                            .widthPercent = 75,
+                                                            .word = ColumnWord::CoverPath,
+                                                            .number = false,
+                                                            .checkAlways = false})
+                  .Column<frmCentroidLabels::kPositionColumn>({.captionText = texts::kLabelPosition,
+                                                               .defaultValue = "Outside",
+                                                               .required = false,
+                                                               .lock = ColumnLock::None,
+                                                               .widthPercent = 25,
+                                                               .word = ColumnWord::Value,
+                                                               .number = false,
+                                                               .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -97,8 +96,8 @@ bool frmCentroidLabels::CheckCells(GridColumn column, int firstRow, int lastRow,
 
 // Any position other than "Outside" shows as Inside; the cell is sent as it is.
 void frmCentroidLabels::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  optPosition[cells.size() > 1 && cells[1] == "Outside" ? 0 : 1].SetValue(true);
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  optPosition[RowCell(cells, kPositionColumn) == "Outside" ? 0 : 1].SetValue(true);
 }
 
 std::optional<TextList> frmCentroidLabels::RowForDataset(const std::string& path, bool first) {

@@ -14,8 +14,8 @@ class frmCentroidLabels : public BatchToolForm {
  public:
   frmCentroidLabels();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kPositionColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kPositionColumn = NextColumn(kInputColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -22,48 +22,47 @@ BatchToolSpec CleanSpec() {
   s.helpContext = 1080000;
   s.toolname = "Clean";
   s.verb = "Clean";
-  s.columns = {
-      {.captionText = texts::kInputCover,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kOutputCover,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kDangleLength,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kFuzzyTolerance,
-       .defaultValue = "",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 15,
-       .word = ColumnWord::Value,
-       .number = true,
-       .checkAlways = false},
-      {.captionText = texts::kFeatureClass,
-       .defaultValue = "Poly",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 10,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmClean::kInputColumn>({.captionText = texts::kInputCover,
+                                                   .defaultValue = "",
+                                                   .required = true,
+                                                   .lock = ColumnLock::SchemaWrite,
+                                                   .widthPercent = 30,
+                                                   .word = ColumnWord::CoverPath,
+                                                   .number = false,
+                                                   .checkAlways = false})
+                  .Column<frmClean::kOutputColumn>({.captionText = texts::kOutputCover,
+                                                    .defaultValue = "",
+                                                    .required = false,
+                                                    .lock = ColumnLock::None,
+                                                    .widthPercent = 30,
+                                                    .word = ColumnWord::CoverPath,
+                                                    .number = false,
+                                                    .checkAlways = false})
+                  .Column<frmClean::kDangleColumn>({.captionText = texts::kDangleLength,
+                                                    .defaultValue = "",
+                                                    .required = false,
+                                                    .lock = ColumnLock::None,
+                                                    .widthPercent = 15,
+                                                    .word = ColumnWord::Value,
+                                                    .number = true,
+                                                    .checkAlways = false})
+                  .Column<frmClean::kFuzzyColumn>({.captionText = texts::kFuzzyTolerance,
+                                                   .defaultValue = "",
+                                                   .required = false,
+                                                   .lock = ColumnLock::None,
+                                                   .widthPercent = 15,
+                                                   .word = ColumnWord::Value,
+                                                   .number = true,
+                                                   .checkAlways = false})
+                  .Column<frmClean::kFeatureClassColumn>({.captionText = texts::kFeatureClass,
+                                                          .defaultValue = "Poly",
+                                                          .required = false,
+                                                          .lock = ColumnLock::None,
+                                                          .widthPercent = 10,
+                                                          .word = ColumnWord::Value,
+                                                          .number = false,
+                                                          .checkAlways = false});
   s.runner = RunnerKind::ToolJob;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -254,15 +253,15 @@ bool frmClean::CheckCells(GridColumn column, int firstRow, int lastRow, std::str
 }
 
 void frmClean::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  txtOutCov.SetText(RowCell(cells, 2));
-  txtDangle.SetText(RowCell(cells, 3));
-  txtFuzzy.SetText(RowCell(cells, 4));
-  if (RowCell(cells, 5) == "Poly" || RowCell(cells, 5) == Text(texts::kBlank))
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtOutCov.SetText(RowCell(cells, kOutputColumn));
+  txtDangle.SetText(RowCell(cells, kDangleColumn));
+  txtFuzzy.SetText(RowCell(cells, kFuzzyColumn));
+  if (RowCell(cells, kFeatureClassColumn) == "Poly" || RowCell(cells, kFeatureClassColumn) == Text(texts::kBlank))
     optFeatureClass[0].SetValue(true);
-  else if (RowCell(cells, 5) == "Line")
+  else if (RowCell(cells, kFeatureClassColumn) == "Line")
     optFeatureClass[1].SetValue(true);
-  SetUnits(RowCell(cells, 1));
+  SetUnits(RowCell(cells, kInputColumn));
 }
 
 std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool first) {

@@ -14,11 +14,11 @@ class frmClean : public BatchToolForm {
  public:
   frmClean();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kOutputColumn{2};
-  static constexpr GridColumn kDangleColumn{3};
-  static constexpr GridColumn kFuzzyColumn{4};
-  static constexpr GridColumn kFeatureClassColumn{5};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kOutputColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kDangleColumn = NextColumn(kOutputColumn);
+  static constexpr GridColumn kFuzzyColumn = NextColumn(kDangleColumn);
+  static constexpr GridColumn kFeatureClassColumn = NextColumn(kFuzzyColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -25,24 +25,23 @@ BatchToolSpec CreateLabelsSpec() {
   s.helpContext = 1110000;
   s.toolname = "CreateLabels";
   s.verb = "CreateLabels";
-  s.columns = {
-      {.captionText = texts::kCreateLabelsInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 75,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kIDBaseValue,
-       .defaultValue = "0",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 25,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmCreateLabels::kInputColumn>({.captionText = texts::kCreateLabelsInputCoverage,
+                                                          .defaultValue = "",
+                                                          .required = true,
+                                                          .lock = ColumnLock::SchemaWrite,
+                                                          .widthPercent = 75,
+                                                          .word = ColumnWord::CoverPath,
+                                                          .number = false,
+                                                          .checkAlways = false})
+                  .Column<frmCreateLabels::kIdBaseColumn>({.captionText = texts::kIDBaseValue,
+                                                           .defaultValue = "0",
+                                                           .required = false,
+                                                           .lock = ColumnLock::None,
+                                                           .widthPercent = 25,
+                                                           .word = ColumnWord::Value,
+                                                           .number = false,
+                                                           .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -163,9 +162,9 @@ bool frmCreateLabels::CheckCells(GridColumn column, int firstRow, int lastRow, s
 }
 
 void frmCreateLabels::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  txtIDBase.SetText(RowCell(cells, 2));
-  ShowHighestUserId(RowCell(cells, 1));
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  txtIDBase.SetText(RowCell(cells, kIdBaseColumn));
+  ShowHighestUserId(RowCell(cells, kInputColumn));
 }
 
 // Names from a selection are taken without a type test (the input check

@@ -15,8 +15,8 @@ class frmCreateLabels : public BatchToolForm {
  public:
   frmCreateLabels();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kIdBaseColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kIdBaseColumn = NextColumn(kInputColumn);
 
   // The highest value of the item over the coverage's label points (from 0,
   // so all-negative values give 0; no label points give 0); nothing when the

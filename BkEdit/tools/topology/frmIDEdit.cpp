@@ -20,24 +20,23 @@ BatchToolSpec IDEditSpec() {
   s.helpContext = 1160000;
   s.toolname = "IDEdit";
   s.verb = "IDEdit";
-  s.columns = {
-      {.captionText = texts::kIDEditInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 70,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kIDEditFeature,
-       .defaultValue = "Poly",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Value,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmIDEdit::kInputColumn>({.captionText = texts::kIDEditInputCoverage,
+                                                    .defaultValue = "",
+                                                    .required = true,
+                                                    .lock = ColumnLock::SchemaWrite,
+                                                    .widthPercent = 70,
+                                                    .word = ColumnWord::CoverPath,
+                                                    .number = false,
+                                                    .checkAlways = false})
+                  .Column<frmIDEdit::kFeatureColumn>({.captionText = texts::kIDEditFeature,
+                                                      .defaultValue = "Poly",
+                                                      .required = true,
+                                                      .lock = ColumnLock::None,
+                                                      .widthPercent = 30,
+                                                      .word = ColumnWord::Value,
+                                                      .number = false,
+                                                      .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
@@ -162,8 +161,8 @@ bool frmIDEdit::CheckClassCells(int firstRow, int lastRow) {
 }
 
 void frmIDEdit::ShowRowInDialog(const TextList& cells) {
-  std::string coverage = RowCell(cells, 1);
-  std::string feature = RowCell(cells, 2);
+  std::string coverage = RowCell(cells, kInputColumn);
+  std::string feature = RowCell(cells, kFeatureColumn);
   txtInCov.SetText(coverage);
   FillFeatureClassList(coverage, false);
   for (int i = 0; i < cboFeatureClass.ListCount(); ++i)

@@ -15,8 +15,8 @@ class frmIDEdit : public BatchToolForm {
  public:
   frmIDEdit();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kFeatureColumn{2};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kFeatureColumn = NextColumn(kInputColumn);
 
   platform::ui::Label lblInCov{this, "lblInCov"};
   platform::ui::TextBox txtInCov{this, "txtInCov"};

@@ -23,32 +23,31 @@ BatchToolSpec RenumberNodesSpec() {
   s.helpContext = 1240000;
   s.toolname = "Renode";
   s.verb = "RENODE";
-  s.columns = {
-      {.captionText = texts::kRenumberNodesInputCoverage,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::SchemaWrite,
-       .widthPercent = 40,
-       .word = ColumnWord::CoverPath,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kFromNodeElevItem,
-       .defaultValue = "<optional>",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Item,
-       .number = false,
-       .checkAlways = false},
-      {.captionText = texts::kToNodeElevItem,
-       .defaultValue = "<optional>",
-       .required = false,
-       .lock = ColumnLock::None,
-       .widthPercent = 30,
-       .word = ColumnWord::Item,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>()
+                  .Column<frmRenumberNodes::kInputColumn>({.captionText = texts::kRenumberNodesInputCoverage,
+                                                           .defaultValue = "",
+                                                           .required = true,
+                                                           .lock = ColumnLock::SchemaWrite,
+                                                           .widthPercent = 40,
+                                                           .word = ColumnWord::CoverPath,
+                                                           .number = false,
+                                                           .checkAlways = false})
+                  .Column<frmRenumberNodes::kFromElevationColumn>({.captionText = texts::kFromNodeElevItem,
+                                                                   .defaultValue = "<optional>",
+                                                                   .required = false,
+                                                                   .lock = ColumnLock::None,
+                                                                   .widthPercent = 30,
+                                                                   .word = ColumnWord::Item,
+                                                                   .number = false,
+                                                                   .checkAlways = false})
+                  .Column<frmRenumberNodes::kToElevationColumn>({.captionText = texts::kToNodeElevItem,
+                                                                 .defaultValue = "<optional>",
+                                                                 .required = false,
+                                                                 .lock = ColumnLock::None,
+                                                                 .widthPercent = 30,
+                                                                 .word = ColumnWord::Item,
+                                                                 .number = false,
+                                                                 .checkAlways = false});
   s.runner = RunnerKind::ToolJob;
   s.showLogOnSuccess = true;
   s.refreshWord = 1;
@@ -183,11 +182,11 @@ bool frmRenumberNodes::CheckCells(GridColumn column, int firstRow, int lastRow, 
 }
 
 void frmRenumberNodes::ShowRowInDialog(const TextList& cells) {
-  txtInCov.SetText(RowCell(cells, 1));
-  AssignItems(RowCell(cells, 1));
+  txtInCov.SetText(RowCell(cells, kInputColumn));
+  AssignItems(RowCell(cells, kInputColumn));
   // "#" is how a saved row holds "<optional>".
-  SelectEntry(cboFromElevItem, RowCell(cells, 2) == "#" ? Optional() : RowCell(cells, 2));
-  SelectEntry(cboToElevItem, RowCell(cells, 3) == "#" ? Optional() : RowCell(cells, 3));
+  SelectEntry(cboFromElevItem, RowCell(cells, kFromElevationColumn) == "#" ? Optional() : RowCell(cells, kFromElevationColumn));
+  SelectEntry(cboToElevItem, RowCell(cells, kToElevationColumn) == "#" ? Optional() : RowCell(cells, kToElevationColumn));
 }
 
 std::optional<TextList> frmRenumberNodes::RowForDataset(const std::string& path, bool) {

@@ -15,9 +15,9 @@ class frmRenumberNodes : public BatchToolForm {
  public:
   frmRenumberNodes();
 
-  // The grid's columns after the input's (kInputColumn).
-  static constexpr GridColumn kFromElevationColumn{2};
-  static constexpr GridColumn kToElevationColumn{3};
+  // The grid's columns after the input's (kInputColumn), in their order.
+  static constexpr GridColumn kFromElevationColumn = NextColumn(kInputColumn);
+  static constexpr GridColumn kToElevationColumn = NextColumn(kFromElevationColumn);
 
   // Refills both item lists from the coverage's arc attribute table and
   // selects "FNODE#" and "TNODE#"; an empty path leaves only "<optional>".

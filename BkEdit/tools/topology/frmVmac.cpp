@@ -30,16 +30,14 @@ BatchToolSpec VmacSpec() {
   s.helpContext = 4130000;
   s.toolname = "&run";
   s.verb = "&RUN";
-  s.columns = {
-      {.captionText = texts::kInputVmac,
-       .defaultValue = "",
-       .required = true,
-       .lock = ColumnLock::None,
-       .widthPercent = 100,
-       .word = ColumnWord::File,
-       .number = false,
-       .checkAlways = false},
-  };
+  s.columns = ColumnRows<0>().Column<frmVmac::kInputColumn>({.captionText = texts::kInputVmac,
+                                                             .defaultValue = "",
+                                                             .required = true,
+                                                             .lock = ColumnLock::None,
+                                                             .widthPercent = 100,
+                                                             .word = ColumnWord::File,
+                                                             .number = false,
+                                                             .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
   s.showLogOnSuccess = true;
   s.dropTypes = "VMAC";
@@ -136,7 +134,7 @@ bool frmVmac::CheckCells(GridColumn column, int firstRow, int lastRow, std::stri
   return ok;
 }
 
-void frmVmac::ShowRowInDialog(const TextList& cells) { txtInVmac.SetText(RowCell(cells, 1)); }
+void frmVmac::ShowRowInDialog(const TextList& cells) { txtInVmac.SetText(RowCell(cells, kInputColumn)); }
 
 std::optional<TextList> frmVmac::RowForDataset(const std::string& path, bool) {
   if (auto why = ScriptProblem(path)) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "FormsFixture.h"
 #include "bkedit/framework/BatchToolForm.h"
@@ -51,28 +53,78 @@ concept LocksAColumn = requires(BatchColumn c, A a) { c.lock = a; };
 static_assert(LocksAColumn<ColumnLock> && !LocksAColumn<const char*> && !LocksAColumn<std::string> &&
               !LocksAColumn<int>);
 
-// A column of the grid is a GridColumn: the template's check of a column's
-// field takes one and no plain number (a row number cannot stand for it).
+// A column of the grid is a GridColumn: the template's hooks of a column's
+// field and cells take one and no plain number (a row number cannot stand for
+// it), and a row of cells is read by its column only.
 struct FieldCheckDoor : BatchToolForm {
+  using BatchToolForm::CheckCells;
   using BatchToolForm::CheckField;
+  using BatchToolForm::IsListEntry;
+  using BatchToolForm::OnFieldKeyPress;
 };
 static_assert(std::is_invocable_v<decltype(&FieldCheckDoor::CheckField), BatchToolForm&, GridColumn>);
 static_assert(!std::is_invocable_v<decltype(&FieldCheckDoor::CheckField), BatchToolForm&, int>);
 static_assert(!std::is_convertible_v<int, GridColumn> && !std::is_convertible_v<GridColumn, int>);
+static_assert(
+    std::is_invocable_v<decltype(&FieldCheckDoor::CheckCells), BatchToolForm&, GridColumn, int, int, std::string&,
+                        bool> &&
+    !std::is_invocable_v<decltype(&FieldCheckDoor::CheckCells), BatchToolForm&, int, int, int, std::string&, bool>);
+static_assert(std::is_invocable_v<decltype(&FieldCheckDoor::IsListEntry), BatchToolForm&, GridColumn, std::string> &&
+              !std::is_invocable_v<decltype(&FieldCheckDoor::IsListEntry), BatchToolForm&, int, std::string>);
+static_assert(std::is_invocable_v<decltype(&FieldCheckDoor::OnFieldKeyPress), BatchToolForm&, GridColumn, int> &&
+              !std::is_invocable_v<decltype(&FieldCheckDoor::OnFieldKeyPress), BatchToolForm&, int, int>);
+// One RowCell, of a column (a second one, of a count, would make these ambiguous).
+static_assert(std::is_invocable_v<decltype(&RowCell), const TextList&, GridColumn> &&
+              !std::is_invocable_v<decltype(&RowCell), const TextList&, int> &&
+              !std::is_invocable_v<decltype(&RowCell), const TextList&, std::size_t>);
+static_assert(!std::is_invocable_v<decltype(&FindRowCell), TextList&, int>);
+
+// A spec's rows name their columns in the order the form declares them: the
+// first row is the first column's, the next the one after it; a number or
+// another column does not compile.
+template <int32_t Given, auto Next>
+concept TakesTheRowOf = requires(ColumnRows<Given> rows, BatchColumn row) {
+  std::move(rows).template Column<Next>(row);
+};
+constexpr GridColumn kSecondColumn = NextColumn(kFirstColumn);
+static_assert(TakesTheRowOf<0, kFirstColumn> && TakesTheRowOf<1, kSecondColumn>);
+static_assert(!TakesTheRowOf<0, kSecondColumn> && !TakesTheRowOf<1, kFirstColumn> &&
+              !TakesTheRowOf<1, NextColumn(kSecondColumn)>);
+static_assert(!TakesTheRowOf<0, 1> && !TakesTheRowOf<0, GridColumn{}>);
+static_assert(!std::is_constructible_v<ColumnTable, std::vector<BatchColumn>> &&
+              !std::is_default_constructible_v<ColumnRows<1>>);
 
 // The numbers behind the error names, as a person and the peers read them:
 // the numbers each library raised before they were one list.
 TEST(TypedValuesTest, ErrorNumbersKeepTheirNumbers) {
   const std::pair<rt::ErrorNumber, int> numbers[] = {
-      {rt::kInvalidCall, 5},           {rt::kTypeMismatch, 13},         {rt::kErrorLoadingLibrary, 48},
-      {rt::kBadFileMode, 54},          {rt::kDeviceIOError, 57},        {rt::kDeviceUnavailable, 68},
-      {rt::kPathFileAccessError, 75},  {rt::kObjectNotSet, 91},         {rt::kInvalidUseOfNull, 94},
-      {rt::kResourceNotFound, 326},    {rt::kNoArrayElement, 340},      {rt::kArrayElementLoaded, 360},
-      {rt::kFormNotLoaded, 364},       {rt::kInvalidPropertyValue, 380}, {rt::kPropertyReadOnly, 383},
-      {rt::kFormAlreadyDisplayed, 400}, {rt::kArgumentNotOptional, 449}, {rt::kWrongArgumentCount, 450},
-      {rt::kEntryPointNotFound, 453},  {rt::kFormatMismatch, 461},      {rt::kInvalidPicture, 481},
-      {rt::kNoSuchDataset, 3044},      {rt::kCannotRemoveLastRow, 30015}, {rt::kCancelSelected, 32755},
-      {rt::kListIndexOutOfBounds, 35600}, {rt::kElementNotFound, 35601}, {rt::kKeyNotUnique, 35602},
+      {rt::kInvalidCall, 5},
+      {rt::kTypeMismatch, 13},
+      {rt::kErrorLoadingLibrary, 48},
+      {rt::kBadFileMode, 54},
+      {rt::kDeviceIOError, 57},
+      {rt::kDeviceUnavailable, 68},
+      {rt::kPathFileAccessError, 75},
+      {rt::kObjectNotSet, 91},
+      {rt::kInvalidUseOfNull, 94},
+      {rt::kResourceNotFound, 326},
+      {rt::kNoArrayElement, 340},
+      {rt::kArrayElementLoaded, 360},
+      {rt::kFormNotLoaded, 364},
+      {rt::kInvalidPropertyValue, 380},
+      {rt::kPropertyReadOnly, 383},
+      {rt::kFormAlreadyDisplayed, 400},
+      {rt::kArgumentNotOptional, 449},
+      {rt::kWrongArgumentCount, 450},
+      {rt::kEntryPointNotFound, 453},
+      {rt::kFormatMismatch, 461},
+      {rt::kInvalidPicture, 481},
+      {rt::kNoSuchDataset, 3044},
+      {rt::kCannotRemoveLastRow, 30015},
+      {rt::kCancelSelected, 32755},
+      {rt::kListIndexOutOfBounds, 35600},
+      {rt::kElementNotFound, 35601},
+      {rt::kKeyNotUnique, 35602},
   };
   for (const auto& [name, number] : numbers) EXPECT_EQ(rt::Code(name), number);
   try {
@@ -123,7 +175,7 @@ struct TwoColumnForm : BatchToolForm {
     input.required = true;
     feature.captionText = texts::kFeature;
     feature.defaultValue = "Poly";
-    s.columns = {input, feature};
+    s.columns = ColumnRows<0>().Column<kInputColumn>(input).Column<NextColumn(kInputColumn)>(feature);
     s.outputColumn = output;
     return s;
   }
@@ -135,6 +187,20 @@ struct TwoColumnForm : BatchToolForm {
 };
 
 class NamedColumnsTest : public testing::FormsFixture {};
+
+// A row shorter than a column gives it no cell: "" to read, none to rewrite.
+TEST(RowCellTest, ReadsAndRewritesACellByItsColumn) {
+  TextList cells{"C:\\data\\roads", "Poly"};
+  const GridColumn third = NextColumn(kSecondColumn);
+  EXPECT_EQ(RowCell(cells, kFirstColumn), "C:\\data\\roads");
+  EXPECT_EQ(RowCell(cells, kSecondColumn), "Poly");
+  EXPECT_EQ(RowCell(cells, third), "");
+  EXPECT_EQ(RowCell(cells, GridColumn{}), "");
+  EXPECT_EQ(FindRowCell(cells, third), nullptr);
+  EXPECT_EQ(FindRowCell(cells, GridColumn{}), nullptr);
+  *FindRowCell(cells, kSecondColumn) = "Line";
+  EXPECT_EQ(cells, (TextList{"C:\\data\\roads", "Line"}));
+}
 
 TEST_F(NamedColumnsTest, AreColumnsOfTheSpec) {
   struct Case {

@@ -50,6 +50,8 @@ namespace bkedit {
 
 using platform::batchgrid::ColumnAt;
 using platform::batchgrid::ColumnNumber;
+using platform::batchgrid::kFirstColumn;
+using platform::batchgrid::NextColumn;
 using platform::batchgrid::ctlBatch;
 
 // How the shared name check reads a column's words.
@@ -93,13 +95,58 @@ struct BatchColumn {
   bool checkAlways = false;
 };
 
+template <int32_t Count>
+class ColumnRows;
+
+// The rows of a form's columns in the grid's order, as ColumnRows gives them.
+class ColumnTable {
+ public:
+  ColumnTable() = default;
+  std::size_t size() const { return rows_.size(); }
+  const BatchColumn& operator[](std::size_t k) const { return rows_[k]; }
+  std::vector<BatchColumn>::const_iterator begin() const { return rows_.begin(); }
+  std::vector<BatchColumn>::const_iterator end() const { return rows_.end(); }
+
+ private:
+  template <int32_t Count>
+  friend class ColumnRows;
+  explicit ColumnTable(std::vector<BatchColumn> rows) : rows_(std::move(rows)) {}
+  std::vector<BatchColumn> rows_;
+};
+
+// A form's spec gives the row of each of its columns, naming the column, in
+// the order the form declares them:
+//   s.columns = ColumnRows<0>()
+//                   .Column<frmBuild::kInputColumn>({.captionText = ..., ...})
+//                   .Column<frmBuild::kFeatureColumn>({...});
+// A row that names another column than the one after the last does not
+// compile, so a column's row cannot stand apart from the column.
+template <int32_t Count>
+class ColumnRows {
+ public:
+  ColumnRows() requires(Count == 0) = default;
+  template <GridColumn Next>
+    requires(ColumnNumber(Next) == Count + 1)
+  ColumnRows<Count + 1> Column(BatchColumn row) && {
+    rows_.push_back(std::move(row));
+    return ColumnRows<Count + 1>(std::move(rows_));
+  }
+  operator ColumnTable() && { return ColumnTable(std::move(rows_)); }
+
+ private:
+  template <int32_t>
+  friend class ColumnRows;
+  explicit ColumnRows(std::vector<BatchColumn> rows) : rows_(std::move(rows)) {}
+  std::vector<BatchColumn> rows_;
+};
+
 struct BatchToolSpec {
   TextId captionText{};  // the form's caption (texts::k...)
   int32_t helpContext = 0;
   std::string toolname;      // the grid's tool name: the word of saved rows
   std::string savedWord;     // the word of saved rows when it is not the tool name
   std::string verb;          // the command word sent
-  std::vector<BatchColumn> columns;
+  ColumnTable columns;
   RunnerKind runner = RunnerKind::ToolJobEx;
   int32_t refreshWord = 0;
   int32_t refreshType = 0;   // the dataset type refreshed (platform/host/Names.h)
@@ -127,6 +174,9 @@ struct BatchToolSpec {
 class BatchToolForm : public ToolForm {
  public:
   BatchToolForm(std::string name, BatchToolSpec spec);
+
+  // The input dataset's column: the first, where drops and the browser put it.
+  static constexpr GridColumn kInputColumn = kFirstColumn;
 
   // Keeps the host's input data as rows: the first dataset in the dialog,
   // the others as new rows; warns when it holds no usable dataset.
@@ -331,8 +381,6 @@ class BatchToolForm : public ToolForm {
     platform::rt::ScopedValue unsynced(sync_, false);
     f();
   }
-  // The input dataset's column: the first, where drops and the browser put it.
-  static constexpr GridColumn kInputColumn{1};
   // The shared dataset checks, with the browse tip after a pass: an input
   // dataset of a kind (access Lenient reads it, Strict writes it) in a field
   // or in column 1's cells; an output coverage (mode Lenient: the input
@@ -508,9 +556,9 @@ class BatchToolForm : public ToolForm {
 // The helpers every form uses.
 // Selects the whole text of a text box; errors are ignored.
 void SelectAllText(platform::ui::Control& control);
-// Cell k of a row, counted from 1, or "" when the row is shorter.
-std::string RowCell(const TextList& cells, std::size_t k);
 // The cell of a column in a row of cells, or "" when the row is shorter.
 std::string RowCell(const TextList& cells, GridColumn column);
+// The same cell to rewrite, or none when the row is shorter.
+std::string* FindRowCell(TextList& cells, GridColumn column);
 
 }  // namespace bkedit
