@@ -219,8 +219,9 @@ bool frmTransform::ConfirmRun(const TextList& arguments) {
     const std::vector<std::string> words = platform::rt::Split(a, " ");
     if (words.size() < 2) continue;
     try {
-      const platform::workspace::Coverage out(platform::files::ToNative(words[1]));
-      if (out.HasArcs() || out.HasLabels() || out.HasPolygons()) replaced += "\r\n" + words[1];
+      const std::string output = RowCell(words, kOutputColumn);
+      const platform::workspace::Coverage out(platform::files::ToNative(output));
+      if (out.HasArcs() || out.HasLabels() || out.HasPolygons()) replaced += "\r\n" + output;
     } catch (const platform::rt::Error&) {
       // An output that cannot be read is refused by the run, which says why.
     }

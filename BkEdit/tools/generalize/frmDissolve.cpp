@@ -269,7 +269,7 @@ bool frmDissolve::RewriteArguments(TextList& arguments) {
       Warn("Row " + std::to_string(firstRow + static_cast<int>(i)) + " cannot run.\r\n" + *why);
       return false;
     }
-    arguments[i] = words[0] + " " + words[1] + " " + item + " " + featureClass;
+    arguments[i] = RowCell(words, kInputColumn) + " " + RowCell(words, kOutputColumn) + " " + item + " " + featureClass;
   }
   return true;
 }

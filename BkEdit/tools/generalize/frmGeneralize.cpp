@@ -265,7 +265,8 @@ bool frmGeneralize::ConfirmRun(const TextList& arguments) {
   std::string inPlace;
   for (const std::string& a : arguments) {
     auto words = generalize::Words(a);
-    if (words.size() >= 2 && SameCoverage(words[0], words[1])) inPlace += "\r\n" + words[0];
+    const std::string input = RowCell(words, kInputColumn);
+    if (words.size() >= 2 && SameCoverage(input, RowCell(words, kOutputColumn))) inPlace += "\r\n" + input;
   }
   if (inPlace.empty()) return true;
   std::string prompt =
