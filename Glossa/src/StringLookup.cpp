@@ -20,6 +20,8 @@ std::string LoadString(std::int32_t id) {
   throw platform::rt::ResourceNotFound(id, "Glossa");
 }
 
+std::string LoadString(platform::texts::glossa::TextId text) { return LoadString(text.Number()); }
+
 std::size_t StringCount() { return kStringTableSize; }
 
 }  // namespace glossa

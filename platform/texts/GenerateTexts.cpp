@@ -3,7 +3,8 @@
 //   platform_textgen <catalog.tsv> <output folder>
 //
 // writes, under the output folder,
-//   platform/texts/TextIds.h     the text id type and the named texts (namespace platform::texts),
+//   platform/texts/TextIds.h     the text id type and, for each service, its numbers and named
+//                                texts (namespace platform::texts::<service>),
 //   platform/texts/ToolTexts.inc, ServerTexts.inc, GlossaTexts.inc
 //                                the rows {id, "text"}, of each service, by number.
 // A file whose content would not change is left alone, so that nothing is
@@ -174,17 +175,38 @@ std::string Rows(const std::vector<Row>& rows, const std::string& service) {
   return out;
 }
 
-// The text id type comes with the catalog it names: a TextId is made only
-// here, for a number the catalog holds (a name, Numbered(n) checked as the
-// code compiles, Find(n) for a number read at run time).
+// What each service is, as the header says it.
+const char* const kServiceNotes[] = {
+    "The text resource library's string table (Glossa)",
+    "The host's string service: the tool library's captions and messages",
+    "The host's server string service: the messages of remote server jobs",
+};
+
+// The text id type comes with the catalog it names: a text id is made only
+// here, for a number the catalog gives its service (a name, Numbered(n)
+// checked as the code compiles, Find(n) for a number read at run time).
 const char* const kTextIdType =
-    "// A text of the catalog, by its number. Code names one as texts::kName,\n"
-    "// or as texts::Numbered(n) for a text the catalog gives no name (a number\n"
-    "// the catalog lacks does not compile); a number read at run time (a form's\n"
-    "// tag, a list entry's data) becomes one through texts::Find. A plain\n"
-    "// number is no text id, and TextId{} is no text.\n"
+    "// The services that show texts by number. One number means different\n"
+    "// texts in different services (2 is \"Cancel\" in glossa, \"Append Wizard\"\n"
+    "// in tool), so a text id names its service: a text of one service is no\n"
+    "// text of another, and a service shows only its own.\n"
+    "enum class Service { glossa, tool, server };\n\n"
+    "template <Service S>\n"
+    "class TextId;\n"
+    "template <Service S>\n"
+    "consteval TextId<S> Numbered(std::int32_t number);\n"
+    "template <Service S>\n"
+    "constexpr std::optional<TextId<S>> Find(std::int32_t number);\n\n"
+    "// A text of service S, by its number. Code names one as <service>::kName,\n"
+    "// or as <service>::Numbered(n) for a text the catalog gives no name (a\n"
+    "// number the catalog does not give the service does not compile); a number\n"
+    "// read at run time (a form's tag, a list entry's data) becomes one through\n"
+    "// <service>::Find. A plain number is no text id, nor is another service's\n"
+    "// id; TextId{} is no text.\n"
+    "template <Service S>\n"
     "class TextId {\n"
     " public:\n"
+    "  static constexpr Service kService = S;\n"
     "  constexpr TextId() = default;\n"
     "  // The number, where a string service or a peer takes one.\n"
     "  constexpr std::int32_t Number() const { return number_; }\n"
@@ -193,53 +215,82 @@ const char* const kTextIdType =
     "\n"
     " private:\n"
     "  constexpr explicit TextId(std::int32_t number) : number_(number) {}\n"
-    "  friend consteval TextId Numbered(std::int32_t number);\n"
-    "  friend constexpr std::optional<TextId> Find(std::int32_t number);\n"
+    "  template <Service T>\n"
+    "  friend consteval TextId<T> Numbered(std::int32_t number);\n"
+    "  template <Service T>\n"
+    "  friend constexpr std::optional<TextId<T>> Find(std::int32_t number);\n"
     "  std::int32_t number_ = 0;\n"
     "};\n\n";
 
 std::string Ids(const std::vector<Row>& rows) {
-  std::map<std::string, const Row*> byName;
-  for (const Row& row : rows)
-    if (!row.name.empty()) byName.emplace(row.name, &row);
-  std::map<long, std::vector<const Row*>> byId;
-  for (const auto& [name, row] : byName) byId[row->id].push_back(row);
-  std::set<long> numbers;
-  for (const Row& row : rows) numbers.insert(row.id);
   std::string out = std::string("#pragma once\n") + kNotice +
-                    "// The texts of the catalog: the text id type, every number the catalog\n"
-                    "// holds, and the named texts. A name stands for the number in every\n"
-                    "// service that holds it (the catalog's services column).\n\n"
-                    "#include <algorithm>\n#include <compare>\n#include <cstdint>\n#include <iterator>\n#include <optional>\n\n"
+                    "// The texts of the catalog, service by service: the text id type, the\n"
+                    "// numbers each service holds, and the named texts. A name stands for its\n"
+                    "// number in each service that holds it (the catalog's services column),\n"
+                    "// as <service>::kName.\n\n"
+                    "#include <algorithm>\n#include <array>\n#include <compare>\n#include <cstdint>\n#include <optional>\n\n"
                     "namespace platform::texts {\n\n" +
-                    kTextIdType + "// Every number the catalog holds, in order.\ninline constexpr std::int32_t kNumbers[] = {";
-  std::size_t count = 0;
-  for (long id : numbers) out += std::string(count++ % 12 == 0 ? "\n    " : " ") + std::to_string(id) + ",";
+                    kTextIdType;
+  for (const char* service : kServices) {
+    std::set<long> numbers;
+    for (const Row& row : rows)
+      for (const std::string& s : row.services)
+        if (s == service) numbers.insert(row.id);
+    out += std::string("namespace ") + service +
+           " {\n// Every number the service holds, in order.\ninline constexpr std::array<std::int32_t, " +
+           std::to_string(numbers.size()) + "> kNumbers = {";
+    std::size_t count = 0;
+    for (long id : numbers) out += std::string(count++ % 12 == 0 ? "\n    " : " ") + std::to_string(id) + ",";
+    out += std::string("\n};\n}  // namespace ") + service + "\n\n";
+  }
   out +=
-      "\n};\n\n"
+      "// Whether the catalog gives service S a text of the number.\n"
+      "template <Service S>\n"
       "constexpr bool InCatalog(std::int32_t number) {\n"
-      "  return std::binary_search(std::begin(kNumbers), std::end(kNumbers), number);\n"
+      "  const auto holds = [number](const auto& numbers) {\n"
+      "    return std::binary_search(numbers.begin(), numbers.end(), number);\n"
+      "  };\n";
+  for (std::size_t i = 0; i < std::size(kServices); ++i)
+    out += std::string(i == 0 ? "  if constexpr" : "  else if constexpr") + " (S == Service::" + kServices[i] +
+           ")\n    return holds(" + kServices[i] + "::kNumbers);\n";
+  out +=
       "}\n\n"
-      "// The text of a number the catalog holds; another number does not compile.\n"
-      "consteval TextId Numbered(std::int32_t number) {\n"
-      "  if (!InCatalog(number)) throw \"the text catalog holds no text of this number\";\n"
-      "  return TextId(number);\n"
+      "// The text of service S of a number the catalog gives it; another number\n"
+      "// does not compile.\n"
+      "template <Service S>\n"
+      "consteval TextId<S> Numbered(std::int32_t number) {\n"
+      "  if (!InCatalog<S>(number)) throw \"the text catalog gives this service no text of this number\";\n"
+      "  return TextId<S>(number);\n"
       "}\n\n"
-      "// The text of a number read at run time, or nothing when the catalog lacks it.\n"
-      "constexpr std::optional<TextId> Find(std::int32_t number) {\n"
-      "  if (!InCatalog(number)) return std::nullopt;\n"
-      "  return TextId(number);\n"
-      "}\n\n";
-  for (const auto& [id, named] : byId) {
-    for (const Row* row : named) {
-      std::string services;
-      for (const Row& other : rows)
-        if (other.name == row->name)
-          for (const std::string& s : other.services) services += (services.empty() ? "" : ", ") + s;
-      std::string shown = row->text.size() > 60 ? row->text.substr(0, 57) + "..." : row->text;
-      out += "inline constexpr TextId " + row->name + " = Numbered(" + std::to_string(id) + ");  // " + services +
-             ": " + Literal(shown) + "\n";
-    }
+      "// The text of service S of a number read at run time, or nothing when the\n"
+      "// catalog gives the service no text of it.\n"
+      "template <Service S>\n"
+      "constexpr std::optional<TextId<S>> Find(std::int32_t number) {\n"
+      "  if (!InCatalog<S>(number)) return std::nullopt;\n"
+      "  return TextId<S>(number);\n"
+      "}\n";
+  for (std::size_t i = 0; i < std::size(kServices); ++i) {
+    const std::string service = kServices[i];
+    out += "\n// " + std::string(kServiceNotes[i]) + ".\nnamespace " + service + " {\n\n" +
+           "using TextId = texts::TextId<Service::" + service + ">;\n" +
+           "consteval TextId Numbered(std::int32_t number) { return texts::Numbered<Service::" + service +
+           ">(number); }\n" +
+           "constexpr std::optional<TextId> Find(std::int32_t number) { return texts::Find<Service::" + service +
+           ">(number); }\n\n";
+    std::map<std::string, const Row*> byName;
+    for (const Row& row : rows)
+      if (!row.name.empty())
+        for (const std::string& s : row.services)
+          if (s == service) byName.emplace(row.name, &row);
+    std::map<long, std::vector<const Row*>> byId;
+    for (const auto& [name, row] : byName) byId[row->id].push_back(row);
+    for (const auto& [id, named] : byId)
+      for (const Row* row : named) {
+        const std::string shown = row->text.size() > 60 ? row->text.substr(0, 57) + "..." : row->text;
+        out += "inline constexpr TextId " + row->name + " = Numbered(" + std::to_string(id) + ");  // " +
+               Literal(shown) + "\n";
+      }
+    out += "\n}  // namespace " + service + "\n";
   }
   return out + "\n}  // namespace platform::texts\n";
 }

@@ -447,7 +447,9 @@ void BatchToolForm::LocalizeTexts() {
   auto known = [&](const std::string& tag) {
     if (tag.empty()) return true;
     const int32_t n = platform::rt::ReadWhole<int32_t>(tag).value_or(0);
-    return n <= 0 || service.Find(n).has_value();
+    if (n <= 0) return true;
+    const auto text = texts::Find(n);
+    return text && service.Find(*text).has_value();
   };
   bool all = known(Tag());
   for (ui::Control* c : Controls()) all = all && known(c->Tag());

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <functional>
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
 #include "platform/com/Call.h"
 #include "platform/host/LockService.h"
 #include "platform/rt/Text.h"

@@ -1,9 +1,9 @@
 #include "bkedit/framework/RemoteJobs.h"
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/DataLocks.h"
 #include "bkedit/framework/Registry.h"
 #include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
@@ -30,32 +30,32 @@ std::string ServerSetting(const std::string& section, std::string_view name, std
   return GetToolSetting(GetProcessKey(), section, name, fallback);
 }
 
-// The numbers of the server string service's texts that this file shows;
-// they mean other things in the main string service.
-namespace server_texts {
-// The server's error codes and their two texts (TextId{}: no second text).
+// The server string service's texts of the server's error codes; their
+// numbers mean other things in the main string service.
+namespace server_errors {
+// The server's error codes and their two texts (ServerTextId{}: no second text).
 struct ErrorTexts {
   int32_t code;
-  TextId first;
-  TextId second;
+  ServerTextId first;
+  ServerTextId second;
 };
 constexpr ErrorTexts kErrors[] = {
-    {-9, texts::kServerTheGeoprocessingServerWasNot, texts::kServerCheckTheServerNameOf},
-    {-10, texts::kServerTheGeoprocessingServerInstanceIs, texts::kServerCheckTheServerInstanceOf},
-    {-12, texts::kServerTheServerRefusedTheUser, texts::kServerCheckTheUserLoginAnd},
-    {-13, texts::kServerTheServerRefusedThePassword, texts::kServerEnterThePasswordOfThe},
-    {-15, texts::kServerTheServerDoesNotRun, texts::kServerTheConnectionMustNameA},
-    {-65, texts::kServerTheConnectionNamesNoGeoprocessing, TextId{}},
-    {-100, texts::kServerTheJobCouldNotBe, texts::kServerCheckThatTheJobFolder},
-    {-101, texts::kServerTheServersJobQueueIs, texts::kServerTryAgainLater},
-    {-102, texts::kServerTheJobHoldsNoCommands, texts::kServerNothingWasSubmitted},
-    {-140, texts::kServerTheServerCannotReachA, texts::kServerDatasetsOfARemoteJob},
-    {-230, texts::kServerTheExecutionTimeIsNot, texts::kServerGiveTheTimeAsMonth},
-    {-231, texts::kServerTheExecutionTimeHasPassed, texts::kServerGiveATimeInThe},
-    {-1100, texts::kServerTheConnectionToTheServer, texts::kServerTheJobMayNotHave},
-    {-1102, texts::kServerTheServerDidNotAnswer, texts::kServerTryAgainLaterOrChoose},
+    {-9, server_texts::kServerTheGeoprocessingServerWasNot, server_texts::kServerCheckTheServerNameOf},
+    {-10, server_texts::kServerTheGeoprocessingServerInstanceIs, server_texts::kServerCheckTheServerInstanceOf},
+    {-12, server_texts::kServerTheServerRefusedTheUser, server_texts::kServerCheckTheUserLoginAnd},
+    {-13, server_texts::kServerTheServerRefusedThePassword, server_texts::kServerEnterThePasswordOfThe},
+    {-15, server_texts::kServerTheServerDoesNotRun, server_texts::kServerTheConnectionMustNameA},
+    {-65, server_texts::kServerTheConnectionNamesNoGeoprocessing, ServerTextId{}},
+    {-100, server_texts::kServerTheJobCouldNotBe, server_texts::kServerCheckThatTheJobFolder},
+    {-101, server_texts::kServerTheServersJobQueueIs, server_texts::kServerTryAgainLater},
+    {-102, server_texts::kServerTheJobHoldsNoCommands, server_texts::kServerNothingWasSubmitted},
+    {-140, server_texts::kServerTheServerCannotReachA, server_texts::kServerDatasetsOfARemoteJob},
+    {-230, server_texts::kServerTheExecutionTimeIsNot, server_texts::kServerGiveTheTimeAsMonth},
+    {-231, server_texts::kServerTheExecutionTimeHasPassed, server_texts::kServerGiveATimeInThe},
+    {-1100, server_texts::kServerTheConnectionToTheServer, server_texts::kServerTheJobMayNotHave},
+    {-1102, server_texts::kServerTheServerDidNotAnswer, server_texts::kServerTryAgainLaterOrChoose},
 };
-}  // namespace server_texts
+}  // namespace server_errors
 
 constexpr std::string_view kShellFolders =
     "\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -82,8 +82,9 @@ bool ConvertCommandsToUnc(const platform::com::Ptr<platform::com::IDispatch>& va
       // Only a network path may take the drive's place; an empty answer or
       // "undefined variable" would corrupt the job.
       if (answer.rfind("\\\\", 0) != 0 || answer.find(":\\") != std::string::npos) {
-        MsgBox(ServerText(texts::kServerUnableToSendRequestTo) + "\r\n" + ServerText(texts::kServerMakeSureThatYourLocal),
-               vbExclamation + vbMsgBoxSetForeground, ServerText(texts::kBenchkitWarning));
+        MsgBox(ServerText(server_texts::kServerUnableToSendRequestTo) + "\r\n" +
+                   ServerText(server_texts::kServerMakeSureThatYourLocal),
+               vbExclamation + vbMsgBoxSetForeground, ServerText(server_texts::kBenchkitWarning));
         return false;
       }
       std::string tail = command.substr(at + 2);
@@ -111,8 +112,8 @@ bool LoadServerConnection(const std::string& name, const platform::com::Ptr<plat
 }
 
 void ShowServerError(int32_t code) {
-  const server_texts::ErrorTexts* known = nullptr;
-  for (const auto& entry : server_texts::kErrors) {
+  const server_errors::ErrorTexts* known = nullptr;
+  for (const auto& entry : server_errors::kErrors) {
     if (entry.code == code) known = &entry;
   }
   std::string message;
@@ -122,7 +123,7 @@ void ShowServerError(int32_t code) {
   } else {
     // An unlisted code: the one general message, with the code so that it
     // can be looked up.
-    message = ServerText(texts::kServerTheGeoprocessingServerCouldNot) + "\r\nError code: " + std::to_string(code);
+    message = ServerText(server_texts::kServerTheGeoprocessingServerCouldNot) + "\r\nError code: " + std::to_string(code);
   }
   MsgBox(message, vbExclamation + vbMsgBoxSetForeground, "Geoprocessing server error");
 }

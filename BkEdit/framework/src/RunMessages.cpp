@@ -1,8 +1,8 @@
 #include "bkedit/framework/RunMessages.h"
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/com/Call.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/DataLocks.h"
 #include "bkedit/framework/RemoteJobs.h"
 #include "bkedit/framework/RunMessages.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/com/Call.h"

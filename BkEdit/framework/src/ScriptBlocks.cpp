@@ -4,11 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/PathText.h"
 #include "bkedit/framework/RunMessages.h"
 #include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/frmFileExists.h"
 #include "platform/files/Paths.h"

@@ -195,8 +195,8 @@ void StepWizardForm::Form_Load() {
   onSummary_ = false;
   for (int s = 0; s <= spec_.summaryStep; ++s) fraStep[s].SetLeft(kParked);
   // The service's texts replace the design captions once it has them all.
-  bool all = platform::host::StringService().Find(spec_.captionText.Number()).has_value();
-  for (const auto& b : kNavButtons) all = all && platform::host::StringService().Find(b.text.Number()).has_value();
+  bool all = platform::host::StringService().Find(spec_.captionText).has_value();
+  for (const auto& b : kNavButtons) all = all && platform::host::StringService().Find(b.text).has_value();
   if (all) LocalizeFormTexts(*this);
   SetUpWizard();
   ShowBrowsePictures();

@@ -5,7 +5,9 @@
 
 namespace bkedit {
 
-std::string GetString(TextId text) { return platform::host::StringService().GetString(text.Number()); }
+std::string GetString(TextId text) { return platform::host::StringService().GetString(text); }
+
+std::string ServerText(ServerTextId text) { return platform::host::ServerStringService().GetString(text); }
 
 TextId TextOfNumber(int32_t number) {
   if (const auto text = texts::Find(number)) return *text;

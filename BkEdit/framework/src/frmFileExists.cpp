@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/Localization.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/host/LayoutMetrics.h"
 #include "platform/rt/Error.h"

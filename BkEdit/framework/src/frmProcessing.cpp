@@ -6,9 +6,9 @@
 #include <regex>
 #include <algorithm>
 
-#include "RunnerTexts.h"
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/Runners.h"
+#include "bkedit/framework/Texts.h"
 
 namespace bkedit {
 

@@ -87,7 +87,7 @@ const ProjectionEntry* FindProjectionEntry(TextId displayId) {
 const ProjectionEntry* FindProjectionByText(std::string_view displayText) {
   platform::host::StringService service;
   for (const auto& e : ProjectionKeywordTable())
-    if (service.Find(e.displayId.Number()).value_or("") == displayText) return &e;
+    if (service.Find(e.displayId).value_or("") == displayText) return &e;
   return nullptr;
 }
 

@@ -20,8 +20,8 @@ using platform::rt::Trim;
 
 namespace {
 
-std::string GeometryText() { return platform::host::StringService().Find(texts::kGeometry.Number()).value_or("Attributes and geometry"); }
-std::string AttributesText() { return platform::host::StringService().Find(texts::kAttributes.Number()).value_or("Attributes only"); }
+std::string GeometryText() { return platform::host::StringService().Find(texts::kGeometry).value_or("Attributes and geometry"); }
+std::string AttributesText() { return platform::host::StringService().Find(texts::kAttributes).value_or("Attributes only"); }
 
 BatchToolSpec DropSpec() {
   BatchToolSpec s;

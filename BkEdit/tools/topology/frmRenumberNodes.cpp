@@ -60,7 +60,7 @@ BatchToolSpec RenumberNodesSpec() {
   return s;
 }
 
-std::string Optional() { return platform::host::StringService().Find(texts::kOptional.Number()).value_or("<optional>"); }
+std::string Optional() { return platform::host::StringService().Find(texts::kOptional).value_or("<optional>"); }
 
 // The items of a coverage's arc attribute table; none when it cannot be read.
 TextList ArcItems(const std::string& coverage, long window) {

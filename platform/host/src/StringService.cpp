@@ -27,10 +27,10 @@ std::map<int32_t, std::string>& Replaced() {
 
 }  // namespace
 
-ScopedStringText::ScopedStringText(int32_t number, std::string text) : number_(number) {
-  auto it = Replaced().find(number);
+ScopedStringText::ScopedStringText(platform::texts::tool::TextId id, std::string text) : number_(id.Number()) {
+  auto it = Replaced().find(number_);
   if (it != Replaced().end()) previous_ = it->second;
-  Replaced()[number] = std::move(text);
+  Replaced()[number_] = std::move(text);
 }
 
 ScopedStringText::~ScopedStringText() {
@@ -40,19 +40,19 @@ ScopedStringText::~ScopedStringText() {
     Replaced().erase(number_);
 }
 
-std::optional<std::string> StringService::Find(int32_t number) const {
-  if (auto it = Replaced().find(number); it != Replaced().end()) return it->second;
-  return Lookup(detail::ToolTexts(), number);
+std::optional<std::string> StringService::Find(platform::texts::tool::TextId text) const {
+  if (auto it = Replaced().find(text.Number()); it != Replaced().end()) return it->second;
+  return Lookup(detail::ToolTexts(), text.Number());
 }
-std::string StringService::GetString(int32_t number) const {
-  if (auto text = Find(number)) return *text;
-  throw platform::rt::ResourceNotFound(number, "StringService");
+std::string StringService::GetString(platform::texts::tool::TextId text) const {
+  if (auto found = Find(text)) return *found;
+  throw platform::rt::ResourceNotFound(text.Number(), "StringService");
 }
-std::string ServerStringService::GetString(int32_t number) const {
-  return Require(detail::ServerTexts(), number);
+std::string ServerStringService::GetString(platform::texts::server::TextId text) const {
+  return Require(detail::ServerTexts(), text.Number());
 }
-std::optional<std::string> ServerStringService::Find(int32_t number) const {
-  return Lookup(detail::ServerTexts(), number);
+std::optional<std::string> ServerStringService::Find(platform::texts::server::TextId text) const {
+  return Lookup(detail::ServerTexts(), text.Number());
 }
 
 }  // namespace platform::host

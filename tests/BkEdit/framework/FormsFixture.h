@@ -7,14 +7,15 @@
 #include <string>
 
 #include "WorkspaceFixture.h"
+#include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
-#include "platform/host/StringService.h"
 #include "platform/ui/Form.h"
 
 namespace bkedit::testing {
 
-// The text of a number of the string table.
-inline std::string StringText(int32_t number) { return platform::host::StringService().GetString(number); }
+// The text of a number of the string table (run-time error 326 when the
+// catalog gives the string service no text of it).
+inline std::string StringText(int32_t number) { return GetString(TextOfNumber(number)); }
 
 class FormsFixture : public WorkspaceFixture {
  protected:

@@ -62,9 +62,20 @@ std::vector<CatalogRow> ReadCatalog() {
   return rows;
 }
 
+// The text of a number in the string service, in the server string service:
+// nothing when the catalog gives the service no text of it.
+std::optional<std::string> ToolTextOf(int32_t id) {
+  const auto text = texts::Find(id);
+  return text ? StringService().Find(*text) : std::nullopt;
+}
+std::optional<std::string> ServerTextOf(int32_t id) {
+  const auto text = server_texts::Find(id);
+  return text ? ServerStringService().Find(*text) : std::nullopt;
+}
+
 std::optional<std::string> Served(const std::string& service, int32_t id) {
-  if (service == "tool") return StringService().Find(id);
-  if (service == "server") return ServerStringService().Find(id);
+  if (service == "tool") return ToolTextOf(id);
+  if (service == "server") return ServerTextOf(id);
   if (auto text = glossa::FindString(id)) return std::string(*text);
   return std::nullopt;
 }
@@ -73,7 +84,7 @@ std::optional<std::string> Served(const std::string& service, int32_t id) {
 std::string Missing(const std::set<int32_t>& numbers) {
   std::string missing;
   for (int32_t n : numbers)
-    if (n != 0 && !StringService().Find(n)) missing += " " + std::to_string(n);
+    if (n != 0 && !ToolTextOf(n)) missing += " " + std::to_string(n);
   return missing;
 }
 
@@ -114,9 +125,51 @@ TEST(TextsTest, TheServerServiceKeepsItsOwnMeanings) {
   // a message about folder or item names.
   for (int32_t n = 26019; n <= 26039; ++n) {
     SCOPED_TRACE(n);
-    ASSERT_TRUE(ServerStringService().Find(n));
-    EXPECT_NE(ServerStringService().Find(n), StringService().Find(n));
+    ASSERT_TRUE(ServerTextOf(n));
+    EXPECT_NE(ServerTextOf(n), ToolTextOf(n));
   }
+}
+
+// One number means different texts in different services: each service shows
+// its own text of it through its own text ids, and a service the catalog
+// gives no text of the number has no id of it.
+TEST(TextsTest, OneNumberShowsEachServicesOwnText) {
+  struct Case {
+    int32_t number;
+    const char* glossa;  // nullptr: the service has no text of the number
+    const char* tool;
+    const char* server;
+  };
+  const Case cases[] = {
+      {2, "Cancel", "Append Wizard", nullptr},
+      {10, "Create New Coverage", "Feature classes:", nullptr},
+      {25015, "Selection files (*.sel)", "Selection files (*sel)", nullptr},
+      {26000, "Unable to send request to server.", nullptr, "Unable to send request to server."},
+      {26013, "The specified item name is invalid.", "The specified name is invalid.", nullptr},
+      {26019,
+       "One of the folders in the path to this coverage contains a space. Pathnames to coverages can not contain "
+       "spaces. Please rename the folder that contains spaces or create the coverage in a different folder.",
+       "The path contains a space. Paths of datasets and files cannot contain spaces: rename the folder or file "
+       "that holds one, or choose another.",
+       "The Geoprocessing server was not found."},
+      {26035, "Invalid entry.", "Invalid entry.", "Nothing was submitted."},
+  };
+  const auto expected = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
+  const auto shown = [](const auto& id, const auto& show) {
+    return id ? std::optional<std::string>(show(*id)) : std::nullopt;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(shown(platform::texts::glossa::Find(c.number), [](auto id) { return glossa::LoadString(id); }),
+              expected(c.glossa));
+    EXPECT_EQ(shown(texts::Find(c.number), [](auto id) { return GetString(id); }), expected(c.tool));
+    EXPECT_EQ(shown(server_texts::Find(c.number), [](auto id) { return ServerText(id); }), expected(c.server));
+  }
+  // Named in code, each through its own service.
+  EXPECT_EQ(glossa::LoadString(platform::texts::glossa::Numbered(2)), "Cancel");
+  EXPECT_EQ(T(texts::kAppendWizard), "Append Wizard");
+  EXPECT_EQ(GetString(texts::kInvalidEntry), "Invalid entry.");
+  EXPECT_EQ(ServerText(server_texts::kServerNothingWasSubmitted), "Nothing was submitted.");
 }
 
 TEST(TextsTest, EveryToolAndHelpTopicTextResolves) {
@@ -170,7 +223,7 @@ TEST(TextsTest, TheSharedTextsReadAlikeInBothTables) {
   for (int32_t n : {23203, 23500, 23501, 23502, 23503, 23504, 23604, 23705, 23706, 23708, 23709, 23710, 23711, 23712,
                     23713, 23714, 25004, 26034}) {
     auto library = glossa::FindString(n);
-    auto host = StringService().Find(n);
+    auto host = ToolTextOf(n);
     if (!library || !host) continue;
     ++compared;
     EXPECT_EQ(*host, std::string(*library)) << n;

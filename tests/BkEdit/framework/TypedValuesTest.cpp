@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,8 @@
 #include "FormsFixture.h"
 #include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/Texts.h"
+#include "glossa/StringTable.h"
+#include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
 
 namespace bkedit {
@@ -36,6 +39,40 @@ static_assert(ShowsAsText<TextId> && !ShowsAsText<int> && !ShowsAsText<int16_t> 
 static_assert(CaptionsAColumn<TextId> && !CaptionsAColumn<int>);
 static_assert(!std::is_convertible_v<TextId, int32_t> && !std::is_constructible_v<TextId, int32_t>);
 static_assert(NumbersAText<2109> && NumbersAText<2110> && !NumbersAText<999999> && !NumbersAText<0>);
+
+// A text id names its service, and each service shows only its own: 2 is
+// "Cancel" in Glossa and "Append Wizard" in the string service, so Glossa's
+// text 2 shown through the string service does not compile, nor does a text
+// of one service pass for another's.
+namespace catalog = platform::texts;
+using GlossaTextId = catalog::glossa::TextId;
+template <class Service, class Id>
+concept ServiceShows = requires(const Service& service, Id id) { service.GetString(id); };
+template <class Id>
+concept GlossaShows = requires(Id id) { glossa::LoadString(id); };
+template <class Id>
+concept ShowsAsServerText = requires(Id id) { ServerText(id); };
+template <int32_t N>
+concept NumbersAGlossaText =
+    requires { typename std::integral_constant<int32_t, catalog::glossa::Numbered(N).Number()>; };
+
+static_assert(!ShowsAsText<decltype(catalog::glossa::Numbered(2))> && ShowsAsText<decltype(texts::kAppendWizard)>);
+static_assert(!ShowsAsText<GlossaTextId> && !ShowsAsText<ServerTextId>);
+static_assert(ServiceShows<platform::host::StringService, TextId> &&
+              !ServiceShows<platform::host::StringService, GlossaTextId> &&
+              !ServiceShows<platform::host::StringService, ServerTextId> &&
+              !ServiceShows<platform::host::StringService, int32_t>);
+static_assert(ServiceShows<platform::host::ServerStringService, ServerTextId> &&
+              !ServiceShows<platform::host::ServerStringService, TextId> &&
+              !ServiceShows<platform::host::ServerStringService, GlossaTextId> &&
+              !ServiceShows<platform::host::ServerStringService, int32_t>);
+static_assert(ShowsAsServerText<ServerTextId> && !ShowsAsServerText<TextId> && !ShowsAsServerText<GlossaTextId>);
+static_assert(GlossaShows<GlossaTextId> && !GlossaShows<TextId> && !GlossaShows<ServerTextId>);
+static_assert(!std::is_constructible_v<TextId, GlossaTextId> && !std::is_constructible_v<TextId, ServerTextId> &&
+              !std::is_constructible_v<GlossaTextId, TextId> && !std::is_constructible_v<ServerTextId, TextId>);
+static_assert(!std::equality_comparable_with<TextId, GlossaTextId> && !std::equality_comparable_with<TextId, ServerTextId>);
+// The catalog gives 1 ("OK") to Glossa alone: it numbers a Glossa text, no text of the string service.
+static_assert(NumbersAGlossaText<1> && !NumbersAText<1>);
 
 template <class A>
 concept IsRaised = requires(A a) { rt::Raise(a); };

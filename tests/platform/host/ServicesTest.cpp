@@ -27,16 +27,20 @@
 namespace platform::host {
 namespace {
 
+namespace tool = platform::texts::tool;
+namespace server = platform::texts::server;
+
 TEST(StringService, TextsByNumber) {
   StringService strings;
-  EXPECT_EQ(strings.GetString(25005), "<optional>");
-  EXPECT_EQ(strings.GetString(25086), "Settings");
-  EXPECT_EQ(strings.GetString(25095), "ToolCurrentlyRunning");
-  EXPECT_EQ(strings.GetString(25085), "AlwaysOnTop");
-  EXPECT_EQ(strings.GetString(4102), "Clean");
-  EXPECT_FALSE(strings.Find(1));  // a number no text has
+  EXPECT_EQ(strings.GetString(tool::Numbered(25005)), "<optional>");
+  EXPECT_EQ(strings.GetString(tool::Numbered(25086)), "Settings");
+  EXPECT_EQ(strings.GetString(tool::Numbered(25095)), "ToolCurrentlyRunning");
+  EXPECT_EQ(strings.GetString(tool::Numbered(25085)), "AlwaysOnTop");
+  EXPECT_EQ(strings.GetString(tool::Numbered(4102)), "Clean");
+  EXPECT_FALSE(tool::Find(1));  // a number of Glossa's alone
+  EXPECT_FALSE(strings.Find(tool::TextId{}));
   try {
-    strings.GetString(1);
+    strings.GetString(tool::TextId{});
     FAIL();
   } catch (const platform::rt::RuntimeError& e) {
     EXPECT_EQ(e.number(), kResourceNotFound);
@@ -46,12 +50,13 @@ TEST(StringService, TextsByNumber) {
 TEST(StringService, ServerMessagesAreKeptApart) {
   StringService strings;
   ServerStringService server;
-  EXPECT_EQ(server.GetString(26000), "Unable to send request to server.");
-  EXPECT_FALSE(strings.Find(26000));
+  EXPECT_EQ(server.GetString(server::Numbered(26000)), "Unable to send request to server.");
+  EXPECT_FALSE(tool::Find(26000));
   // One number, two meanings.
-  EXPECT_EQ(server.GetString(26035), "Nothing was submitted.");
-  EXPECT_EQ(strings.GetString(26035), "Invalid entry.");
-  EXPECT_FALSE(server.Find(26013));
+  EXPECT_EQ(server.GetString(server::Numbered(26035)), "Nothing was submitted.");
+  EXPECT_EQ(strings.GetString(tool::Numbered(26035)), "Invalid entry.");
+  EXPECT_FALSE(server::Find(26013));
+  EXPECT_FALSE(server.Find(server::TextId{}));
 }
 
 // The spool's request counter is written in place; a link planted there

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "TempFolder.h"
 
@@ -56,13 +57,29 @@ TEST(TextCatalogTest, MakesEachServicesRowsAndTheNames) {
   EXPECT_EQ(Read(out / "ToolTexts.inc"), notice + "{3, \"Line one\\r\\nLine two\"},\n{7, \" Seven, with blanks \"},\n");
   EXPECT_EQ(Read(out / "GlossaTexts.inc"), notice + "{7, \" Seven, with blanks \"},\n{12, \"\"},\n");
   EXPECT_EQ(Read(out / "ServerTexts.inc"), notice + "{7, \"A \\\"quoted\\\" \\\\ back\\tslash\"},\n");
+  // Each service's names, in its own namespace: a name stands for its number
+  // in each service its line names, and in no other.
   const std::string ids = Read(out / "TextIds.h");
-  EXPECT_NE(ids.find("inline constexpr TextId kSeven = Numbered(7);  // glossa, tool: \" Seven, with blanks \"\n"),
-            std::string::npos)
-      << ids;
-  EXPECT_NE(ids.find("inline constexpr TextId kServerSeven = Numbered(7);"), std::string::npos) << ids;
-  // Every number of every service, once, in order: the numbers a TextId may hold.
-  EXPECT_NE(ids.find("inline constexpr std::int32_t kNumbers[] = {\n    3, 7, 12,\n};"), std::string::npos) << ids;
+  const auto section = [&ids](const std::string& service) {
+    const std::size_t at = ids.find("namespace " + service + " {\n\nusing TextId");
+    return at == std::string::npos ? std::string() : ids.substr(at, ids.find("}  // namespace " + service, at) - at);
+  };
+  const std::string glossa = section("glossa"), tool = section("tool"), server = section("server");
+  const std::string seven = "inline constexpr TextId kSeven = Numbered(7);  // \" Seven, with blanks \"\n";
+  EXPECT_NE(glossa.find(seven), std::string::npos) << ids;
+  EXPECT_NE(tool.find(seven), std::string::npos) << ids;
+  EXPECT_EQ(server.find("kSeven"), std::string::npos) << ids;
+  EXPECT_NE(server.find("inline constexpr TextId kServerSeven = Numbered(7);"), std::string::npos) << ids;
+  EXPECT_EQ(tool.find("kServerSeven"), std::string::npos) << ids;
+  EXPECT_NE(server.find("using TextId = texts::TextId<Service::server>;"), std::string::npos) << ids;
+  // Every number of each service, once, in order: the numbers its text ids may hold.
+  for (const auto& [service, numbers] : {std::pair{"glossa", "2> kNumbers = {\n    7, 12,\n};"},
+                                         std::pair{"tool", "2> kNumbers = {\n    3, 7,\n};"},
+                                         std::pair{"server", "1> kNumbers = {\n    7,\n};"}})
+    EXPECT_NE(ids.find(std::string("namespace ") + service + " {\n// Every number the service holds, in order.\n" +
+                       "inline constexpr std::array<std::int32_t, " + numbers),
+              std::string::npos)
+        << ids;
 }
 
 // A file whose content stays is not written again, so nothing that includes

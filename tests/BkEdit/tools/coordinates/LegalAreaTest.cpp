@@ -59,7 +59,7 @@ TEST_F(LegalAreaTest, OnlyPolygonCoveragesWithCogoItemsRun) {
 // Rows made from a selection or a drop carry the command's words even where
 // the lists show translated texts.
 TEST_F(LegalAreaTest, RowsFromASelectionOrADropCarryTheCommandWordsUnderAnyWording) {
-  platform::host::ScopedStringText all(217, "Alles"), compass(214, "Kompass");
+  platform::host::ScopedStringText all(texts::Numbered(217), "Alles"), compass(texts::Numbered(214), "Kompass");
   MakeCoverage("blocks", true, true, {"DISTANCE", "ANGLE"});
   user_.AnswerNextBox(ui::vbOK, "not a COGO coverage");
   StartTool("BkCalculateLegalArea", {"C:\\data\\parcels", "C:\\data\\soils", "C:\\data\\blocks"}, "FrmCalculateLegal",

@@ -20,7 +20,7 @@ class NewCogoCoveragesTest : public CogoToolsTest {
 // The options' captions may read otherwise (here as translated); the
 // command takes ARC and COGOPOINT.
 TEST_F(NewCogoCoveragesTest, TheTypeGoesOutAsTheCommandWordUnderAnyWording) {
-  platform::host::ScopedStringText line(316, "Linie"), point(317, "Punkt");
+  platform::host::ScopedStringText line(texts::Numbered(316), "Linie"), point(texts::Numbered(317), "Punkt");
   StartTool("BkNewCogoCoverages", {}, "FrmNewCogoCoverages", [&](ui::Form& f) {
     FrmNewCogoCoverages& form = Form(f);
     user_.Type(form.txtOutCov, "C:\\data\\lots");

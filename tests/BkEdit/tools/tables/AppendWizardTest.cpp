@@ -167,7 +167,7 @@ TEST_F(AppendWizardTest, CoordinateSystemsMustAgree) {
 // The clip note and the ending of the message about a second coverage come
 // from the service under numbers of their own.
 TEST_F(AppendWizardTest, ItsNoteAndMessagesTakeTheirOwnTexts) {
-  platform::host::ScopedStringText note(65, "Clip note");
+  platform::host::ScopedStringText note(texts::Numbered(65), "Clip note");
   StartTool("BkAppendWizard", {"C:\\data\\roads"}, "frmMapJoinWiz", [&](ui::Form& f) {
     frmMapJoinWiz& form = Wizard(f);
     EXPECT_EQ(form.lblClipNote.Caption(), "Clip note");

@@ -4,13 +4,17 @@
 // StringService holds the captions and messages of the tool library (tool
 // names, descriptions, tree folders, search words, warnings, setting names).
 // ServerStringService holds the messages of remote server jobs; its numbers
-// overlap those of StringService, so the two tables are kept apart.
+// overlap those of StringService, so the two tables are kept apart. Each
+// takes only its own service's text ids (platform/texts/TextIds.h): a number
+// read at run time becomes one through texts::tool::Find or
+// texts::server::Find.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/rt/Error.h"
+#include "platform/texts/TextIds.h"
 
 namespace platform::host {
 
@@ -18,16 +22,16 @@ using platform::rt::kResourceNotFound;
 
 class StringService {
  public:
-  // The text of the number; run-time error 326 when the service has none.
-  std::string GetString(int32_t number) const;
-  std::optional<std::string> Find(int32_t number) const;
+  // The text; run-time error 326 for TextId{}, no text.
+  std::string GetString(platform::texts::tool::TextId text) const;
+  std::optional<std::string> Find(platform::texts::tool::TextId text) const;
 };
 
 // Gives a number another text while it lives, as a translated service
 // would (tests of the forms' wording); the previous text comes back after.
 class ScopedStringText {
  public:
-  ScopedStringText(int32_t number, std::string text);
+  ScopedStringText(platform::texts::tool::TextId id, std::string text);
   ~ScopedStringText();
   ScopedStringText(const ScopedStringText&) = delete;
   ScopedStringText& operator=(const ScopedStringText&) = delete;
@@ -39,8 +43,9 @@ class ScopedStringText {
 
 class ServerStringService {
  public:
-  std::string GetString(int32_t number) const;
-  std::optional<std::string> Find(int32_t number) const;
+  // The text; run-time error 326 for TextId{}, no text.
+  std::string GetString(platform::texts::server::TextId text) const;
+  std::optional<std::string> Find(platform::texts::server::TextId text) const;
 };
 
 }  // namespace platform::host
