@@ -1,11 +1,13 @@
 #include "platform/workspace/InfoTable.h"
 
 #include "AtomicWrite.h"
+#include "TableText.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/FileNumber.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/TextFile.h"
 #include "vmacnames/VmacNames.h"
@@ -296,6 +298,60 @@ char* FormatValueTo(const Item& item, double value, char* buffer) {
   return ShortestTo(item, kept, buffer);
 }
 
+namespace {
+
+// Rounds to d decimals exactly as printing with "%.*f" and reading back would.
+// The product v * 10^d decides the result unless it lies near a half, where
+// the slower printed form settles it.
+double RoundDecimals(double v, int d) {
+  if (!std::isfinite(v)) return v;
+  if (d >= 0 && d <= 22) {
+    double p = kPow10[d];
+    double x = v * p;
+    if (std::fabs(x) < 4.0e15) {
+      double f = x - std::floor(x);
+      if (std::fabs(f - 0.5) > 1e-6) return std::nearbyint(x) / p;
+    }
+  }
+  return rt::ReadFileNumber(rt::FixedDecimal(v, d)).value_or(v);
+}
+
+// Rounds to the given significant digits as "%.*g" would.
+double RoundSignificant(double v, int digits) {
+  if (!std::isfinite(v) || v == 0) return v;
+  double a = std::fabs(v);
+  int e = static_cast<int>(std::floor(std::log10(a)));
+  if (e > -300 && e < 300) {
+    if (a < std::pow(10.0, e)) --e;
+    else if (a >= std::pow(10.0, e + 1)) ++e;
+    int d = digits - 1 - e;
+    if (d >= 0 && d <= 22) return RoundDecimals(v, d);
+  }
+  return rt::ReadFileNumber(rt::PlainDecimal(v, digits)).value_or(v);
+}
+
+}  // namespace
+
+double StoredNumber(const Item& item, double value) {
+  double r;
+  switch (item.type) {
+    case 'I':
+    case 'B':
+      r = std::nearbyint(value);
+      break;
+    case 'F':
+      r = KeptNumber(item, value);
+      break;
+    case 'N':
+      if (item.decimals > 0) r = RoundDecimals(value, item.decimals);
+      else r = RoundSignificant(value, 15);
+      break;
+    default:
+      r = RoundSignificant(value, 15);
+  }
+  return r == 0 ? 0.0 : r;
+}
+
 std::string FormatValue(const Item& item, double value) {
   char buffer[kValueBuffer];
   return std::string(buffer, FormatValueTo(item, value, buffer));
@@ -496,18 +552,13 @@ void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t rec
   out += '\n';
 }
 
+// The one writer of the text form; a text kept in a numeric item is written as it was read.
 std::string InfoTable::Format() const {
   std::string out;
-  AppendInfoHead(out, items_, records_.size());
-  for (size_t r = 0; r < records_.size(); ++r) {
-    const auto& record = records_[r];
-    for (size_t i = 0; i < record.size(); ++i) {
-      if (i) out += '\t';
-      CheckValueRange(items_[i], record[i], "The table", "record", r + 1);
-      AppendEscaped(out, record[i]);
-    }
-    out += '\n';
-  }
+  AppendTextTable(out, items_, records_.size(), [this](size_t c, size_t r, char*) -> std::string_view {
+    CheckValueRange(items_[c], records_[r][c], "The table", "record", r + 1);
+    return records_[r][c];
+  });
   return out;
 }
 
@@ -704,48 +755,34 @@ const std::vector<std::string_view>& RecordReader::Next() {
 InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
   InfoHead head = ParseInfoHead(text, where);
   InfoTable table;
-  table.items_ = head.items;
   if (head.version == 2) {
-    // The compact form, item by item; each value in its text form.
-    MemorySource in(text.substr(head.body), where);
-    // Every value takes a byte at least: a count the bytes cannot hold is
-    // refused before the records are made.
-    if (!head.items.empty() && head.records > in.Left() / head.items.size())
-      throw WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
-                           ", more records than the file has bytes for");
-    table.records_.assign(head.records, std::vector<std::string>(head.items.size()));
-    std::vector<double> numbers;
-    std::vector<std::string> texts;
-    for (size_t c = 0; c < head.items.size(); ++c) {
-      const Item& item = head.items[c];
-      if (item.IsNumeric()) {
-        numbers.resize(head.records);
-        ReadCompactNumbers(in, numbers.data(), head.records, item, where);
-        for (size_t r = 0; r < head.records; ++r) table.records_[r][c] = FormatValue(item, numbers[r]);
-      } else {
-        texts.resize(head.records);
-        ReadCompactTexts(in, texts.data(), head.records, item, where);
-        for (size_t r = 0; r < head.records; ++r) {
-          CutToItem(item, texts[r]);
-          table.records_[r][c] = std::move(texts[r]);
-        }
-      }
-    }
-    if (!in.AtEnd()) throw WorkspaceError(where + ": more bytes than the records hold");
+    // The compact form holds numbers: each value in its text form.
+    const Table columns = Table::Parse(text, where);
+    table.items_ = std::move(head.items);
+    table.records_.assign(columns.Rows(), std::vector<std::string>(columns.ItemCount()));
+    for (size_t c = 0; c < columns.ItemCount(); ++c)
+      for (size_t r = 0; r < columns.Rows(); ++r) table.records_[r][c] = columns.StoredText(r, c);
     return table;
   }
-  RecordReader reader(text, head, where);
-  // A record takes a line: room for no more than the text has bytes left.
-  table.records_.reserve(std::min<size_t>(head.records, text.size() - head.body + 1));
-  for (size_t r = 0; r < head.records; ++r) {
-    const auto& values = reader.Next();
-    auto& record = table.records_.emplace_back(values.begin(), values.end());
-    for (size_t c = 0; c < record.size(); ++c) {
-      CutToItem(head.items[c], record[c]);
-      CheckValueRange(head.items[c], record[c], where, "line", reader.Line());
+  // Each value as the file has it: a number in the writer's own text, and a
+  // text that is no number in a numeric item too, for whoever reads it as a
+  // number to name (NumberOrError).
+  struct Rows {
+    std::vector<std::vector<std::string>>& records;
+    size_t items, count;
+    // A record takes a line: room for no more than the text has lines.
+    void Begin() { records.reserve(count); }
+    std::vector<std::string>& Record(size_t r) {
+      if (r == records.size()) records.emplace_back(items);
+      return records[r];
     }
-  }
-  reader.End();
+    void Text(size_t c, size_t r, std::string_view value, bool) { Record(r)[c] = value; }
+    void Number(size_t c, size_t r, std::string_view value, const std::optional<double>&, size_t) { Record(r)[c] = value; }
+  } rows{table.records_, head.items.size(), head.records};
+  ReadTextRecords(text, head, where, rows);
+  // A record without items has no value to make it.
+  table.records_.resize(head.records);
+  table.items_ = std::move(head.items);
   return table;
 }
 

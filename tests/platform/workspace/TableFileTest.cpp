@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/TableFile.h"
 
 namespace platform::workspace {
@@ -265,6 +266,126 @@ TEST(FileSource, ReadsInOrderThroughItsBufferAndHashesEveryByte) {
   EXPECT_EQ(HashFile(file), whole.Value());
   EXPECT_EQ(FileSource(file).Rest(), content);
   EXPECT_FALSE(HashFile(folder / "none.tdf").has_value());
+}
+
+}  // namespace
+}  // namespace platform::workspace
+
+namespace platform::workspace {
+namespace {
+
+// What a reader of a table file made of it: the shown values, a record a
+// line and "|" between values, or the error it gave.
+using Reading = std::function<std::string(const std::filesystem::path&, const std::string&)>;
+
+std::string ShownRows(const InfoTable& table) {
+  std::string out;
+  for (size_t r = 0; r < table.Records().size(); ++r) {
+    for (size_t c = 0; c < table.Items().size(); ++c) out += (c ? "|" : "") + table.Shown(r, c);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string ShownColumns(const Table& table) {
+  std::string out;
+  for (size_t r = 0; r < table.Rows(); ++r) {
+    for (size_t c = 0; c < table.ItemCount(); ++c) out += (c ? "|" : "") + table.Text(r, c);
+    out += '\n';
+  }
+  return out;
+}
+
+template <typename F>
+std::string Outcome(F&& read) {
+  try {
+    return read();
+  } catch (const WorkspaceError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// One table of files, each read by every reader of either holder: the rows
+// (InfoTable, from text and from the file), the columns (Table, from text
+// and from the file), each file also with a byte-order mark. Each reader
+// reads the same values, or refuses with the same words. A text that is no
+// number in a numeric item is kept by the rows (the file stays readable and
+// loses nothing) and named where it is read as a number; the columns, which
+// compute on every value, refuse it when read. What reads, written in the
+// text form by either holder and in the compact form, reads back the same.
+TEST(TableFiles, EveryReaderReadsEveryFileTheOneWay) {
+  const std::string head = "INFO 1\nITEMS 6\nC 6 6 C 0\nI 4 5 I 0\nB 2 6 B 0\nF 4 12 F 3\nN 6 6 N 2\nD 8 8 D 0\n";
+  struct Case {
+    std::string name, text;
+    std::string read;       // the shown values, or the error
+    std::string rows = {};  // what the rows read when it differs
+  };
+  const std::vector<Case> cases{
+      {"every type", head + "RECORDS 2\nab\t12\t-7\t0.25\t1.5\t20240229\n \t\t\t\t\t\n",
+       "ab|12|-7|0.250|1.50|20240229\n |0|0|0.000|0.00|\n"},
+      {"escapes and a text cut at its width", head + "RECORDS 1\r\na\\tb\\\\cdefgh\t+7\t 3 \t1e1\t-0.5\t\r\n",
+       "a\tb\\cd|7|3|10.000|-0.50|\n"},
+      {"a value beyond its item", head + "RECORDS 1\nx\t1\t40000\t1\t1\t\n",
+       "error: t.tdf, line 10: Item B cannot hold 40000 (-32768 to 32767)"},
+      {"no date", head + "RECORDS 1\nx\t1\t1\t1\t1\t20241399\n",
+       "error: t.tdf, line 10: Item D cannot hold 20241399 (a date YYYYMMDD, such as 20240229)"},
+      {"no finite number", head + "RECORDS 1\nx\t1\t1\tnan\t1\t\n", "error: t.tdf, line 10: Item F holds nan, no finite number"},
+      {"no number", head + "RECORDS 2\nx\t1\t1\t1\t1\t\ny\tx1\t1\t1\t1\t\n",
+       "error: t.tdf, line 11: Item I of record 2 holds 'x1', not a number", "x|1|1|1.000|1.00|\ny|x1|1|1.000|1.00|\n"},
+      {"fewer records", head + "RECORDS 3\nx\t1\t1\t1\t1\t\n", "error: t.tdf, line 11: fewer records than RECORDS says"},
+      {"more records", head + "RECORDS 1\nx\t1\t1\t1\t1\t\ny\t1\t1\t1\t1\t\n",
+       "error: t.tdf, line 11: more records than RECORDS says"},
+      {"a count the file cannot hold", head + "RECORDS 99999999\nx\t1\t1\t1\t1\t\n",
+       "error: t.tdf: RECORDS says 99999999, more records than the file has lines for"},
+      {"a record short of values", head + "RECORDS 1\nx\t1\t1\t1\t1\n", "error: t.tdf, line 10: record has 5 values for 6 items"},
+      {"no count", head + "RECORDS\n", "error: t.tdf, line 9: expected RECORDS <count>"},
+  };
+  const varnell::testing::TempFolder folder("one way");
+  const fs::path file = folder.Path() / "t.tdf";
+  const std::vector<std::pair<std::string, Reading>> readers{
+      {"rows from text", [](const fs::path&, const std::string& text) { return ShownRows(InfoTable::Parse(text, "t.tdf")); }},
+      {"rows from the file", [](const fs::path& f, const std::string&) { return ShownRows(InfoTable::Read(f)); }},
+      {"columns from text", [](const fs::path&, const std::string& text) { return ShownColumns(Table::Parse(text, "t.tdf")); }},
+      {"columns from the file",
+       [](const fs::path& f, const std::string&) {
+         FileSource in(f);
+         return ShownColumns(Table::Read(in, "t.tdf"));
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+      std::ofstream(file, std::ios::binary) << bom << c.text;
+      for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(c.name + (*bom ? " with a byte-order mark" : "") + ": " + name);
+        std::string expected = name.starts_with("rows") && !c.rows.empty() ? c.rows : c.read;
+        std::string got = Outcome([&] { return read(file, c.text); });
+        // The file's readers name the file by its path.
+        if (name.ends_with("the file") && got.starts_with("error: " + file.string()))
+          got = "error: t.tdf" + got.substr(7 + file.string().size());
+        if (!*bom || name.ends_with("the file")) {
+          EXPECT_EQ(got, expected);
+        }
+      }
+    }
+    // Where the rows keep a text that is no number, reading them as numbers names it.
+    if (!c.rows.empty()) {
+      std::ofstream(file, std::ios::binary) << c.text;
+      EXPECT_EQ(Outcome([&] { return ShownRows(ReadCheckedTable(file, "t.tdf")); }),
+                "error: t.tdf: Item I of record 2 holds 'x1', not a number");
+      EXPECT_EQ(ShownColumns(Table::Parse(c.text, "t.tdf", Table::NoNumber::kKeep)), c.rows);
+      continue;
+    }
+    if (c.read.starts_with("error")) continue;
+    // Written by either holder in the text form, and in the compact form, it reads back the same.
+    const Table columns = Table::Parse(c.text, "t.tdf");
+    std::string compact;
+    columns.WriteCompact([&](std::string_view piece) { compact.append(piece); });
+    for (const std::string& written : {InfoTable::Parse(c.text, "t.tdf").Format(), columns.Format(), compact}) {
+      SCOPED_TRACE(c.name + ": written " + written.substr(0, 6));
+      EXPECT_EQ(ShownRows(InfoTable::Parse(written, "t.tdf")), c.read);
+      EXPECT_EQ(ShownColumns(Table::Parse(written, "t.tdf")), c.read);
+    }
+  }
 }
 
 }  // namespace

@@ -1,164 +1,21 @@
 #pragma once
-// The table manager's working form of an INFO table: one column per item,
-// numbers parsed once into doubles, texts kept as texts. Tables are read from
-// the workspace format once per session and written back when they change.
-//
-// A number is always held in the form its item keeps it (StoredNumber): whole
-// for I and B items (halves to the even neighbour); N items (numbers kept as
-// text) rounded to their decimals, or to 15 significant digits without; F
-// items keep their binary value, in single precision for 4 bytes. The
-// decimals of an F item are its shown form only (NumberText). So a value read
-// back from the file equals the value the session held.
+// The table manager's working form of an INFO table is the workspace's
+// column table (platform/workspace/Table.h): read from the workspace format
+// once per session and written back when it changes.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
-#include "platform/workspace/InfoTable.h"
-#include "platform/workspace/TableFile.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::tables {
 
 namespace ws = platform::workspace;
 
-// Memory for the values of a column. A large column takes whole huge pages
-// where the system gives them, so filling a million values costs a few page
-// faults, not one per 4 KiB; small ones come from the ordinary heap.
-void* AllocateColumn(size_t bytes);
-void FreeColumn(void* memory, size_t bytes);
-
-template <typename T>
-struct ColumnAllocator {
-  using value_type = T;
-  ColumnAllocator() = default;
-  template <typename U>
-  ColumnAllocator(const ColumnAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(AllocateColumn(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) { FreeColumn(p, n * sizeof(T)); }
-  template <typename U>
-  bool operator==(const ColumnAllocator<U>&) const { return true; }
-};
-
-using Numbers = std::vector<double, ColumnAllocator<double>>;
-using Texts = std::vector<std::string, ColumnAllocator<std::string>>;
-
-struct Column {
-  ws::Item item;
-  Numbers numbers;                 // numeric items (I, B, F, N)
-  Texts texts;                     // character and date items
-
-  bool IsNumeric() const { return item.IsNumeric(); }
-};
-
-// A number the item cannot hold (out of a binary item's range), or a text
-// it cannot hold (a D item's value that is no date, ws::HoldsText).
-class RangeError : public ws::WorkspaceError {
- public:
-  RangeError(const ws::Item& item, double value);
-  RangeError(const ws::Item& item, std::string_view text);
-};
-
-// The number in the form the item keeps it.
-double StoredNumber(const ws::Item& item, double value);
-// The same, refusing with RangeError a number the item cannot hold (ws::Fits).
-double CheckedNumber(const ws::Item& item, double value);
-// The shown form of a number of the item ("12.50" for two decimals).
-std::string NumberText(const ws::Item& item, double value);
-
-class Table {
- public:
-  // Throws ws::WorkspaceError naming the item and record of a numeric item
-  // whose text is not a number.
-  static Table FromInfo(const ws::InfoTable& info);
-  ws::InfoTable ToInfo() const;
-  // Reads the file form (text or compact) straight into columns, as
-  // FromInfo(InfoTable::Parse) would, with the same errors; `where` names the
-  // file in them.
-  static Table Parse(std::string_view text, const std::string& where = "table");
-  // Reads a table file in either form from its start; the compact form goes
-  // from the file to the columns without the whole file in memory.
-  static Table Read(ws::FileSource& in, const std::string& where);
-  // The text form, as ToInfo().Format() would write it.
-  std::string Format() const;
-  // The compact form, piece by piece (the columns' own bytes where they can be).
-  void WriteCompact(const ws::ByteSink& sink) const;
-
-  // Character values of a file (either form) longer than their item's width,
-  // cut at the width when the file was read (Parse, Read): how many, and the
-  // first one's item and record (from 1), for the reader's warning.
-  struct ReadCuts {
-    size_t count = 0;
-    std::string item;
-    int width = 0;
-    size_t record = 0;
-  };
-  const ReadCuts& CutOnRead() const { return cutOnRead_; }
-
-  size_t Rows() const { return rows_; }
-  size_t ItemCount() const { return columns_.size(); }
-  const Column& At(size_t index) const { return columns_.at(index); }
-  Column& At(size_t index) { return columns_.at(index); }
-  // The index of an item by name without regard to case, or -1. A wide
-  // table looks its items up by their names in a hash index.
-  int Find(std::string_view name) const;
-  const std::vector<Column>& Columns() const { return columns_; }
-
-  // Adds an item (checked; ws::WorkspaceError when the name is taken or the
-  // table would be larger than the format allows: ws::kMaxItems,
-  // ws::kMaxRecordLength) at the given index (-1 at the end), every record
-  // holding its empty value. A redefined item takes its values from the
-  // records' bytes.
-  void AddItem(const ws::Item& item, int position = -1);
-  bool DropItem(std::string_view name);
-  // Appends a record of empty values; returns its index.
-  size_t AddRow();
-  // Removes the records whose indexes are given, in ascending order.
-  void EraseRows(const std::vector<uint32_t>& sorted);
-  // Keeps only the given records, in the given order.
-  void KeepRows(const std::vector<uint32_t>& rows);
-
-  // Throws RangeError for a number the item cannot hold.
-  void SetNumber(size_t row, size_t item, double value);
-  // Stores a text in the item's form: numbers parsed for numeric items (false
-  // when it is not a number; RangeError when the item cannot hold it), cut to
-  // the width for character items (never inside a UTF-8 character: *split
-  // tells whether one that did not fit whole was left out, ws::CutToWidth),
-  // a date for a D item (RangeError for any other text, ws::HoldsText).
-  bool SetText(size_t row, size_t item, std::string_view value, bool* split = nullptr);
-  // The value as text in its shown form (F items with their decimals).
-  std::string Text(size_t row, size_t item) const;
-
-  bool HasRedefined() const { return hasRedefined_; }
-  // Recomputes the redefined items of a record from the other items, or the
-  // other items from a redefined one after it was written.
-  void RefreshRedefined(size_t row);
-  void WriteThroughRedefined(size_t row, size_t item);
-
- private:
-  // A table of the head's items and records, every value 0 or blank.
-  static Table Shaped(const ws::InfoHead& head);
-  // The columns of a compact file's values after its head.
-  static Table ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where);
-  std::string ItemBytes(size_t row, size_t item) const;
-  std::string RecordBytes(size_t row) const;
-  void ApplyRecordBytes(size_t row, const std::string& bytes, int except);
-  // The name index of Find: the items' names in lower case; built at the
-  // first lookup in a wide table, kept as items are appended, dropped when
-  // items move.
-  void ForgetIndex() const;
-  // Counts a value cut on reading (row from 0).
-  void NoteCutOnRead(const ws::Item& item, size_t row) {
-    if (cutOnRead_.count++ == 0) cutOnRead_ = {1, item.name, item.width, row + 1};
-  }
-  std::vector<Column> columns_;
-  ReadCuts cutOnRead_;
-  size_t rows_ = 0;
-  bool hasRedefined_ = false;
-  mutable std::unordered_map<std::string, int> index_;
-  mutable bool indexed_ = false;
-  long long recordLength_ = -1;  // the ordinary items' widths added up; -1 until counted
-};
+using ws::CheckedNumber;
+using ws::Column;
+using ws::Numbers;
+using ws::NumberText;
+using ws::RangeError;
+using ws::StoredNumber;
+using ws::Table;
+using ws::Texts;
 
 }  // namespace platform::tables

@@ -1,7 +1,9 @@
-#include "platform/tables/Table.h"
+#include "platform/workspace/Table.h"
 
-#include "platform/interp/CommandKit.h"
+#include "TableText.h"
+#include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
+#include "platform/rt/TextScan.h"
 #include "vmacnames/VmacNames.h"
 
 #include <algorithm>
@@ -13,48 +15,9 @@
 #include <new>
 #include <sys/mman.h>
 
-namespace platform::tables {
-
-using interp::kit::TrimTrailingSpacesView;
+namespace platform::workspace {
 
 namespace {
-
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Rounds to d decimals exactly as printing with "%.*f" and reading back would.
-// The product v * 10^d decides the result unless it lies near a half, where
-// the slower printed form settles it.
-double RoundDecimals(double v, int d) {
-  if (!std::isfinite(v)) return v;
-  if (d >= 0 && d <= 22) {
-    double p = kPow10[d];
-    double x = v * p;
-    if (std::fabs(x) < 4.0e15) {
-      double f = x - std::floor(x);
-      if (std::fabs(f - 0.5) > 1e-6) return std::nearbyint(x) / p;
-    }
-  }
-  return rt::ReadFileNumber(rt::FixedDecimal(v, d)).value_or(v);
-}
-
-// Rounds to the given significant digits as "%.*g" would.
-double RoundSignificant(double v, int digits) {
-  if (!std::isfinite(v) || v == 0) return v;
-  double a = std::fabs(v);
-  int e = static_cast<int>(std::floor(std::log10(a)));
-  if (e > -300 && e < 300) {
-    if (a < std::pow(10.0, e)) --e;
-    else if (a >= std::pow(10.0, e + 1)) ++e;
-    int d = digits - 1 - e;
-    if (d >= 0 && d <= 22) {
-      double r = RoundDecimals(v, d);
-      // Rounding up to the next power of ten keeps the same digits.
-      return r;
-    }
-  }
-  return rt::ReadFileNumber(rt::PlainDecimal(v, digits)).value_or(v);
-}
 
 std::string RightAligned(const std::string& text, int width) {
   if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
@@ -68,14 +31,14 @@ std::string LeftAligned(std::string_view text, int width) {
 }
 
 template <typename T>
-std::string Bytes(T value) {
+std::string ValueBytes(T value) {
   std::string out(sizeof(T), '\0');
   std::memcpy(out.data(), &value, sizeof(T));
   return out;
 }
 
 template <typename T>
-T FromBytes(std::string_view bytes) {
+T FromValueBytes(std::string_view bytes) {
   T value{};
   if (bytes.size() == sizeof(T)) std::memcpy(&value, bytes.data(), sizeof(T));
   return value;
@@ -100,28 +63,8 @@ void FreeColumn(void* memory, size_t bytes) {
   else std::free(memory);
 }
 
-double StoredNumber(const ws::Item& item, double value) {
-  double r;
-  switch (item.type) {
-    case 'I':
-    case 'B':
-      r = std::nearbyint(value);
-      break;
-    case 'F':
-      r = ws::KeptNumber(item, value);
-      break;
-    case 'N':
-      if (item.decimals > 0) r = RoundDecimals(value, item.decimals);
-      else r = RoundSignificant(value, 15);
-      break;
-    default:
-      r = RoundSignificant(value, 15);
-  }
-  return r == 0 ? 0.0 : r;
-}
-
-double CheckedNumber(const ws::Item& item, double value) {
-  if (!ws::Fits(item, value)) throw RangeError(item, value);
+double CheckedNumber(const Item& item, double value) {
+  if (!Fits(item, value)) throw RangeError(item, value);
   return StoredNumber(item, value);
 }
 
@@ -130,7 +73,7 @@ namespace {
 // A number as the message shows it: whole numbers in full, others with the
 // fewest digits that read back as the value; never in exponent form, as the
 // files write numbers.
-std::string Written(double value) {
+std::string MessageNumber(double value) {
   if (std::fabs(value) < 1e17 && value == std::floor(value)) {
     return rt::FixedDecimal(value, 0);
   }
@@ -142,15 +85,52 @@ std::string Written(double value) {
 
 }  // namespace
 
-RangeError::RangeError(const ws::Item& item, double value)
-    : ws::WorkspaceError("Item " + item.name + " cannot hold " + Written(value) + " (" + ws::ItemRange(item) + ")") {}
+RangeError::RangeError(const Item& item, double value)
+    : WorkspaceError("Item " + item.name + " cannot hold " + MessageNumber(value) + " (" + ItemRange(item) + ")") {}
 
-RangeError::RangeError(const ws::Item& item, std::string_view text)
-    : ws::WorkspaceError("Item " + item.name + " cannot hold " + rt::ShownToken(text) + " (" + ws::ItemRange(item) + ")") {}
+RangeError::RangeError(const Item& item, std::string_view text)
+    : WorkspaceError("Item " + item.name + " cannot hold " + rt::ShownToken(text) + " (" + ItemRange(item) + ")") {}
 
-std::string NumberText(const ws::Item& item, double value) { return ws::ShownValue(item, value); }
+std::string NumberText(const Item& item, double value) { return ShownValue(item, value); }
 
-Table Table::FromInfo(const ws::InfoTable& info) {
+namespace {
+
+// The text kept in a numeric item at a record, or nullptr.
+const std::string* Unread(const Column& column, size_t row) {
+  if (column.unread.empty()) return nullptr;
+  auto it = std::lower_bound(column.unread.begin(), column.unread.end(), row,
+                             [](const auto& kept, size_t r) { return kept.first < r; });
+  return it != column.unread.end() && it->first == row ? &it->second : nullptr;
+}
+
+// Forgets the text kept in a numeric item at a record, where a value is stored.
+void ForgetUnread(Column& column, size_t row) {
+  if (column.unread.empty()) return;
+  auto it = std::lower_bound(column.unread.begin(), column.unread.end(), row,
+                             [](const auto& kept, size_t r) { return kept.first < r; });
+  if (it != column.unread.end() && it->first == row) column.unread.erase(it);
+}
+
+// The texts kept in a numeric item moved with their records: `from[r]` is
+// where record r went, or -1 when it is gone.
+void MoveUnread(Column& column, const std::vector<int64_t>& to) {
+  std::vector<std::pair<size_t, std::string>> moved;
+  for (auto& [row, text] : column.unread)
+    if (to[row] >= 0) moved.emplace_back(static_cast<size_t>(to[row]), std::move(text));
+  std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  column.unread = std::move(moved);
+}
+
+}  // namespace
+
+std::string Table::StoredText(size_t row, size_t item) const {
+  const Column& column = columns_.at(item);
+  if (!column.IsNumeric()) return column.texts.at(row);
+  if (const std::string* kept = Unread(column, row)) return *kept;
+  return FormatValue(column.item, column.numbers.at(row));
+}
+
+Table Table::FromInfo(const InfoTable& info, NoNumber noNumber) {
   Table table;
   table.rows_ = info.Records().size();
   table.columns_.resize(info.Items().size());
@@ -160,7 +140,12 @@ Table Table::FromInfo(const ws::InfoTable& info) {
     if (column.item.IsRedefined()) table.hasRedefined_ = true;
     if (column.IsNumeric()) {
       column.numbers.resize(table.rows_);
-      for (size_t r = 0; r < table.rows_; ++r) column.numbers[r] = StoredNumber(column.item, info.NumberOrError(r, c));
+      for (size_t r = 0; r < table.rows_; ++r) {
+        const std::optional<double> number = info.Number(r, c);
+        if (number) column.numbers[r] = StoredNumber(column.item, *number);
+        else if (noNumber == NoNumber::kKeep) column.unread.emplace_back(r, info.Value(r, c));
+        else (void)info.NumberOrError(r, c);  // names the value
+      }
     } else {
       column.texts.resize(table.rows_);
       for (size_t r = 0; r < table.rows_; ++r) column.texts[r] = info.Records()[r][c];
@@ -169,20 +154,19 @@ Table Table::FromInfo(const ws::InfoTable& info) {
   return table;
 }
 
-ws::InfoTable Table::ToInfo() const {
-  std::vector<ws::Item> items;
+InfoTable Table::ToInfo() const {
+  std::vector<Item> items;
   for (const auto& column : columns_) items.push_back(column.item);
   std::vector<std::vector<std::string>> records(rows_, std::vector<std::string>(columns_.size()));
   for (size_t c = 0; c < columns_.size(); ++c)
     for (size_t r = 0; r < rows_; ++r)
-      records[r][c] = columns_[c].IsNumeric() ? ws::FormatValue(columns_[c].item, columns_[c].numbers[r])
-                                              : columns_[c].texts[r];
-  ws::InfoTable info(std::move(items));
+      records[r][c] = StoredText(r, c);
+  InfoTable info(std::move(items));
   info.SetRecords(std::move(records));
   return info;
 }
 
-Table Table::Shaped(const ws::InfoHead& head) {
+Table Table::Shaped(const InfoHead& head) {
   Table table;
   table.rows_ = head.records;
   table.columns_.resize(head.items.size());
@@ -196,97 +180,99 @@ Table Table::Shaped(const ws::InfoHead& head) {
   return table;
 }
 
-Table Table::ReadCompact(ws::ByteSource& in, const ws::InfoHead& head, const std::string& where) {
+Table Table::ReadCompact(ByteSource& in, const InfoHead& head, const std::string& where) {
   // Every value takes a byte at least: a count the bytes cannot hold is
   // refused before the columns are made.
   if (!head.items.empty() && head.records > in.Left() / head.items.size())
-    throw ws::WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
+    throw WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
                              ", more records than the file has bytes for");
   Table table = Shaped(head);
   for (Column& column : table.columns_) {
     if (column.IsNumeric()) {
-      ws::ReadCompactNumbers(in, column.numbers.data(), table.rows_, column.item, where);
+      ReadCompactNumbers(in, column.numbers.data(), table.rows_, column.item, where);
       // Written from the same form; a value changed by hand is put back in it.
-      const ws::Item& item = column.item;
+      const Item& item = column.item;
       if (item.type == 'F' && item.width == 8) {
         for (double& v : column.numbers) v = v == 0 ? 0.0 : v;  // no negative zero, as StoredNumber
       } else {
         for (double& v : column.numbers) v = StoredNumber(item, v);
       }
     } else {
-      ws::ReadCompactTexts(in, column.texts.data(), table.rows_, column.item, where);
+      ReadCompactTexts(in, column.texts.data(), table.rows_, column.item, where);
       for (size_t r = 0; r < table.rows_; ++r)
-        if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
+        if (CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
     }
   }
-  if (!in.AtEnd()) throw ws::WorkspaceError(where + ": more bytes than the records hold");
+  if (!in.AtEnd()) throw WorkspaceError(where + ": more bytes than the records hold");
   return table;
 }
 
-Table Table::Read(ws::FileSource& in, const std::string& where) {
-  if (!ws::IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where);
+Table Table::Read(FileSource& in, const std::string& where) {
+  if (!IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where);
   // The head is text: read as much as it takes (its ITEMS line says how much).
   for (size_t n = 1 << 14;; n *= 4) {
     std::string_view start = in.Peek(n);
-    std::optional<size_t> length = ws::InfoHeadLength(start);
+    std::optional<size_t> length = InfoHeadLength(start);
     if (!length && start.size() == n) continue;  // more of the head is still to come
-    ws::InfoHead head = ws::ParseInfoHead(start.substr(0, length.value_or(start.size())), where);
+    InfoHead head = ParseInfoHead(start.substr(0, length.value_or(start.size())), where);
     in.Skip(head.body);
     return ReadCompact(in, head, where);
   }
 }
 
-void Table::WriteCompact(const ws::ByteSink& sink) const {
+void Table::WriteCompact(const ByteSink& sink) const {
+  for (const auto& column : columns_)
+    if (!column.unread.empty())
+      throw WorkspaceError("Item " + column.item.name + " of record " + std::to_string(column.unread.front().first + 1) +
+                           " holds '" + column.unread.front().second + "', not a number");
   std::string head;
-  std::vector<ws::Item> items;
+  std::vector<Item> items;
   for (const auto& column : columns_) items.push_back(column.item);
-  ws::AppendCompactHead(head, items, rows_);
+  AppendCompactHead(head, items, rows_);
   sink(head);
   for (const auto& column : columns_) {
-    if (column.IsNumeric()) ws::WriteCompactNumbers(sink, column.item, column.numbers.data(), rows_);
-    else ws::WriteCompactTexts(sink, column.texts.data(), rows_);
+    if (column.IsNumeric()) WriteCompactNumbers(sink, column.item, column.numbers.data(), rows_);
+    else WriteCompactTexts(sink, column.texts.data(), rows_);
   }
 }
 
-Table Table::Parse(std::string_view text, const std::string& where) {
-  ws::InfoHead head = ws::ParseInfoHead(text, where);
+Table Table::Parse(std::string_view text, const std::string& where, NoNumber noNumber) {
+  InfoHead head = ParseInfoHead(text, where);
   if (head.version == 2) {
-    ws::MemorySource in(text.substr(head.body), where);
+    MemorySource in(text.substr(head.body), where);
     return ReadCompact(in, head, where);
   }
-  // A record takes a line, a byte at least (the last one may lack its line end).
-  if (head.records > text.size() - head.body + 1)
-    throw ws::WorkspaceError(where + ": RECORDS says " + std::to_string(head.records) +
-                             ", more records than the file has lines for");
-  Table table = Shaped(head);
-  ws::RecordReader reader(text, head, where);
-  for (size_t r = 0; r < table.rows_; ++r) {
-    const auto& values = reader.Next();
-    for (size_t c = 0; c < values.size(); ++c) {
+  Table table;
+  // Values go straight into the columns.
+  struct Columns {
+    Table& table;
+    const InfoHead& head;
+    const std::string& where;
+    NoNumber noNumber;
+    void Begin() { table = Shaped(head); }
+    void Text(size_t c, size_t r, std::string_view value, bool cut) {
       Column& column = table.columns_[c];
-      if (!column.IsNumeric()) {
-        // A value written by hand may be longer than its item: it is cut
-        // (ws::CutToItem), and the cut is reported; a date is a date.
-        ws::CheckValueRange(column.item, values[c], where, "line", reader.Line());
-        column.texts[r] = values[c];
-        if (ws::CutToItem(column.item, column.texts[r])) table.NoteCutOnRead(column.item, r);
-        continue;
-      }
-      ws::CheckValueRange(column.item, values[c], where, "line", reader.Line());
-      auto v = rt::ReadFileNumber(values[c], rt::Blank::kZero);
-      if (!v)
-        throw ws::WorkspaceError(where + ", line " + std::to_string(reader.Line()) + ": Item " + column.item.name +
-                                 " of record " + std::to_string(r + 1) + " holds '" + std::string(values[c]) +
-                                 "', not a number");
-      column.numbers[r] = StoredNumber(column.item, *v);
+      column.texts[r] = value;
+      if (cut) table.NoteCutOnRead(column.item, r);
     }
-  }
-  reader.End();
+    void Number(size_t c, size_t r, std::string_view value, std::optional<double> number, size_t line) {
+      Column& column = table.columns_[c];
+      if (number) {
+        column.numbers[r] = StoredNumber(column.item, *number);
+      } else if (noNumber == NoNumber::kKeep) {
+        column.unread.emplace_back(r, std::string(value));
+      } else {
+        throw WorkspaceError(where + ", line " + std::to_string(line) + ": Item " + column.item.name + " of record " +
+                             std::to_string(r + 1) + " holds '" + std::string(value) + "', not a number");
+      }
+    }
+  } columns{table, head, where, noNumber};
+  ReadTextRecords(text, head, where, columns);
   return table;
 }
 
 std::string Table::Format() const {
-  std::vector<ws::Item> items;
+  std::vector<Item> items;
   size_t guess = 0;  // room for the records; what is never written is never touched
   for (const auto& column : columns_) {
     items.push_back(column.item);
@@ -294,17 +280,14 @@ std::string Table::Format() const {
   }
   std::string out;
   out.reserve(guess * rows_ + 4096);
-  ws::AppendInfoHead(out, items, rows_);
-  char buffer[ws::kValueBuffer];
-  for (size_t r = 0; r < rows_; ++r) {
-    for (size_t c = 0; c < columns_.size(); ++c) {
-      if (c) out += '\t';
-      const Column& column = columns_[c];
-      if (column.IsNumeric()) out.append(buffer, ws::FormatValueTo(column.item, column.numbers[r], buffer));
-      else ws::AppendEscaped(out, column.texts[r]);
-    }
-    out += '\n';
-  }
+  // Where each column's next text kept in a numeric item is.
+  std::vector<size_t> unread(columns_.size(), 0);
+  AppendTextTable(out, items, rows_, [&](size_t c, size_t r, char* buffer) -> std::string_view {
+    const Column& column = columns_[c];
+    if (!column.IsNumeric()) return column.texts[r];
+    if (unread[c] < column.unread.size() && column.unread[unread[c]].first == r) return column.unread[unread[c]++].second;
+    return std::string_view(buffer, static_cast<size_t>(FormatValueTo(column.item, column.numbers[r], buffer) - buffer));
+  });
   return out;
 }
 
@@ -333,23 +316,23 @@ void Table::ForgetIndex() const {
   indexed_ = false;
 }
 
-void Table::AddItem(const ws::Item& item, int position) {
+void Table::AddItem(const Item& item, int position) {
   item.Check();
-  ws::CheckNewItemName(item.name);
-  if (Find(item.name) >= 0) throw ws::WorkspaceError("Item " + item.name + " already exists");
+  CheckNewItemName(item.name);
+  if (Find(item.name) >= 0) throw WorkspaceError("Item " + item.name + " already exists");
   // What the file could not hold is refused here, not when the file is read.
-  if (columns_.size() >= ws::kMaxItems)
-    throw ws::WorkspaceError("Item " + item.name + " cannot be added: a table holds at most " +
-                             std::to_string(ws::kMaxItems) + " items");
+  if (columns_.size() >= kMaxItems)
+    throw WorkspaceError("Item " + item.name + " cannot be added: a table holds at most " +
+                             std::to_string(kMaxItems) + " items");
   if (recordLength_ < 0) {
     recordLength_ = 0;
     for (const auto& c : columns_)
       if (!c.item.IsRedefined()) recordLength_ += c.item.width;
   }
   long long length = recordLength_ + (item.IsRedefined() ? 0 : item.width);
-  if (length > ws::kMaxRecordLength)
-    throw ws::WorkspaceError("Item " + item.name + " cannot be added: the record would be " + std::to_string(length) +
-                             " bytes long, beyond " + std::to_string(ws::kMaxRecordLength));
+  if (length > kMaxRecordLength)
+    throw WorkspaceError("Item " + item.name + " cannot be added: the record would be " + std::to_string(length) +
+                             " bytes long, beyond " + std::to_string(kMaxRecordLength));
   recordLength_ = length;
   Column column;
   column.item = item;
@@ -406,6 +389,12 @@ void Table::EraseRows(const std::vector<uint32_t>& sorted) {
     }
     if (column.IsNumeric()) column.numbers.resize(w);
     else column.texts.resize(w);
+    if (!column.unread.empty()) {
+      std::vector<int64_t> to(rows_, -1);
+      for (size_t r = 0, k = 0; r < rows_; ++r)
+        if (!gone[r]) to[r] = static_cast<int64_t>(k++);
+      MoveUnread(column, to);
+    }
   }
   rows_ -= sorted.size();
 }
@@ -423,6 +412,13 @@ void Table::KeepRows(const std::vector<uint32_t>& rows) {
       for (uint32_t r : rows) kept.push_back(column.texts[r]);
       column.texts = std::move(kept);
     }
+    if (!column.unread.empty()) {
+      // A record kept twice keeps its text once, at its first place.
+      std::vector<int64_t> to(rows_, -1);
+      for (size_t k = 0; k < rows.size(); ++k)
+        if (to[rows[k]] < 0) to[rows[k]] = static_cast<int64_t>(k);
+      MoveUnread(column, to);
+    }
   }
   rows_ = rows.size();
 }
@@ -431,13 +427,14 @@ void Table::SetNumber(size_t row, size_t item, double value) {
   Column& column = columns_.at(item);
   if (column.IsNumeric()) {
     column.numbers.at(row) = CheckedNumber(column.item, value);
+    ForgetUnread(column, row);
   } else {
-    ws::Item general;
+    Item general;
     general.type = 'F';
     general.width = 8;
     std::string text = NumberText(general, value);
-    if (!ws::HoldsText(column.item, text)) throw RangeError(column.item, text);
-    column.texts.at(row) = std::string(ws::CutToWidth(text, column.item.width));
+    if (!HoldsText(column.item, text)) throw RangeError(column.item, text);
+    column.texts.at(row) = std::string(CutToWidth(text, column.item.width));
   }
 }
 
@@ -448,10 +445,11 @@ bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split
     auto v = rt::ReadFileNumber(value, rt::Blank::kZero);
     if (!v) return false;
     column.numbers.at(row) = CheckedNumber(column.item, *v);
+    ForgetUnread(column, row);
   } else if (column.item.type == 'C') {
-    column.texts.at(row) = std::string(ws::CutToWidth(value, column.item.width, split));
+    column.texts.at(row) = std::string(CutToWidth(value, column.item.width, split));
   } else {
-    if (!ws::HoldsText(column.item, value)) throw RangeError(column.item, value);
+    if (!HoldsText(column.item, value)) throw RangeError(column.item, value);
     column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
   }
   return true;
@@ -459,23 +457,24 @@ bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split
 
 std::string Table::Text(size_t row, size_t item) const {
   const Column& column = columns_.at(item);
-  if (column.IsNumeric()) return NumberText(column.item, column.numbers.at(row));
-  return column.texts.at(row);
+  if (!column.IsNumeric()) return column.texts.at(row);
+  if (const std::string* kept = Unread(column, row)) return *kept;
+  return NumberText(column.item, column.numbers.at(row));
 }
 
 // One item's bytes: characters and dates left-aligned in the width, I and N
 // numbers right-aligned, B and F items as binary numbers.
 std::string Table::ItemBytes(size_t row, size_t c) const {
   const Column& column = columns_[c];
-  const ws::Item& item = column.item;
+  const Item& item = column.item;
   switch (item.type) {
     case 'B': {
       double v = column.numbers[row];
-      return item.width == 2 ? Bytes(static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)))
-                             : Bytes(static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0)));
+      return item.width == 2 ? ValueBytes(static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)))
+                             : ValueBytes(static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0)));
     }
     case 'F':
-      return item.width == 4 ? Bytes(static_cast<float>(column.numbers[row])) : Bytes(column.numbers[row]);
+      return item.width == 4 ? ValueBytes(static_cast<float>(column.numbers[row])) : ValueBytes(column.numbers[row]);
     case 'I':
     case 'N':
       return RightAligned(Text(row, c), item.width);
@@ -496,13 +495,14 @@ namespace {
 
 // The value of an item read from its bytes, written into the column.
 void Decode(Column& column, size_t row, std::string_view piece) {
-  const ws::Item& item = column.item;
+  const Item& item = column.item;
+  ForgetUnread(column, row);
   switch (item.type) {
     case 'B':
-      column.numbers[row] = item.width == 2 ? FromBytes<int16_t>(piece) : FromBytes<int32_t>(piece);
+      column.numbers[row] = item.width == 2 ? FromValueBytes<int16_t>(piece) : FromValueBytes<int32_t>(piece);
       break;
     case 'F': {
-      double v = item.width == 4 ? FromBytes<float>(piece) : FromBytes<double>(piece);
+      double v = item.width == 4 ? FromValueBytes<float>(piece) : FromValueBytes<double>(piece);
       column.numbers[row] = std::isfinite(v) ? StoredNumber(item, v) : 0.0;
       break;
     }
@@ -513,7 +513,7 @@ void Decode(Column& column, size_t row, std::string_view piece) {
       break;
     }
     default:
-      column.texts[row] = std::string(TrimTrailingSpacesView(piece));
+      column.texts[row] = std::string(rt::TrimTrailingSpacesView(piece));
   }
 }
 
@@ -523,8 +523,8 @@ namespace {
 
 // The bytes of a record a redefined item reads from its start column: its
 // width of them, a character item's never ending inside a UTF-8 character.
-std::string_view RedefinedPiece(std::string_view bytes, size_t start, const ws::Item& item) {
-  if (item.type == 'C') return ws::CutToWidth(bytes.substr(start), item.width);
+std::string_view RedefinedPiece(std::string_view bytes, size_t start, const Item& item) {
+  if (item.type == 'C') return CutToWidth(bytes.substr(start), item.width);
   return bytes.substr(start, static_cast<size_t>(item.width));
 }
 
@@ -534,7 +534,7 @@ void Table::ApplyRecordBytes(size_t row, const std::string& bytes, int except) {
   size_t offset = 0;
   for (size_t c = 0; c < columns_.size(); ++c) {
     Column& column = columns_[c];
-    const ws::Item& item = column.item;
+    const Item& item = column.item;
     if (item.IsRedefined()) {
       if (static_cast<int>(c) == except) continue;
       size_t start = static_cast<size_t>(item.start - 1);
@@ -575,4 +575,4 @@ void Table::WriteThroughRedefined(size_t row, size_t item) {
   ApplyRecordBytes(row, bytes, static_cast<int>(item));
 }
 
-}  // namespace platform::tables
+}  // namespace platform::workspace
