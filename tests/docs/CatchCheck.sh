@@ -6,13 +6,22 @@
 # every error of ours), in either order of `const`, either rethrows (its block
 # ends with a bare `throw;` that no condition guards) or sits at a boundary:
 # its line ends with `// boundary: KIND`, and docs/architecture.md ("Catch
-# boundaries") lists its file under that kind. Every failure names file:line.
+# boundaries") lists its file under that kind.
+# A handler of the error base (`catch (const platform::rt::Error&)`, also
+# written rt::Error or, in rt, Error) that returns without reporting — its
+# block neither throws (throw, a Raise call) nor uses what it caught nor
+# reports the error in flight (HandleToolError, DescribeCurrentException) —
+# turns an error into a
+# default: it is allowed only for an expected absence, its line ends with
+# `// default: KIND`, and docs/architecture.md ("Handlers that give a
+# default") lists its file under that kind. Every failure names file:line.
 set -euo pipefail
 source=$1
 doc="$source/docs/architecture.md"
 source "$(dirname "$0")/ListedFiles.sh"
 
 pairs=$(listed_files "$doc" "### Catch boundaries") || { echo "$pairs"; exit 1; }
+defaults=$(listed_files "$doc" "### Handlers that give a default") || { echo "$defaults"; exit 1; }
 
 status=0
 files=()
@@ -67,6 +76,61 @@ while IFS='|' read -r where kind; do
     status=1
   fi
 done <<<"$found"
+
+# Each handler of the error base that returns without reporting:
+# "file:line|kind" (kind empty when unmarked).
+quiet=$(cd "$source" && awk '
+  FNR == 1 { open = 0 }
+  {
+    line = $0
+    uncommented = line
+    sub(/\/\/.*$/, "", uncommented)
+    if (!open && match(uncommented, /catch[ \t]*\([ \t]*(const[ \t]+)?((platform::)?rt::)?Error([ \t]+const)?[ \t]*&[ \t]*[A-Za-z_0-9]*[ \t]*\)/)) {
+      head = substr(line, RSTART, RLENGTH)
+      name = head; sub(/^.*&[ \t]*/, "", name); sub(/[ \t]*\)$/, "", name)
+      open = 1; depth = 0; seen = 0; start = FNR; kind = ""; body = ""
+      if (match(line, /\/\/ default: .*$/)) { kind = substr(line, RSTART + 12); sub(/[ \t]+$/, "", kind) }
+      line = substr(line, index(line, "catch") + length(head))
+      sub(/\/\/.*$/, "", line)
+    }
+    if (!open) next
+    code = line
+    sub(/\/\/.*$/, "", code)
+    for (i = 1; i <= length(code); ++i) {
+      c = substr(code, i, 1)
+      if (c == "{") { ++depth; seen = 1; if (depth == 1) continue }
+      else if (c == "}") {
+        --depth
+        if (seen && depth == 0) {
+          gsub(/"([^"\\]|\\.)*"/, "\"\"", body)
+          throws = body ~ /(^|[^A-Za-z0-9_])(throw|Raise[A-Za-z]*|HandleToolError|DescribeCurrentException)([^A-Za-z0-9_]|$)/
+          uses = name != "" && body ~ ("(^|[^A-Za-z0-9_])" name "([^A-Za-z0-9_]|$)")
+          if (!throws && !uses) print FILENAME ":" start "|" kind
+          open = 0; break
+        }
+      }
+      if (seen && depth >= 1) body = body c
+    }
+    if (open) body = body " "
+  }' "${files[@]}")
+
+while IFS='|' read -r where kind; do
+  [ -n "$where" ] || continue
+  file=${where%%:*}
+  if [ -z "$kind" ]; then
+    echo "$where: a handler of the error base that returns without reporting (hand the error on, or mark an expected absence: see docs/architecture.md, \"Handlers that give a default\")"
+    status=1
+  elif ! grep -qxF "$kind|$file" <<<"$defaults"; then
+    echo "$where: a default of kind \"$kind\" that docs/architecture.md (\"Handlers that give a default\") does not list for $file"
+    status=1
+  fi
+done <<<"$quiet"
+
+# Every file of the defaults table holds a handler of its kind.
+while IFS='|' read -r kind file; do
+  grep -F "$file:" <<<"$quiet" | grep -q "|$kind\$" ||
+    { echo "docs/architecture.md lists $file as giving a default of kind \"$kind\", but it holds none"; status=1; }
+done <<<"$defaults"
 
 # Every file of the table holds a boundary of its kind.
 while IFS='|' read -r kind file; do

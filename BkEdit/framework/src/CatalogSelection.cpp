@@ -11,6 +11,7 @@
 #include "platform/host/Catalog.h"
 #include "platform/host/DatasetFiles.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 
 namespace bkedit {
@@ -282,7 +283,8 @@ bool CoverageMatchesType(std::string_view path, std::string_view typeName) {
     if (!name) return false;
     Require<IName>(name, "name")->put_Category("Coverage");
     return CatalogObjectMatchesType(name, typeName);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a name the catalog cannot test is no coverage
   }
 }

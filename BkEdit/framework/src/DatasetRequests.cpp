@@ -17,7 +17,7 @@ int SendVaskCommand(const VaskRef& vask, std::string_view line) {
   if (!vask) return -1;
   try {
     return platform::com::Call(vask, "Command", {Variant(std::string(line))}).ToLong();
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: failure answer
     return -1;  // the interpreter refused the call: -1, as when there is none
   }
 }
@@ -26,7 +26,7 @@ std::string ReadVaskVariable(const VaskRef& vask, std::string_view name) {
   if (!vask) return {};
   try {
     return platform::com::Call(vask, "GetVariable", {Variant(std::string(name))}).ToString();
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: failure answer
     return {};  // the interpreter refused the call: no value, as when there is none
   }
 }
@@ -134,7 +134,7 @@ bool GetRecordLengthItem(const VaskRef& v, std::string_view cov, int which) {
   if (!variable || !DescribeCoverage(v, cov)) return false;
   try {
     return platform::rt::CLng(ReadVaskVariable(v, variable)) > 0;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: no value
     return false;  // a length that is no number: no such item
   }
 }

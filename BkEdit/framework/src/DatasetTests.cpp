@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "DatasetFolder.h"
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
 #include "platform/files/FileSystemObject.h"
@@ -12,6 +13,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/host/GisData.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/InfoTable.h"
 #include "platform/workspace/TableFile.h"
@@ -26,7 +28,7 @@ bool FolderExists(std::string_view path) {
     if (detail::IsEmptyOrSpaces(path)) return false;
     std::error_code ec;
     return fs::is_directory(platform::files::ToNative(path), ec);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return false;  // a path that no drive maps is no folder
   }
 }
@@ -40,7 +42,7 @@ bool FileExists(std::string_view path, std::string_view extension) {
     // The whole suffix counts, so that extensions of any length match.
     std::string suffix = "." + detail::UCase(extension);
     return detail::EndsWith(detail::UCase(path), suffix);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return false;  // a path that no drive maps is no file
   }
 }
@@ -54,11 +56,12 @@ platform::com::Ptr<platform::com::IDispatch> OpenDatasetName(std::string_view pa
     if (detail::IsEmptyOrSpaces(path)) return {};
     if (kind == DatasetNameKind::Coverage)
       return MakeDatasetName(GetLeafName(path), kDatasetFeatureDataset,
-                             MakeWorkspaceName(GetParentPath(path), kCoverageWorkspaceFactory));
+                             MakeWorkspaceName(detail::DatasetFolder(path), kCoverageWorkspaceFactory));
     if (kind == DatasetNameKind::Raster)
       return MakeDatasetName(GetLeafName(path), kDatasetRaster,
-                             MakeWorkspaceName(GetParentPath(path), kRasterWorkspaceFactory));
-  } catch (const platform::rt::Error&) {
+                             MakeWorkspaceName(detail::DatasetFolder(path), kRasterWorkspaceFactory));
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     // A path that names no dataset gives no name object.
   }
   return {};
@@ -69,7 +72,8 @@ bool IsReadOnlyFile(std::string_view path) {
     platform::files::FileSystemObject fso;
     if (fso.FileExists(path)) return (fso.GetFile(path).Attributes() & platform::files::kReadOnly) != 0;
     if (fso.FolderExists(path)) return (fso.GetFolder(path).Attributes() & platform::files::kReadOnly) != 0;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     // What cannot be read is not read-only.
   }
   return false;
@@ -81,7 +85,7 @@ namespace gis = platform::host::gis;
 
 // The folder and the name after it; a drive root keeps its "\".
 std::pair<std::string, std::string> SplitFolder(std::string_view path) {
-  std::string folder = GetParentPath(path);
+  std::string folder = detail::DatasetFolder(path);
   size_t start = folder.size() == 3 ? 3 : folder.size() + 1;
   return {folder, start < path.size() ? std::string(path.substr(start)) : std::string()};
 }
@@ -96,7 +100,7 @@ std::optional<gis::Table> FirstClassTable(std::string_view path, std::initialize
     std::string category = fc.As<platform::host::IName>()->get_Category();
     for (auto word : words)
       if (detail::IContains(category, word)) {
-        auto workspace = gis::CoverageWorkspace::Open(GetParentPath(path));
+        auto workspace = gis::CoverageWorkspace::Open(detail::DatasetFolder(path));
         return workspace.OpenFeatureClass(GetLeafName(path) + ":" + fc.As<platform::host::IDatasetName>()->get_Name());
       }
   }
@@ -123,28 +127,31 @@ bool IsCoverageDataset(std::string_view path) {
     if (!name) return false;
     gis::OpenCoverageName(name);
     return true;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a coverage that cannot be opened is none
   }
 }
 
 bool IsTinDataset(std::string_view path, long windowHandle) {
   try {
-    std::string folder = GetParentPath(path);
+    std::string folder = detail::DatasetFolder(path);
     if (!gis::TinWorkspace::IsWorkspace(folder)) return false;
     return gis::TinWorkspace::Open(folder, windowHandle).IsTin(GetLeafName(path));
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a TIN that cannot be opened is none
   }
 }
 
 bool IsRasterDataset(std::string_view path, long windowHandle) {
   try {
-    std::string folder = GetParentPath(path);
+    std::string folder = detail::DatasetFolder(path);
     if (!gis::RasterWorkspace::IsWorkspace(folder)) return false;
     gis::RasterWorkspace::Open(folder, windowHandle).OpenRasterDataset(GetLeafName(path));
     return true;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a raster that cannot be opened is none
   }
 }
@@ -154,7 +161,8 @@ bool InfoTableExists(std::string_view path, long windowHandle) {
     auto [folder, name] = SplitFolder(path);
     gis::CoverageWorkspace::Open(folder, windowHandle).OpenTable(name);
     return true;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a table that cannot be opened is none
   }
 }
@@ -164,7 +172,8 @@ std::optional<std::string> InfoTableProblem(std::string_view path) {
   try {
     auto [folder, name] = SplitFolder(path);
     file = platform::workspace::Workspace(platform::files::ToNative(folder)).FindInfoTable(name);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return std::nullopt;  // no table to read: the callers say so
   }
   if (!file) return std::nullopt;
@@ -188,7 +197,8 @@ std::optional<std::string> DatasetTablesProblem(std::string_view path) {
     // Opening a coverage finishes an update a crashed writer left.
     if (ws::Coverage::IsCoverage(folder)) (void)ws::Coverage(folder);
     files = ws::FilesOfDataset(folder);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return std::nullopt;  // no dataset to read: the callers say so
   }
   // Every table of the dataset, each where the engine finds it (a
@@ -208,7 +218,8 @@ bool InfoTableHasField(std::string_view path, std::string_view field, long windo
   try {
     auto [folder, name] = SplitFolder(path);
     return gis::CoverageWorkspace::Open(folder, windowHandle).OpenTable(name).FindField(field) > 0;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a table that cannot be opened has no such item
   }
 }
@@ -227,7 +238,8 @@ bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClas
         coverage.As<platform::host::IFeatureDatasetName>()->get_FeatureClassNames().As<platform::host::IEnumName>();
     for (auto fc = classes->Next(); fc; fc = classes->Next())
       if (detail::UCase(fc.As<platform::host::IDatasetName>()->get_Name()) == wanted) return true;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     // A coverage that cannot be opened has no such feature class.
   }
   return false;
@@ -236,7 +248,8 @@ bool CoverageHasFeatureClass(std::string_view path, std::string_view featureClas
 bool IsCogoCoverage(std::string_view path) {
   try {
     return HasBothFields(FirstClassTable(path, {"arc"}), "DISTANCE", "ANGLE");
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a coverage that cannot be opened has no COGO items
   }
 }
@@ -244,7 +257,8 @@ bool IsCogoCoverage(std::string_view path) {
 bool HasXYCoordItems(std::string_view path) {
   try {
     return HasBothFields(FirstClassTable(path, {"point", "node"}), "X-COORD", "Y-COORD");
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a coverage that cannot be opened has no coordinate items
   }
 }

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <exception>
 
+#include "DatasetFolder.h"
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
 #include "platform/host/GisData.h"
 #include "platform/host/GisTables.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/host/Names.h"
@@ -21,7 +23,7 @@ namespace {
 
 // The table name of the naming rule.
 std::string TableName(std::string_view path, std::string_view classWord) {
-  std::string folder = GetParentPath(path);
+  std::string folder = detail::DatasetFolder(path);
   size_t start = folder.size() == 3 ? folder.size() : folder.size() + 1;
   std::string base = start < path.size() ? std::string(path.substr(start)) : std::string();
   if (classWord == "INFO") return base;
@@ -35,19 +37,20 @@ std::string TableName(std::string_view path, std::string_view classWord) {
 
 Ptr<IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWord, long) {
   try {
-    auto workspace = platform::host::OpenWorkspaceFromFile(GetParentPath(path),
+    auto workspace = platform::host::OpenWorkspaceFromFile(detail::DatasetFolder(path),
                                                            platform::host::kCoverageWorkspaceFactory);
     auto table = workspace.As<platform::host::IWorkspace>()->OpenTable(TableName(path, classWord));
     return table.As<platform::host::ITable>()->get_Fields();
-  } catch (const platform::rt::Error&) {
-    return {};  // an empty collection on any failure (GisItems.h)
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
+    return {};  // no such table: an empty collection (GisItems.h)
   }
 }
 
 namespace gis = platform::host::gis;
 
 gis::Table OpenItemTable(std::string_view path, std::string_view classWord, long hwnd) {
-  return gis::CoverageWorkspace::Open(GetParentPath(path), hwnd).OpenTable(TableName(path, classWord));
+  return gis::CoverageWorkspace::Open(detail::DatasetFolder(path), hwnd).OpenTable(TableName(path, classWord));
 }
 
 gis::QueryFilter ItemQueryFilter(std::string_view classWord) {
@@ -64,8 +67,9 @@ std::optional<std::vector<std::string>> ItemNames(std::string_view path, std::st
     for (size_t i = from; i < items.size(); ++i)
       if (!items[i].Excluded() && (!numericOnly || items[i].IsNumeric())) names.push_back(items[i].name);
     return names;
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // nothing on any failure (GisItems.h)
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
+    return std::nullopt;  // no such table: nothing (GisItems.h)
   }
 }
 
@@ -87,8 +91,9 @@ std::optional<std::vector<std::string>> GetTableItemNames(std::string_view path,
     std::vector<std::string> names;
     for (size_t i = 1; i < fields.size(); ++i) names.push_back(fields[i].name);
     return names;
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // nothing on any failure (GisItems.h)
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
+    return std::nullopt;  // no such table: nothing (GisItems.h)
   }
 }
 
@@ -125,8 +130,9 @@ std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePat
       }
     }
     return common;
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // nothing on any failure (GisItems.h)
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
+    return std::nullopt;  // no such table: nothing (GisItems.h)
   }
 }
 
@@ -174,13 +180,14 @@ std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view pa
       fields.push_back(std::move(f));
     }
     return fields;
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // nothing on any failure (GisItems.h)
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
+    return std::nullopt;  // no such table: nothing (GisItems.h)
   }
 }
 
 int32_t GetFeatureCount(std::string_view path, std::string_view classWord, long hwnd) {
-  auto workspace = gis::CoverageWorkspace::Open(GetParentPath(path), hwnd);
+  auto workspace = gis::CoverageWorkspace::Open(detail::DatasetFolder(path), hwnd);
   if (classWord == "INFO") return workspace.OpenTable(TableName(path, classWord)).RowCount();
   return workspace.OpenFeatureClass(TableName(path, classWord)).RowCount();
 }
@@ -191,11 +198,13 @@ std::optional<std::vector<std::string>> GetItemValues(std::string_view path, std
     auto filter = ItemQueryFilter(classWord);
     auto cursor = OpenItemTable(path, classWord, hwnd).Search(&filter);
     int32_t index = cursor.FindField(item);
+    if (index < 0) return std::nullopt;  // no such item: nothing
     std::vector<std::string> values;
     while (auto row = cursor.NextRow()) values.push_back(row->Value(index));
     return values;
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // nothing on any failure (GisItems.h)
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
+    return std::nullopt;  // no such table: nothing (GisItems.h)
   }
 }
 
@@ -211,11 +220,13 @@ bool HasValueBelow(std::string_view path, std::string_view classWord, std::strin
     auto filter = ItemQueryFilter(classWord);
     auto cursor = OpenItemTable(path, classWord, hwnd).Search(&filter);
     int32_t index = cursor.FindField(item);
+    if (index < 0) return false;  // no such item has no value below the limit
     while (auto row = cursor.NextRow()) {
       double value = platform::rt::Val(row->Value(index));  // "." whatever the process locale
       if ((absolute ? std::fabs(value) : value) < limit) found = true;
     }
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     // A table that cannot be read has no value below the limit.
   }
   return found;

@@ -76,7 +76,7 @@ void FillListViewFromCursor(gis::Cursor& cursor, int32_t fieldIndex, ui::ListVie
   auto attempt = [](auto&& step) {
     try {
       step();
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: polled
       // Each step goes on after a failure of the one before (above).
     }
   };
@@ -128,7 +128,7 @@ int16_t GetWorkstationDatabases(ui::ListControl* list, bool countOnly) {
       if (!detail::EndsWith(detail::UCase(name), ".DBS")) continue;
       names.push_back(detail::UCase(name.substr(0, detail::IFind(name, ".dbs"))));
     }
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return 0;  // a folder that no drive maps holds no databases
   } catch (const std::filesystem::filesystem_error&) {
     return 0;  // a folder that cannot be listed holds no databases

@@ -190,7 +190,7 @@ void LocalizeFormFonts(ui::Form& form) {
   for (ui::Control* control : form.Controls()) {
     try {
       SetLocaleFont(control->Font(), face);
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: refused by a control
       // A control that refuses the face keeps its own font.
     }
   }

@@ -1,5 +1,6 @@
 #include "bkedit/framework/PathText.h"
 
+#include "DatasetFolder.h"
 #include "TextUtil.h"
 #include "platform/rt/Error.h"
 
@@ -64,6 +65,17 @@ std::string GetParentPath(std::string_view path) {
   if (path[sep] == '\\' && sep == 2 && path[1] == ':') return std::string(path.substr(0, 3));
   return std::string(path.substr(0, sep));
 }
+
+namespace detail {
+
+std::string DatasetFolder(std::string_view path) {
+  if (IsEmptyOrSpaces(path) || LeafSeparator(path) == std::string_view::npos)
+    throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset,
+                                     "'" + std::string(path) + "' names no dataset: it names no folder.", "PathText");
+  return GetParentPath(path);
+}
+
+}  // namespace detail
 
 std::string CapitalizeFirst(std::string_view text) {
   std::string r(text);

@@ -1,13 +1,11 @@
 #include "bkedit/framework/Registry.h"
 
-#include <exception>
 #include <optional>
 #include <vector>
 
 #include "TextUtil.h"
 #include "bkedit/framework/PathText.h"
 #include "platform/host/RegistryObjects.h"
-#include "platform/rt/Error.h"
 
 namespace bkedit {
 
@@ -24,55 +22,45 @@ std::optional<RegistryValueData> FindValue(const RegistryKey& key, std::string_v
 
 }  // namespace
 
+// A key or value that is not there gives the default, and a write that has no
+// key or value to act on answers 1. A registry that cannot be read or written
+// (another process holds its lock, the file is damaged, the write is
+// refused) is no absence: its error goes on to the caller, so that no tool
+// takes a setting it did not get, nor a refused write for a done one.
+
 std::string GetRegistryValue(std::string_view keyPath, std::string_view name,
                              std::string_view defaultValue) {
-  try {
-    if (auto key = RegistryKey::Open(keyPath))
-      if (auto value = FindValue(*key, name)) return value->data;
-  } catch (const platform::rt::Error&) {
-    // A key or value that cannot be read gives the default.
-  }
+  if (auto key = RegistryKey::Open(keyPath))
+    if (auto value = FindValue(*key, name)) return value->data;
   return std::string(defaultValue);
 }
 
 int SetRegistryValueMatching(std::string_view keyPath, std::string_view nameFragment,
                              std::string_view data) {
-  try {
-    auto key = RegistryKey::Open(keyPath);
-    if (!key) return 1;
-    for (auto& value : key->Values()) {
-      if (detail::IContains(value.name, nameFragment)) {
-        key->AddValue(value.name, data, value.type);
-        return 0;
-      }
+  auto key = RegistryKey::Open(keyPath);
+  if (!key) return 1;
+  for (auto& value : key->Values()) {
+    if (detail::IContains(value.name, nameFragment)) {
+      key->AddValue(value.name, data, value.type);
+      return 0;
     }
-  } catch (const platform::rt::Error&) {
-    // A value that cannot be written: nothing is changed, as when none matches.
   }
   return 1;
 }
 
 int AddRegistryValue(std::string_view keyPath, std::string_view name, std::string_view data) {
-  try {
-    auto key = RegistryKey::Open(keyPath);
-    if (!key) return 1;
-    key->AddValue(name, data);
-    return 0;
-  } catch (const platform::rt::Error&) {
-    return 1;  // 1: the value could not be written
-  }
+  auto key = RegistryKey::Open(keyPath);
+  if (!key) return 1;
+  key->AddValue(name, data);
+  return 0;
 }
 
 int DeleteRegistryValue(std::string_view keyPath, std::string_view name) {
-  try {
-    auto key = RegistryKey::Open(keyPath);
-    if (!key) return 1;
-    auto value = FindValue(*key, name);
-    if (!value) return 1;
-    return key->RemoveValue(value->name) ? 0 : 1;
-  } catch (const platform::rt::Error&) {
-    return 1;  // 1: the value could not be removed
-  }
+  auto key = RegistryKey::Open(keyPath);
+  if (!key) return 1;
+  auto value = FindValue(*key, name);
+  if (!value) return 1;
+  return key->RemoveValue(value->name) ? 0 : 1;
 }
 
 int ReplaceRegistryValue(std::string_view keyPath, std::string_view name,
@@ -84,26 +72,18 @@ int ReplaceRegistryValue(std::string_view keyPath, std::string_view name,
 }
 
 int CreateRegistryKey(std::string_view parentPath, std::string_view name) {
-  try {
-    auto parent = RegistryKey::Open(parentPath);
-    if (!parent) return 1;
-    parent->AddSubKey(name);
-    return 0;
-  } catch (const platform::rt::Error&) {
-    return 1;  // 1: the key could not be made
-  }
+  auto parent = RegistryKey::Open(parentPath);
+  if (!parent) return 1;
+  parent->AddSubKey(name);
+  return 0;
 }
 
 int DeleteRegistryKey(std::string_view keyPath) {
-  try {
-    auto key = RegistryKey::Open(keyPath);
-    if (!key) return 1;
-    auto parent = key->Parent();
-    if (!parent) return 1;
-    return parent->RemoveSubKey(key->Name()) ? 0 : 1;
-  } catch (const platform::rt::Error&) {
-    return 1;  // 1: the key could not be removed
-  }
+  auto key = RegistryKey::Open(keyPath);
+  if (!key) return 1;
+  auto parent = key->Parent();
+  if (!parent) return 1;
+  return parent->RemoveSubKey(key->Name()) ? 0 : 1;
 }
 
 void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
@@ -112,20 +92,11 @@ void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath) {
   // Subkeys are listed before the target is made, so that a target inside the
   // source is not copied into itself.
   std::vector<std::string> subkeys = source->SubKeyNames();
-  try {
-    CreateRegistryKey(GetParentPath(targetPath), GetLeafName(targetPath));
-  } catch (const platform::rt::Error&) {
-    // A target that cannot be made: opening it below finds none and copies nothing.
-  }
+  // A target whose parent is not there is not made, and nothing is copied.
+  CreateRegistryKey(GetParentPath(targetPath), GetLeafName(targetPath));
   auto target = RegistryKey::Open(targetPath);
   if (!target) return;
-  for (const auto& value : source->Values()) {
-    try {
-      target->AddValue(value.name, value.data, value.type);
-    } catch (const platform::rt::Error&) {
-      // A value that cannot be copied is left out; the others are copied.
-    }
-  }
+  for (const auto& value : source->Values()) target->AddValue(value.name, value.data, value.type);
   for (const auto& sub : subkeys) {
     std::string from = source->FullPath() + "\\" + sub;
     if (detail::SameText(from, target->FullPath())) continue;

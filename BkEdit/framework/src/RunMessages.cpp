@@ -72,7 +72,7 @@ void frmOutInfo::Form_Resize() {
     rtbErrors.SetWidth(width);
     rtbErrors.SetHeight(height);
     cmdOK.SetTop(rtbErrors.Top() + rtbErrors.Height() + 4 * left);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: refused by a control
     // A size the controls refuse: they keep their previous sizes.
   }
 }

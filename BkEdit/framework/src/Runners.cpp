@@ -279,7 +279,7 @@ void RefreshCatalog(const TextList& arguments, int32_t refreshWord, int32_t refr
       const auto path = WordAt(args, refreshWord);
       if (!path.empty()) host.RefreshCatalogObject(path, refreshType);
     }
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: catalog
     // A catalog that fails ends the refresh quietly.
   }
 }
@@ -289,7 +289,7 @@ void SyncHostWorkspace() {
   if (!host.SetWorkspace) return;
   try {
     host.SetWorkspace(GetOutputPath());
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: catalog
     // The host keeps its workspace; the run's output is in place all the same.
   }
 }

@@ -192,7 +192,7 @@ class BkToolClass : public Object,
       GetSelectedCatalogItems(selected_);
       if (tool_.fewerThanTwo && selected_->Count() >= 2) return false;
       return SelectionMatchesTypes(selected_, tool_.typeList);
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: polled
       return false;  // a selection that cannot be read starts no tool
     }
   }
@@ -308,7 +308,7 @@ class BkToolClass : public Object,
       bool accepted = SelectionMatchesTypes(selected_, tool_.typeList);
       if (tool_.fewerThanTwo) accepted = accepted && selected_->Count() < 2;
       selectionAccepted_ = accepted;
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: polled
       selectionAccepted_ = false;  // a selection that cannot be read is not accepted
     }
   }

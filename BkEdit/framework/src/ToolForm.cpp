@@ -14,6 +14,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/com/Creation.h"
 #include "platform/host/ResourceImages.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Controls.h"
@@ -59,7 +60,8 @@ bool ToolForm::TakesDatasetKind(const Ptr<IDispatch>& item, const std::string& p
   for (const std::string& kind : kinds) {
     try {
       if (item && CatalogObjectMatchesType(item, kind)) return true;
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error& e) {
+      if (!platform::rt::IsAbsence(e)) throw;
       // An item the catalog cannot test is not of that kind; the path test below may still take it.
     }
     // A path names a dataset of each kind it holds: beside a coverage

@@ -58,7 +58,7 @@ void SaveToolSetting(std::string_view processKey, std::string_view section,
 bool SettingAsBool(std::string_view text) {
   try {
     return platform::rt::CBool(text);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: no value
     return false;  // a setting that is no truth value is false
   }
 }
@@ -66,27 +66,20 @@ bool SettingAsBool(std::string_view text) {
 double SettingAsNumber(std::string_view text) {
   try {
     return platform::rt::CDbl(text);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: no value
     return 0;  // a setting that is no number is 0
   }
 }
 
+// A flag that cannot be read or written (the registry's lock, a damaged
+// file) is no flag of "no tool runs": its error reaches the person.
 bool GetToolRunningFlag(std::string_view processKey) {
-  try {
-    return SettingAsBool(GetToolSetting(processKey, GetString(texts::kSettings),
-                                        GetString(texts::kToolCurrentlyRunning), "0"));
-  } catch (const platform::rt::Error&) {
-    return false;  // a flag that cannot be read: no tool runs
-  }
+  return SettingAsBool(GetToolSetting(processKey, GetString(texts::kSettings),
+                                      GetString(texts::kToolCurrentlyRunning), "0"));
 }
 
 void SetToolRunningFlag(std::string_view processKey, bool running) {
-  try {
-    SaveToolSetting(processKey, GetString(texts::kSettings), GetString(texts::kToolCurrentlyRunning),
-                    running ? "1" : "0");
-  } catch (const platform::rt::Error&) {
-    // A registry that cannot be written keeps the flag it had; the flag is only a hint.
-  }
+  SaveToolSetting(processKey, GetString(texts::kSettings), GetString(texts::kToolCurrentlyRunning), running ? "1" : "0");
 }
 
 std::string GetInputPath() { return GetFolder(kInputPath); }
@@ -132,14 +125,10 @@ int DeleteProcessSettings(std::string_view processKey) {
 }
 
 void PurgeProcessSettings() {
-  try {
-    auto root = platform::host::RegistryKey::Open(kSettingsRoot);
-    if (!root) return;
-    for (const auto& name : root->SubKeyNames())
-      if (!detail::IContains(name, "Default")) root->RemoveSubKey(name);
-  } catch (const platform::rt::Error&) {
-    // Settings that cannot be removed now are left for the next purge.
-  }
+  auto root = platform::host::RegistryKey::Open(kSettingsRoot);
+  if (!root) return;
+  for (const auto& name : root->SubKeyNames())
+    if (!detail::IContains(name, "Default")) root->RemoveSubKey(name);
 }
 
 }  // namespace bkedit

@@ -9,6 +9,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/com/Call.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/strings/VaskStrings.h"
@@ -181,7 +182,8 @@ double GetRasterCellSize(std::string_view raster, long hwnd) {
   try {
     auto r = OpenRaster(raster, hwnd);
     return (r.cellSizeX + r.cellSizeY) / 2;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return 0;  // a raster that cannot be opened has no cell size
   }
 }
@@ -189,7 +191,8 @@ double GetRasterCellSize(std::string_view raster, long hwnd) {
 int16_t GetRasterValueKind(std::string_view raster, long hwnd) {
   try {
     return OpenRaster(raster, hwnd).isInteger ? 1 : 2;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return 0;  // a raster that cannot be opened is of no kind
   }
 }
@@ -202,7 +205,8 @@ std::optional<gis::SpatialReference> OpenCoverageDataset(std::string_view covera
   try {
     if (detail::IsEmptyOrSpaces(coverage)) return std::nullopt;
     return gis::CoverageWorkspace::Open(GetParentPath(coverage)).OpenCoverage(GetLeafName(coverage)).GetSpatialReference();
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return std::nullopt;  // a coverage that cannot be opened has no reference
   }
 }

@@ -10,6 +10,7 @@
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/workspace/Workspace.h"
@@ -36,7 +37,7 @@ std::string LeafOf(std::string_view entry) { return ListItem(entry, ListCount(en
 std::string ParentOf(std::string_view entry) {
   try {
     return GetParentPath(entry);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: no value
     return {};  // an entry that names no parent folder
   }
 }
@@ -519,7 +520,8 @@ bool IsFeatureAttributeTable(std::string_view path) {
     bool attributeTable = tail == "aat" || tail == "nat" || tail.find("pat") != std::string::npos ||
                           tail.find("rat") != std::string::npos || tail.find("tat") != std::string::npos;
     return attributeTable && IsCoverageDataset(head);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a table that cannot be opened is no attribute table
   }
 }

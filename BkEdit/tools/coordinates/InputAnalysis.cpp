@@ -189,7 +189,7 @@ class CornerFiles {
     std::string shown;
     try {
       shown = platform::files::ToWindows(folder);
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: unmapped
       return false;  // a drive map that cannot be read names no folder
     }
     bool drive = shown.size() >= 2 && std::isalpha(static_cast<unsigned char>(shown[0])) && shown[1] == ':';
@@ -210,7 +210,7 @@ class CornerFiles {
       bool windows = (v.size() >= 2 && v[1] == ':') || v.rfind("\\\\", 0) == 0;
       try {
         add(windows ? platform::files::ToNative(v) : fs::path(v));
-      } catch (const platform::rt::Error&) {
+      } catch (const platform::rt::Error&) {  // default: unmapped
         // A folder that no drive maps is no place to look.
       }
     }
@@ -218,7 +218,7 @@ class CornerFiles {
     add(fs::temp_directory_path(ec));
     try {
       add(platform::files::ToNative("C:\\"));
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: unmapped
       // Without drive C: there is no such place to look.
     }
     return bases;
@@ -238,7 +238,7 @@ std::vector<std::string> CommandMessages(const VaskRef& vask, const std::string&
   auto messages = platform::com::Make<platform::strings::VaskStrings>();
   try {
     platform::com::Call(vask, "Command", {Variant(line), Variant(messages)});
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: failure answer
     // A failed command gives the messages it left, which the caller reads.
   }
   return messages->Strings();
@@ -264,7 +264,7 @@ std::optional<std::vector<std::pair<double, double>>> ReadCorners(const fs::path
   std::string content;
   try {
     content = platform::files::ReadTextFile(file);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: failure answer
     return std::nullopt;  // a file that cannot be read gives no corners
   }
   std::vector<std::pair<double, double>> corners;

@@ -361,7 +361,7 @@ int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& proj
   if (host.RefreshCatalogObject) {
     try {
       host.RefreshCatalogObject(choice.inputPath, 4);
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: catalog
       // A catalog that cannot refresh leaves the file written.
     }
   }

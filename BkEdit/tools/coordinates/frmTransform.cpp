@@ -222,7 +222,7 @@ bool frmTransform::ConfirmRun(const TextList& arguments) {
       const std::string output = RowCell(words, kOutputColumn);
       const platform::workspace::Coverage out(platform::files::ToNative(output));
       if (out.HasArcs() || out.HasLabels() || out.HasPolygons()) replaced += "\r\n" + output;
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: told later
       // An output that cannot be read is refused by the run, which says why.
     }
   }

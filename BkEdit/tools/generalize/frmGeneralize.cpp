@@ -249,7 +249,7 @@ std::optional<std::string> frmGeneralize::InPlaceProblem(const std::string& cove
   try {
     const platform::workspace::Coverage cover(platform::files::ToNative(platform::rt::Trim(coverage)));
     return platform::geometry::GeneralizeInPlaceProblem(cover);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: told later
     return std::nullopt;  // no coverage to read: the input's check says so
   }
 }

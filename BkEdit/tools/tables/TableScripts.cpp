@@ -8,6 +8,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/files/Paths.h"
 #include "platform/host/StringService.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -414,7 +415,8 @@ std::optional<platform::workspace::DelimitedRecords> ReadAsciiFile(std::string_v
   }
   try {
     return platform::workspace::ReadDelimitedRecords(platform::files::ToNative(file), items);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return std::nullopt;
   }
 }

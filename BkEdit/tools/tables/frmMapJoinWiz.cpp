@@ -14,6 +14,7 @@
 #include "bkedit/framework/ToolboxStatus.h"
 #include "bkedit/framework/Units.h"
 #include "platform/host/StringService.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
@@ -415,7 +416,8 @@ bool frmMapJoinWiz::CheckSpatialReference(const std::string& path) {
     if (!IsCoverageDataset(path)) return false;
     name = GetDatasetSpatialReferenceName(path);
     if (name.empty()) name = "Unknown";
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a coverage that cannot be described is not taken
   }
   if (lstInCov.ListCount() == 0) {
@@ -575,7 +577,8 @@ bool frmMapJoinWiz::AttributeItemsMatch(const std::string& classWord, Mode mode)
       }
     }
     return true;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error& e) {
+    if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a table that cannot be read is not taken
   }
 }

@@ -88,8 +88,8 @@ std::optional<long> frmCreateLabels::GetHighestPolyLblUserID(const std::string& 
                                                              long window) {
   try {
     if (GetFeatureCount(coveragePath, "label", window) == 0) return 0;
-  } catch (const platform::rt::Error&) {
-    return std::nullopt;  // a coverage that cannot be read has no label values
+  } catch (const platform::rt::Error&) {  // default: failure answer
+    return std::nullopt;  // a coverage that cannot be read: the caller says it is unreadable
   }
   auto values = GetItemValues(coveragePath, "label", item, window);
   if (!values) return std::nullopt;

@@ -108,7 +108,7 @@ std::optional<std::string> frmVmac::ScriptProblem(const std::string& script) {
     const auto text = platform::workspace::ReadTextFile(platform::files::ToNative(platform::rt::Trim(script)));
     if (const std::size_t line = platform::rt::FirstLineNotUtf8(text.Text()))
       return platform::rt::NotUtf8Reason("Script " + platform::rt::Trim(script), line);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: told later
     // A file that cannot be read: its check says what is wrong with it.
   }
   return std::nullopt;

@@ -77,7 +77,7 @@ HResult UnregisterTypeLibrary(platform::registry::Registry& registry,
       if (owner && Guid::Parse(*owner) == library.libid) registry.DeleteKey(key);
     }
     return kOk;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: failure answer
     return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }

@@ -317,7 +317,7 @@ std::optional<std::string> WindowsForm(std::string_view path) {
   std::string shown;
   try {
     shown = ToWindows(fs::path(path).lexically_normal());
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return std::nullopt;  // no current folder for a relative path
   }
   const bool held = (shown.size() >= 2 && shown[1] == ':') || (shown.size() >= 2 && shown[0] == '\\' && shown[1] == '\\');

@@ -8,6 +8,7 @@
 #include "WindowsPaths.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Names.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
@@ -147,7 +148,8 @@ bool NameMatchesRequest(const com::Ptr<com::IDispatch>& name, const DatasetBrows
   for (const std::string& type : types) {
     try {
       if (request.matches(name, platform::rt::UCase(type))) return true;
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error& e) {
+      if (!platform::rt::IsAbsence(e)) throw;
       // A name the test cannot look into is of no type.
     }
   }

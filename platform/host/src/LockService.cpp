@@ -71,7 +71,7 @@ std::string DatasetLockService::LockKey(const std::string& path) {
   fs::path native;
   try {
     native = files::ToNative(path);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     // A drive or share that is not mapped reaches no file: the text is all there is.
     std::string key = rt::LCase(path);
     for (auto& c : key)
@@ -161,7 +161,7 @@ fs::path HoldFolder(const std::string& path) {
   fs::path native;
   try {
     native = files::ToNative(path);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return {};  // a drive or share that is not mapped: no dataset there
   }
   if (fs::is_directory(native, error)) return native;

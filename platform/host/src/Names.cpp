@@ -282,7 +282,7 @@ class DatasetNameObject : public DatasetNameBase, public IFeatureDatasetName {
       fs::path folder;
       try {
         folder = platform::files::ToNative(detail::JoinWindowsPath(WorkspacePath(), get_Name()));
-      } catch (const platform::rt::Error&) {
+      } catch (const platform::rt::Error&) {  // default: unmapped
         // A name that makes no path (no drive maps it) has no feature classes.
       }
       Ptr<IDispatch> self(static_cast<Object*>(this));
@@ -407,7 +407,7 @@ Ptr<IDispatch> NameForPath(std::string_view typedPath) {
   fs::path native;
   try {
     native = platform::files::ToNative(windowsPath);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return {};  // a path that no drive maps names nothing
   }
   auto [folder, leaf] = SplitPath(windowsPath);

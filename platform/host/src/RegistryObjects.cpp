@@ -28,8 +28,10 @@ std::optional<RegistryKey> RegistryKey::Open(std::string_view path) {
     auto canonical = Reg().CanonicalKey(StripSlashes(path));
     if (!canonical) return std::nullopt;
     return RegistryKey(*canonical);
-  } catch (const RegistryError&) {
-    return std::nullopt;
+  } catch (const platform::registry::KeyPathError&) {
+    return std::nullopt;  // a text that names no key: no key of that path is there
+  } catch (const RegistryError& e) {
+    platform::registry::RaiseRuntimeError(e);  // the registry could not be read: not an absent key
   }
 }
 
@@ -49,8 +51,10 @@ std::optional<RegistryKey> RegistryKey::Parent() const {
 bool RegistryKey::Exists() const {
   try {
     return Reg().KeyExists(path_);
-  } catch (const RegistryError&) {
-    return false;
+  } catch (const platform::registry::KeyPathError&) {
+    return false;  // a text that names no key
+  } catch (const RegistryError& e) {
+    platform::registry::RaiseRuntimeError(e);
   }
 }
 
@@ -72,8 +76,8 @@ std::vector<RegistryValueData> RegistryKey::Values() const {
       else
         values.push_back({name, std::to_string(std::get<uint32_t>(*value)), kRegDword});
     }
-  } catch (const RegistryError&) {
-    // A key that goes while it is read gives the values read so far.
+  } catch (const RegistryError& e) {
+    platform::registry::RaiseRuntimeError(e);  // the registry could not be read (a key that goes has no values)
   }
   return values;
 }
@@ -81,8 +85,8 @@ std::vector<RegistryValueData> RegistryKey::Values() const {
 std::vector<std::string> RegistryKey::SubKeyNames() const {
   try {
     return Reg().SubKeys(path_);
-  } catch (const RegistryError&) {
-    return {};
+  } catch (const RegistryError& e) {
+    platform::registry::RaiseRuntimeError(e);  // the registry could not be read (a key that goes has none)
   }
 }
 

@@ -122,7 +122,7 @@ std::vector<ToolEntry> ListTools(const com::Guid& libid) {
       const std::string words = com::Call(object.As<com::IDispatch>(), "EngineCommands").ToString();
       for (const auto& word : platform::rt::Split(words, ";"))
         if (!word.empty()) entry.engineWords.push_back(word);
-    } catch (const platform::rt::Error&) {
+    } catch (const platform::rt::Error&) {  // default: not there
       // A tool that does not say which commands it runs names none.
     }
     if (entry.name.empty()) entry.name = NameOfClass(entry.className);
@@ -155,7 +155,7 @@ std::optional<std::string> InterpreterRefusal(const com::Ptr<com::IDispatch>& va
     // The interpreter's word for a variable it never set is no answer.
     if (answer.empty() || platform::rt::UCase(answer) == "UNDEFINED VARIABLE") return std::nullopt;
     return answer;
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: failure answer
     return std::nullopt;  // an interpreter that cannot be asked gives no answer
   }
 }

@@ -22,7 +22,7 @@ inline std::string JoinWindowsPath(std::string folder, std::string_view name) {
 inline std::optional<std::filesystem::path> NativePath(std::string_view windowsPath) {
   try {
     return platform::files::ToNative(windowsPath);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: unmapped
     return std::nullopt;
   }
 }

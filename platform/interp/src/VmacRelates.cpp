@@ -72,7 +72,7 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
   if (table.empty()) return std::nullopt;
   try {
     return Checked(e, Relate{name, "", words[1], words[2], LCase(words[3]), LCase(words[4])}, table, words[0]);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: not there
     return std::nullopt;  // its table is gone or out of reach: not held
   }
 }
@@ -152,14 +152,12 @@ void VmacEngine::DropAllRelates() {
 
 void VmacEngine::KeepRelatesInSettings() {
   keepRelates_ = true;
+  // No key of kept relates holds none; settings that cannot be read (their
+  // lock, a damaged file) are no absence, and stop the start saying so.
   std::vector<std::pair<std::string, std::string>> kept;
-  try {
-    auto& reg = registry::Registry::Default();
-    for (const std::string& name : reg.ValueNames(kRelatesKey))
-      if (auto definition = reg.GetString(kRelatesKey, name)) kept.emplace_back(name, *definition);
-  } catch (const platform::rt::Error&) {
-    return;  // no settings to read: nothing is held
-  }
+  auto& reg = registry::Registry::Default();
+  for (const std::string& name : reg.ValueNames(kRelatesKey))
+    if (auto definition = reg.GetString(kRelatesKey, name)) kept.emplace_back(name, *definition);
   for (const auto& [name, definition] : kept) {
     auto r = ReadKept(*this, name, definition);
     if (!r) continue;

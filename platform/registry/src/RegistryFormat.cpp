@@ -94,7 +94,7 @@ class LineReader {
 void CheckKeyName(std::string_view name, std::string_view whole) {
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-      throw RegistryError("key name with a control character: " + Quote(whole));
+      throw KeyPathError("key name with a control character: " + Quote(whole));
 }
 
 // Writes a hive's keys, each once, in the order of their paths: a key's
@@ -172,7 +172,7 @@ KeyPath ParseKeyPath(std::string_view text) {
       start = i + 1;
     }
   }
-  if (parts.empty()) throw RegistryError("not a registry key: " + Quote(text));
+  if (parts.empty()) throw KeyPathError("not a registry key: " + Quote(text));
   KeyPath path;
   std::string hive = Fold(parts[0]);
   bool found = false;
@@ -183,10 +183,10 @@ KeyPath ParseKeyPath(std::string_view text) {
     }
   }
   if (!found)
-    throw RegistryError("not a registry key (it must start with HKEY_CLASSES_ROOT, HKEY_CURRENT_USER "
+    throw KeyPathError("not a registry key (it must start with HKEY_CLASSES_ROOT, HKEY_CURRENT_USER "
                         "or HKEY_LOCAL_MACHINE): " + Quote(text));
   if (parts.size() - 1 > kMaxKeyDepth)
-    throw RegistryError("a key " + std::to_string(parts.size() - 1) + " keys deep below its hive, deeper than the " +
+    throw KeyPathError("a key " + std::to_string(parts.size() - 1) + " keys deep below its hive, deeper than the " +
                         std::to_string(kMaxKeyDepth) + " a registry holds");
   for (size_t i = 1; i < parts.size(); ++i) {
     CheckKeyName(parts[i], text);

@@ -4,11 +4,20 @@
 #include <new>
 #include <ostream>
 
+#include "platform/rt/Absence.h"
+
 namespace platform::rt {
 
 // Out of line, so that the class has one type identity across the shared
 // libraries that throw and catch it.
 Error::~Error() = default;
+
+bool IsAbsence(const Error& error) noexcept {
+  const auto* runtime = dynamic_cast<const RuntimeError*>(&error);
+  if (!runtime) return false;
+  const ErrorNumber number = runtime->number();
+  return number == ErrorNumber::kFileNotFound || number == ErrorNumber::kPathNotFound || number == ErrorNumber::kNoSuchDataset;
+}
 
 std::string DescribeCurrentException() {
   try {

@@ -237,7 +237,7 @@ void PictureBox::SetScaleMode(int mode) {
 double PictureBox::ScaleUnit() const noexcept {
   try {  // the mode was checked when it was set
     return TwipsPerUnit(scaleMode_);
-  } catch (const platform::rt::Error&) {
+  } catch (const platform::rt::Error&) {  // default: no value
     return 1.0;
   }
 }

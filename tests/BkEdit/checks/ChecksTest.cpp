@@ -2,6 +2,8 @@
 // workspace (W:\work, see WorkspaceFixture.h) with a fake interpreter object.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ItemNameCases.h"
@@ -21,6 +23,7 @@
 #include "platform/host/GisData.h"
 #include "platform/interp/Engine.h"
 #include "ScriptedEngine.h"
+#include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/strings/VaskStrings.h"
@@ -503,6 +506,48 @@ TEST_F(ChecksTest, LibraryAndVmacEngineAgree) {
   EXPECT_FALSE(IsGridDataset("W:\\work\\roads"));
   EXPECT_TRUE(IsRasterDataset("W:\\work\\elev"));
   EXPECT_EQ(GetRasterValueKind("W:\\work\\elev"), 1);
+}
+
+// A table that is not there gives each reader's default; a damaged one is no
+// absence: its error reaches the caller, and no form takes a damaged table
+// for one without the item or the values asked for.
+TEST_F(ChecksTest, AMissingTableIsADefaultADamagedOneItsError) {
+  using Read = std::function<void(const std::string&)>;
+  const std::vector<std::pair<const char*, Read>> readers = {
+      {"InfoTableHasField", [](const std::string& c) { (void)InfoTableHasField(c + ".pat", "AREA"); }},
+      {"GetFeatureItemNames", [](const std::string& c) { (void)GetFeatureItemNames(c, "POLY"); }},
+      {"GetItemValues", [](const std::string& c) { (void)GetItemValues(c, "POLY", "AREA"); }},
+      {"HasValueBelow", [](const std::string& c) { (void)HasValueBelow(c, "POLY", "AREA", "0", "LINE"); }},
+  };
+  EXPECT_FALSE(InfoTableHasField("W:\\work\\nothing.pat", "AREA"));
+  EXPECT_FALSE(InfoTableExists("W:\\work\\nothing.pat"));
+  EXPECT_EQ(GetFeatureItemNames("W:\\work\\nothing", "POLY"), std::nullopt);
+  EXPECT_EQ(GetItemValues("W:\\work\\nothing", "POLY", "AREA"), std::nullopt);
+  EXPECT_FALSE(HasValueBelow("W:\\work\\nothing", "POLY", "AREA", "0", "LINE"));
+  // A path that names no folder (nothing typed yet, a bare name, the table of
+  // an empty coverage box) names no table or dataset either.
+  for (const std::string path : {"", "   ", "lakes", ".aat", "lakes.pat"}) {
+    EXPECT_EQ(GetTableItemNames(path), std::nullopt) << path;
+    EXPECT_EQ(GetFeatureItemNames(path, "POLY"), std::nullopt) << path;
+    EXPECT_EQ(GetFeatureTableFields(path, "POLY"), std::nullopt) << path;
+    EXPECT_EQ(GetItemValues(path, "POLY", "AREA"), std::nullopt) << path;
+    EXPECT_FALSE(InfoTableExists(path)) << path;
+    EXPECT_FALSE(InfoTableHasField(path, "AREA")) << path;
+    EXPECT_FALSE(IsCoverageDataset(path)) << path;
+    EXPECT_FALSE(IsTinDataset(path)) << path;
+    EXPECT_FALSE(IsRasterDataset(path)) << path;
+    EXPECT_FALSE(CoverageHasFeatureClass(path, "POLY")) << path;
+    EXPECT_FALSE(IsCogoCoverage(path)) << path;
+  }
+  // An item the table does not hold has no values.
+  EXPECT_EQ(GetItemValues("W:\\work\\lakes", "POLY", "NOSUCH"), std::nullopt);
+  EXPECT_FALSE(HasValueBelow("W:\\work\\lakes", "POLY", "NOSUCH", "0", "LINE"));
+
+  const auto file = platform::workspace::Workspace(root_ / "work").FindInfoTable("lakes.pat");
+  ASSERT_TRUE(file);
+  std::filesystem::resize_file(*file, 7);
+  for (const auto& [name, read] : readers) EXPECT_THROW(read("W:\\work\\lakes"), platform::rt::Error) << name;
+  EXPECT_TRUE(InfoTableExists("W:\\work\\lakes.pat"));  // it is there, damaged
 }
 
 }  // namespace

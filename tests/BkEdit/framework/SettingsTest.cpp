@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
 
 #include "RegistryFixture.h"
+#include "platform/rt/Error.h"
 #include "bkedit/framework/Registry.h"
 #include "bkedit/framework/ToolboxStatus.h"
 
@@ -129,6 +136,53 @@ TEST_F(RegistryOpsTest, CopyKeepsTypesAndSubkeys) {
   EXPECT_EQ(Reg().GetValue("HKCU\\Software\\S\\Copy", "number"), platform::registry::Value(7u));
   EXPECT_EQ(Reg().GetString("HKCU\\Software\\S\\Copy\\Sub\\Deep", "v"), "y");
   EXPECT_FALSE(Reg().KeyExists("HKCU\\Software\\S\\Copy\\Copy"));
+}
+
+// A key or value that is not there is a default read, or 1 from a write; a
+// registry that cannot be read (a damaged file) or written (another process
+// holds its lock) is no absence: every read and write raises its error, and
+// no tool takes a setting it did not get, nor a refused write for a done one.
+TEST_F(RegistryOpsTest, ARegistryThatCannotBeReadOrWrittenIsNoDefault) {
+  const std::string key = "\\HKEY_CURRENT_USER\\Software\\T";
+  ASSERT_EQ(CreateRegistryKey("\\HKEY_CURRENT_USER\\Software", "T"), 0);
+  ASSERT_EQ(AddRegistryValue(key, "a", "1"), 0);
+  // Absences: a path that names no key, a missing key or value.
+  EXPECT_EQ(GetRegistryValue("\\HKEY_NOWHERE\\T", "a", "none"), "none");
+  EXPECT_EQ(AddRegistryValue("\\HKEY_NOWHERE\\T", "a", "1"), 1);
+  EXPECT_EQ(GetRegistryValue(key + "\\Missing", "a", "none"), "none");
+  EXPECT_EQ(GetToolSetting("99999", "Settings", "x", "none"), "none");
+
+  const std::string pk = GetProcessKey();
+  EnsureSettingsKeys();
+  CopyDefaultSettings(pk);
+  using Call = std::function<void()>;
+  const std::vector<std::pair<const char*, Call>> reads = {
+      {"GetRegistryValue", [&] { (void)GetRegistryValue(key, "a", "none"); }},
+      {"GetToolSetting", [&] { (void)GetToolSetting(pk, "Settings", "x", "none"); }},
+      {"GetToolRunningFlag", [&] { (void)GetToolRunningFlag(pk); }},
+  };
+  const std::vector<std::pair<const char*, Call>> writes = {
+      {"AddRegistryValue", [&] { (void)AddRegistryValue(key, "b", "2"); }},
+      {"DeleteRegistryValue", [&] { (void)DeleteRegistryValue(key, "a"); }},
+      {"CreateRegistryKey", [&] { (void)CreateRegistryKey(key, "Sub"); }},
+      {"SaveToolSetting", [&] { SaveToolSetting(pk, "Settings", "x", "1"); }},
+      {"SetToolRunningFlag", [&] { SetToolRunningFlag(pk, true); }},
+  };
+  // Another process holds the writers' lock past the wait.
+  std::filesystem::path lockFile = file_;
+  lockFile += ".lock";
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  platform::registry::SetWriteLockWait(0.1);
+  for (const auto& [name, write] : writes) EXPECT_THROW(write(), platform::rt::Error) << name;
+  platform::registry::SetWriteLockWait(10);
+  ::close(fd);
+  EXPECT_EQ(GetRegistryValue(key, "a", "none"), "1");
+  EXPECT_EQ(GetRegistryValue(key, "b", "none"), "none");
+  // The file is damaged.
+  std::ofstream(file_, std::ios::binary | std::ios::trunc) << "VARNELL REGISTRY 1\n[HKEY_CURRENT_USER\\Software\n";
+  for (const auto& [name, read] : reads) EXPECT_THROW(read(), platform::rt::Error) << name;
 }
 
 }  // namespace

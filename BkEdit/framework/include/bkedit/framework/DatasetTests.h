@@ -1,6 +1,9 @@
 #pragma once
 // File tests of datasets and the dataset name of a coverage path. Every test
-// answers false, never an error, when anything fails.
+// answers false when what it asks about is not there: no such file, folder,
+// dataset or table, a path no drive maps or one that names no folder. A
+// dataset that is there but cannot be read (a damaged table, a lock not got)
+// is no "no": its error reaches the caller.
 
 #include <optional>
 #include <string>

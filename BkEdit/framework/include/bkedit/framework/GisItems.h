@@ -15,7 +15,9 @@ namespace bkedit {
 // The field collection of a feature class's attribute table or of an INFO
 // table. The table name is the path's last part after its folder, followed
 // by ":" and the class ("LINE" is arc, "POLY" polygon, another word is the
-// class name) or, for the class word "INFO", alone. Empty on any failure.
+// class name) or, for the class word "INFO", alone. Empty when there is no
+// such table (a path without a folder names none); a table that cannot be
+// read raises its error, as every reader below that gives "nothing" does.
 platform::com::Ptr<platform::com::IDispatch> OpenFeatureTable(std::string_view path, std::string_view classWord,
                                                               long windowHandle);
 
@@ -36,7 +38,7 @@ struct TableField {
 // then one field per item in item order. Standard items of a feature
 // attribute table (AREA, PERIMETER, FNODE#, TNODE#, LPOLY#, RPOLY#, LENGTH,
 // ARC#, and <name># and <name>-ID of the coverage or subclass) are not the
-// user's. Nothing on any failure.
+// user's. Nothing when there is no such table.
 std::optional<std::vector<TableField>> GetFeatureTableFields(std::string_view path, std::string_view classWord,
                                                              long windowHandle = 0);
 
@@ -46,7 +48,7 @@ platform::host::gis::Table OpenItemTable(std::string_view path, std::string_view
 // The query filter of a search: "FID > 0" for a feature class, none for "INFO".
 platform::host::gis::QueryFilter ItemQueryFilter(std::string_view classWord);
 
-// Item lists of the table named by the same rule; nothing on any failure.
+// Item lists of the table named by the same rule; nothing when there is none.
 // Items whose excluded flag is set are never listed.
 std::optional<std::vector<std::string>> GetFeatureItemNames(std::string_view path, std::string_view classWord,
                                                             long windowHandle = 0);
@@ -66,13 +68,14 @@ std::optional<platform::host::gis::Item> GetFeatureItemField(std::string_view pa
 // Names of the INFO table's items (GetTableItemNames) that the coverage's
 // class also holds (GetFeatureItemNames, names compared without regard to
 // case) with the same item type, in the table's order; "DIST" is never
-// taken. Without `all`, at most the first such name. Nothing on any failure.
+// taken. Without `all`, at most the first such name. Nothing when either is not there.
 std::optional<std::vector<std::string>> GetCommonItems(std::string_view tablePath, std::string_view coveragePath,
                                                        std::string_view classWord, bool all,
                                                        long windowHandle = 0);
 // Features of the class, or rows of the INFO table ("INFO"); failures reach the caller.
 int32_t GetFeatureCount(std::string_view path, std::string_view classWord, long windowHandle = 0);
-// The item's value in every row ("FID > 0" for a feature class); nothing on failure.
+// The item's value in every row ("FID > 0" for a feature class); nothing when
+// there is no such table or item.
 std::optional<std::vector<std::string>> GetItemValues(std::string_view path, std::string_view classWord,
                                                       std::string_view item, long windowHandle = 0);
 // Some row's value (its absolute value for "POLY" and region classes) is

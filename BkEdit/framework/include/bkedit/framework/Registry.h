@@ -1,8 +1,12 @@
 #pragma once
 // Registry operations of the tool library, over the host's registry objects.
 // A key path is "\HKEY_CURRENT_USER\Software\..." (a backslash, the root key's
-// name, then each subkey after a backslash). None of them raises an error:
-// each returns 0 for success and 1 for failure where it has a result.
+// name, then each subkey after a backslash). A key or value that is not there
+// is a default read or a result of 1 (a path that names no key is none
+// there); a registry that cannot be read or written — its lock held by
+// another process, a damaged file, a refused write — raises its error
+// (platform::rt::RuntimeError, 75, naming the file and why), so that a tool
+// never takes a setting it did not get as one it did.
 
 #include <string>
 #include <string_view>
@@ -10,7 +14,7 @@
 namespace bkedit {
 
 // The data of the first value whose name equals `name` without regard to case;
-// the default when there is none or the key cannot be opened.
+// the default when there is none or no such key.
 std::string GetRegistryValue(std::string_view keyPath, std::string_view name,
                              std::string_view defaultValue);
 
@@ -38,7 +42,8 @@ int CreateRegistryKey(std::string_view parentPath, std::string_view name);
 int DeleteRegistryKey(std::string_view keyPath);
 
 // Creates the target under its parent and copies every value (name, data,
-// type) and every subkey of the source into it; failed steps are skipped.
+// type) and every subkey of the source into it; nothing when the source or
+// the target's parent is not there.
 void CopyRegistryKey(std::string_view sourcePath, std::string_view targetPath);
 
 }  // namespace bkedit

@@ -11,6 +11,9 @@
 // Every value is a string value. Reads fall back to their defaults when the
 // process key or the value is missing; writes under a missing process key are
 // lost without a message. The host creates the process key (CopyDefaultSettings).
+// A registry that cannot be read or written (its lock held by another
+// process, a damaged file, a refused write) is no missing key: the read or
+// write raises its error (BkEdit/framework/Registry.h).
 
 #include <cstdint>
 #include <string>

@@ -37,6 +37,16 @@ class RegistryError : public platform::rt::Error {
   int line_ = 0;
 };
 
+// A text that names no key: no hive, a control character in a name, deeper
+// than a registry holds. The registry itself was not read: to a caller that
+// looks a key up, no key of that path is there. Every other RegistryError
+// (the file that cannot be read or is damaged, a lock not got, a refused
+// write) is one the caller hands on.
+class KeyPathError : public RegistryError {
+ public:
+  explicit KeyPathError(const std::string& message) : RegistryError(message) {}
+};
+
 // A registry failure where the caller expects a run-time error: throws
 // platform::rt::RuntimeError(rt::kPathFileAccessError, error.what(), "Registry").
 [[noreturn]] void RaiseRuntimeError(const RegistryError& error);
