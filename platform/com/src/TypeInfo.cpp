@@ -77,7 +77,8 @@ HResult UnregisterTypeLibrary(platform::registry::Registry& registry,
       if (owner && Guid::Parse(*owner) == library.libid) registry.DeleteKey(key);
     }
     return kOk;
-  } catch (const platform::rt::Error&) {  // default: failure answer
+  } catch (const platform::rt::Error& e) {
+    NoteRegistrationFailure(e.what());
     return kSelfRegTypeLib;  // the registry or the identifier refused
   }
 }

@@ -32,6 +32,13 @@ namespace {
 
 constexpr const char* kRelatesKey = "HKEY_CURRENT_USER\\Software\\Varnell\\Vmac\\Relates";
 
+// A relate's table that is there but cannot be read (damaged, its hold not
+// got): no absence.
+class RelateTableUnreadable : public VmacError {
+ public:
+  using VmacError::VmacError;
+};
+
 // The relate checked as "relate add" checks it; the table is found from the
 // current workspace and kept as its full path.
 Relate Checked(VmacEngine& e, Relate r, const std::string& table, const std::string& database) {
@@ -70,10 +77,16 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
   }
   std::string table = TrimSpacesTabsAndLineEnds(definition.substr(0, end));
   if (table.empty()) return std::nullopt;
+  Relate kept{name, "", words[1], words[2], LCase(words[3]), LCase(words[4])};
   try {
-    return Checked(e, Relate{name, "", words[1], words[2], LCase(words[3]), LCase(words[4])}, table, words[0]);
+    return Checked(e, kept, table, words[0]);
+  } catch (const RelateTableUnreadable&) {
+    // A table that cannot be read is still there: the relate is held as it
+    // was kept, and each use of it says why its table cannot be read.
+    kept.table = table;
+    return kept;
   } catch (const platform::rt::Error&) {  // default: not there
-    return std::nullopt;  // its table is gone or out of reach: not held
+    return std::nullopt;  // its table is gone, or no longer fits: not held
   }
 }
 
@@ -90,7 +103,7 @@ workspace::InfoTable VmacEngine::ReadRelateTable(std::string_view relate, std::s
   try {
     return workspace::ReadCheckedTable(*file, WindowsPath(table));
   } catch (const workspace::WorkspaceError& e) {
-    throw VmacError("Relate " + std::string(relate) + ": the table " + std::string(table) + " cannot be read: " + e.what());
+    throw RelateTableUnreadable("Relate " + std::string(relate) + ": the table " + std::string(table) + " cannot be read: " + e.what());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "TestSupport.h"
 #include "platform/com/Call.h"
@@ -232,6 +233,25 @@ TEST_F(ServerTest, UnregistrationRemovesEveryKeyItWrote) {
   }
   EXPECT_EQ(ErrorOf([] { CreateObject(comtest::kRecorderProgId); }).number(),
             rt::kCannotCreateObject);
+}
+
+// A registry that cannot be read (a damaged file) fails the unregistration,
+// and regsvr says why after the entry point's code, as for a registration.
+TEST_F(ServerTest, AnUnregistrationThatFailsSaysWhy) {
+  Register();
+  const std::filesystem::path file = registry_.folder() / "registry.txt";
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t at = text.find("[HKEY_CLASSES_ROOT\\Interface");
+  ASSERT_NE(at, std::string::npos);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(0, at) << "[HKEY_CLASSES_ROOT\\Interface\n";
+  RunResult result = RunTool("regsvr", {"-u", TestServerFile().string()});
+  EXPECT_EQ(result.status, 5) << result.output;
+  EXPECT_NE(result.output.find("failed with code 0x80040200.\nregsvr: "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(file.string()), std::string::npos) << result.output;
 }
 
 TEST_F(ServerTest, LibraryIsUnloadedOnlyWhenItAllows) {

@@ -458,4 +458,29 @@ TEST_F(VmacTest, KeptRelatesReachTheNextEngine) {
   platform::registry::Registry::SetDefaultFile(platform::registry::Registry::DefaultFilePath());
 }
 
+// A kept relate whose table is there but cannot be read is no relate gone:
+// the next engine holds it as it was kept, and a use of it says why its
+// table cannot be read (never "does not exist").
+TEST_F(VmacTest, AKeptRelateWhoseTableCannotBeReadIsHeldAndItsUseSaysWhy) {
+  platform::registry::Registry::SetDefaultFile(root_ / "registry.txt");
+  WriteFile("ws1/info/soils.tdf", "INFO 1\nITEMS 1\nSOIL 4 5 B 0\nRECORDS 1\n7\n");
+  engine_->KeepRelatesInSettings();
+  ASSERT_EQ(Run("relate add soil soils info soil_id soil ordered ro").severity, 0);
+  WriteFile("ws1/info/soils.tdf", "INFO 1\nITEMS 1\nSOIL 4 5 B 0\nRECORDS 3\n7\n");  // records cut short
+
+  VmacEngine next;
+  next.KeepRelatesInSettings();
+  const platform::interp::Relate* held = next.FindRelate("soil");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->Definition(), "C:\\ws1\\soils info soil_id soil ordered ro");
+  try {
+    (void)next.ReadRelateTable(held->name, held->table);
+    ADD_FAILURE() << "a damaged table was read";
+  } catch (const VmacError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Relate soil: the table C:\\ws1\\soils cannot be read"));
+  }
+  ASSERT_EQ(next.Execute("relate drop all").severity, 0);
+  platform::registry::Registry::SetDefaultFile(platform::registry::Registry::DefaultFilePath());
+}
+
 }  // namespace
