@@ -14,9 +14,8 @@
 #include "platform/batchgrid/ctlBatch.h"
 #include "platform/ui/Ui.h"
 
+namespace platform::ui {
 namespace {
-
-using namespace platform::ui;
 
 class FiftyControls : public Form {
  public:
@@ -106,3 +105,5 @@ void TypeIntoAToolField(benchmark::State& state) {
 BENCHMARK(TypeIntoAToolField)->RangeMultiplier(4)->Range(64, 1024)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
+
+}  // namespace platform::ui

@@ -11,9 +11,8 @@
 #include "platform/ui/SessionPlayer.h"
 #include "platform/ui/Ui.h"
 
+namespace platform::ui {
 namespace {
-
-using namespace platform::ui;
 
 class Fuzz_frm : public Form {
  public:
@@ -74,8 +73,10 @@ class Fuzz_dlg : public Form {
 VARNELL_REGISTER_FORM(Fuzz_dlg)
 
 }  // namespace
+}  // namespace platform::ui
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace platform::ui;
   if (size > 4096) return 0;
   std::ostringstream out, err;
   int status;

@@ -15,9 +15,8 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/qt/QtDisplay.h"
 
+namespace platform::ui {
 namespace {
-
-using namespace platform::ui;
 
 class LargestForm : public Form {
  public:
@@ -98,6 +97,7 @@ void RefreshAfterAChange(benchmark::State& state) {
 BENCHMARK(RefreshAfterAChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace platform::ui
 
 int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

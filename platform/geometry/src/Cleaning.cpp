@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 
+#include "DetailNames.h"
 #include "Index.h"
 #include "Layers.h"
 #include "PointRemoval.h"
@@ -19,7 +20,6 @@
 
 namespace platform::geometry {
 
-using namespace detail;
 using workspace::InfoTable;
 using workspace::Item;
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "DetailNames.h"
 #include "Index.h"
 #include "Layers.h"
 #include "platform/geometry/CoverageGeometry.h"
@@ -14,7 +15,6 @@
 
 namespace platform::geometry {
 
-using namespace detail;
 namespace ws = workspace;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "DetailNames.h"
 #include "Index.h"
 #include "Layers.h"
 #include "PointRemoval.h"
@@ -15,8 +16,6 @@
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
-
-using namespace detail;
 
 namespace {
 

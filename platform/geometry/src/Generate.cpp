@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "DetailNames.h"
 #include "Layers.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
@@ -10,8 +11,6 @@
 #include "platform/workspace/FileNumber.h"
 
 namespace platform::geometry {
-
-using namespace detail;
 
 namespace {
 

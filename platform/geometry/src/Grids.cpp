@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "DetailNames.h"
 #include "Layers.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
@@ -12,7 +13,6 @@
 
 namespace platform::geometry {
 
-using namespace detail;
 using workspace::Grid;
 
 namespace {

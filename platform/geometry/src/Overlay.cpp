@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "DetailNames.h"
 #include "Layers.h"
 
 namespace platform::geometry {
-
-using namespace detail;
 
 namespace {
 

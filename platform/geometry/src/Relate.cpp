@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "DetailNames.h"
 #include "Geos.h"
 #include "platform/geometry/CoverageGeometry.h"
 
 namespace platform::geometry {
-
-using namespace detail;
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <optional>
 
+#include "DetailNames.h"
 #include "Layers.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::geometry {
 
-using namespace detail;
 using workspace::InfoTable;
 using workspace::Item;
 

@@ -12,7 +12,15 @@ namespace platform::geometry {
 using interp::CommandCall;
 using interp::VmacEngine;
 using interp::VmacError;
-using namespace interp::kit;
+
+// Arguments and usage.
+using interp::kit::Argument, interp::kit::CheckPerformed, interp::kit::CheckUsage, interp::kit::NotPerformed,
+    interp::kit::NotPerformedText, interp::kit::Option, interp::kit::RegisterNotPerformed;
+// Datasets, names and errors.
+using interp::kit::CheckNewName, interp::kit::ExistingCoverage, interp::kit::ExistingGrid, interp::kit::AsCommandError;
+// Text and numbers.
+using interp::kit::LCase, interp::kit::UCase, interp::kit::Unquote, rt::TrimSpacesAndTabs, rt::TrimSpacesTabsAndLineEnds;
+using interp::kit::ReadFileNumber, interp::kit::ReadWhole;
 
 // Runs an operation; its failures become the statement's error.
 template <class F>

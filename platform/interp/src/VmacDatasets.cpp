@@ -16,8 +16,12 @@
 
 namespace platform::interp {
 
-using namespace vmac;
-using namespace platform::workspace;
+using rt::FirstWord, rt::LCase, rt::ListValue, rt::PlainDecimal, rt::ReadFileNumber, rt::SameText,
+    rt::SplitWordsKeepingQuotes, rt::TrimSpacesTabsAndLineEnds, rt::Unquote;
+using vmac::Logical;
+using workspace::Coverage, workspace::Extent, workspace::FindChild, workspace::Grid, workspace::ImageInfo,
+    workspace::InfoTable, workspace::Item, workspace::ReadProjectionFile, workspace::TablesOfDataset, workspace::Tin,
+    workspace::Workspace, workspace::WorkspaceError, workspace::WriteDoor;
 namespace fs = std::filesystem;
 
 namespace {

@@ -27,7 +27,11 @@
 
 namespace platform::interp {
 
-using namespace vmac;
+using rt::FirstWord, rt::FirstWordView, rt::LCase, rt::PlainDecimal, rt::Quote, rt::ReadFileNumber, rt::SameText,
+    rt::SplitList, rt::SplitWordsKeepingQuotes, rt::TrimSpacesTabsAndLineEnds, rt::TrimSpacesTabsAndLineEndsView,
+    rt::Unquote;
+using vmac::AssignedValue, vmac::Evaluate, vmac::EvaluateCondition, vmac::FindWrittenKeyword, vmac::SplitStatements,
+    vmac::StartsWithWrittenKeyword, vmac::kMaxStatementLength;
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,7 +14,9 @@
 
 namespace platform::interp {
 
-using namespace vmac;
+using rt::CharacterCount, rt::CharacterOffset, rt::LCase, rt::PlainDecimal, rt::Quote, rt::ReadFileNumber, rt::SameText,
+    rt::TrimSpacesTabsAndLineEnds, rt::UCase;
+using vmac::Calculate, vmac::Logical;
 namespace fs = std::filesystem;
 
 namespace {

@@ -26,7 +26,7 @@
 
 namespace platform::interp {
 
-using namespace vmac;
+using rt::LCase, rt::SameText, rt::TrimSpacesTabsAndLineEnds, rt::Unquote;
 
 namespace {
 

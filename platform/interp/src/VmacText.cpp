@@ -76,6 +76,10 @@ std::vector<std::string> SubstitutedText::Words() const {
 
 namespace platform::interp::vmac {
 
+using kit::kMaxExpressionNesting;
+using rt::LCase, rt::PlainDecimal, rt::ReadFileNumber, rt::SameText, rt::TrimSpacesTabsAndLineEnds, rt::UCase,
+    rt::Unquote;
+
 const char* const kTrue = ".TRUE.";
 const char* const kFalse = ".FALSE.";
 

@@ -11,9 +11,6 @@
 
 namespace platform::interp::vmac {
 
-// The engine reads text as every command library does.
-using namespace platform::interp::kit;
-
 // The longest statement, as written and after substitution, and the most
 // statements one line may hold.
 constexpr size_t kMaxStatementLength = 16384;

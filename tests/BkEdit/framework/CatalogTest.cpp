@@ -13,7 +13,23 @@
 namespace bkedit {
 namespace {
 
-using namespace platform::host;
+using platform::host::Collection;
+using platform::host::IDatasetName;
+using platform::host::IEnumName;
+using platform::host::MakeCatalogObject;
+using platform::host::MakeCollection;
+using platform::host::MakeDatasetName;
+using platform::host::MakeFileName;
+using platform::host::MakeHostApplication;
+using platform::host::MakeNameEnumeration;
+using platform::host::MakeNameWrapper;
+using platform::host::MakeSubstituteName;
+using platform::host::MakeWorkspaceName;
+using platform::host::NameForPath;
+using platform::host::NamePath;
+using platform::host::kCoverageWorkspaceFactory;
+using platform::host::kRasterWorkspaceFactory;
+using platform::host::kShapefileWorkspaceFactory;
 
 class CatalogTest : public testing::WorkspaceFixture {
  protected:

@@ -12,7 +12,20 @@
 namespace bkedit {
 namespace {
 
-using namespace platform::host;
+using platform::host::IField;
+using platform::host::IFields;
+using platform::host::MakeFields;
+using platform::host::MakeWorkspaceName;
+using platform::host::kCoverageWorkspaceFactory;
+using platform::host::kFieldDouble;
+using platform::host::kFieldDuplicatedName;
+using platform::host::kFieldInvalidCharacter;
+using platform::host::kFieldNameTooLong;
+using platform::host::kFieldObjectId;
+using platform::host::kFieldReservedWord;
+using platform::host::kFieldString;
+using platform::host::IDispatch;
+using platform::host::Ptr;
 
 class FieldCheckerTest : public testing::WorkspaceFixture {};
 

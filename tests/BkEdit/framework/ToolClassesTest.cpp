@@ -35,7 +35,21 @@ using varnell::testing::NewCoverage;
 namespace bkedit {
 namespace {
 
-using namespace platform::host;
+using platform::host::AsPicture;
+using platform::host::ClearHelpCalls;
+using platform::host::Collection;
+using platform::host::IBenchkitFind;
+using platform::host::IBenchkitTDE;
+using platform::host::IBenchkitTool;
+using platform::host::ICommand;
+using platform::host::IToolboxCustomTool;
+using platform::host::IToolboxTool;
+using platform::host::MakeCatalogObject;
+using platform::host::MakeCollection;
+using platform::host::MakeHostApplication;
+using platform::host::NameForPath;
+using platform::host::RecordedHelpCalls;
+using platform::host::kHelpContext;
 namespace ui = platform::ui;
 
 using testing::StringText;

@@ -22,7 +22,12 @@ using varnell::testing::NewCoverage;
 namespace bkedit {
 namespace {
 
-using namespace platform::ui;
+using platform::ui::CommandButton;
+using platform::ui::Form;
+using platform::ui::Forms;
+using platform::ui::OptionButton;
+using platform::ui::ScriptedUser;
+using platform::ui::vbOK;
 
 class ScriptBlocksTest : public testing::RegistryFixture {
  protected:

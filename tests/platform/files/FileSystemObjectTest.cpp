@@ -6,7 +6,14 @@
 #include "platform/rt/Error.h"
 
 namespace fs = std::filesystem;
-using namespace platform::files;
+using platform::files::File;
+using platform::files::FileSystemObject;
+using platform::files::Folder;
+using platform::files::TextStream;
+using platform::files::ToWindows;
+using platform::files::kDirectory;
+using platform::files::kNormal;
+using platform::files::kReadOnly;
 using platform::files::testing::TempTree;
 
 namespace {

@@ -9,7 +9,21 @@
 #include "platform/rt/Error.h"
 
 namespace fs = std::filesystem;
-using namespace platform::files;
+using platform::files::AppPath;
+using platform::files::BuildPath;
+using platform::files::CurrentDriveMap;
+using platform::files::DriveMap;
+using platform::files::DriveMapError;
+using platform::files::GetBaseName;
+using platform::files::GetExtensionName;
+using platform::files::GetFileName;
+using platform::files::GetParentFolderName;
+using platform::files::MatchesWildcard;
+using platform::files::SetAppFolder;
+using platform::files::SetDriveMap;
+using platform::files::ToNative;
+using platform::files::ToWindows;
+using platform::files::WindowsForm;
 using platform::files::testing::TempTree;
 
 namespace {

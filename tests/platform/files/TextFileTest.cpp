@@ -11,7 +11,13 @@
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 
-using namespace platform::files;
+using platform::files::FileReadError;
+using platform::files::FileSystemObject;
+using platform::files::IOMode;
+using platform::files::ReadLines;
+using platform::files::ReadTextFile;
+using platform::files::TextStream;
+using platform::files::ToNative;
 using platform::files::testing::TempTree;
 
 namespace {

@@ -25,9 +25,9 @@ using varnell::testing::InPlace;
 using varnell::testing::NewCoverage;
 using varnell::testing::NewGrid;
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 namespace geo = platform::geometry;
 using geo::FeatureClass;
 
@@ -722,3 +722,4 @@ TEST(Grids, GradientIsRiseOverRunWithoutSignAndMinus999WithoutValues) {
 }
 
 }  // namespace
+}  // namespace geotest

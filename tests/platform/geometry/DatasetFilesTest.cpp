@@ -35,9 +35,9 @@ using varnell::testing::NewCoverage;
 using varnell::testing::NewGrid;
 using varnell::testing::NewTin;
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 using varnell::testing::Joined;
@@ -1019,3 +1019,4 @@ TEST_F(DatasetFiles, EveryWriterGoesThroughTheOneDoor) {
 }
 
 }  // namespace
+}  // namespace geotest

@@ -22,9 +22,9 @@
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 
+namespace geotest {
 namespace doors_test {
 
-using namespace geotest;
 using varnell::testing::Joined;
 
 int killAtPublishStep = 0;
@@ -267,3 +267,4 @@ TEST_F(Doors, NothingIsWrittenOffTheMappedDrives) {
 }
 
 }  // namespace doors_test
+}  // namespace geotest

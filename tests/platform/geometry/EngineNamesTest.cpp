@@ -21,9 +21,9 @@
 using varnell::testing::NewGrid;
 
 // A named namespace: the test sources compile together (unity batches).
+namespace geotest {
 namespace engine_names {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using varnell::testing::Joined;
 using varnell::testing::Win;
@@ -325,3 +325,4 @@ TEST_F(EngineNames, AnItemIsFoundWhateverTheCaseOfItsLetters) {
 }
 
 }  // namespace engine_names
+}  // namespace geotest

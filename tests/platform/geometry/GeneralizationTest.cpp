@@ -19,9 +19,9 @@
 
 using varnell::testing::InPlace;
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 
@@ -391,3 +391,4 @@ TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {
 }
 
 }  // namespace
+}  // namespace geotest

@@ -35,9 +35,9 @@
 
 using varnell::testing::InPlace;
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 
@@ -898,3 +898,5 @@ TEST_F(TopologyCommands, ProcessesUpdatingOneCoverageAtOnceLoseNoUpdate) {
 }
 
 #endif
+
+}  // namespace geotest

@@ -14,9 +14,9 @@
 #include "TestTables.h"
 #include "VmacWorkspaceFixture.h"
 
+namespace geotest {
 namespace user_meets {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using varnell::testing::Joined;
 using varnell::testing::Win;
@@ -198,3 +198,4 @@ TEST_F(UserMeets, TheMessagesSayWhatHappened) {
 }
 
 }  // namespace user_meets
+}  // namespace geotest

@@ -16,9 +16,9 @@
 using varnell::testing::InPlace;
 using varnell::testing::NewCoverage;
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 
@@ -329,3 +329,4 @@ TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
 }
 
 }  // namespace
+}  // namespace geotest

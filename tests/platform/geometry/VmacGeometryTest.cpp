@@ -22,9 +22,9 @@
 using varnell::testing::InPlace;
 using varnell::testing::NewGrid;
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 using varnell::testing::Joined;
@@ -689,3 +689,4 @@ TEST_F(ProgramScripts, GradientGivesEachArcItsSlope) {
 #endif
 
 }  // namespace
+}  // namespace geotest

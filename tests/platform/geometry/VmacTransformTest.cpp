@@ -15,9 +15,9 @@
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
 
+namespace geotest {
 namespace {
 
-using namespace geotest;
 using platform::interp::CommandResult;
 using platform::interp::VmacEngine;
 using varnell::testing::Joined;
@@ -199,3 +199,4 @@ TEST_F(VmacTransform, NewCoveragesTakeTheTicsAndProjectionOfTheirInputs) {
 }
 
 }  // namespace
+}  // namespace geotest

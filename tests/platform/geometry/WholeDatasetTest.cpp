@@ -21,10 +21,10 @@
 using varnell::testing::InPlace;
 using varnell::testing::NewGrid;
 
+namespace geotest {
 namespace wholedataset {
 namespace {
 
-using namespace geotest;
 using varnell::testing::Joined;
 using varnell::testing::WriteTics;
 
@@ -299,3 +299,4 @@ TEST_F(WholeDataset, AGridWithAVatIsNotInterpolated) {
 
 }  // namespace
 }  // namespace wholedataset
+}  // namespace geotest

@@ -12,7 +12,8 @@
 #include "TempRegistry.h"
 #include "platform/registry/Registry.h"
 
-using namespace platform::registry;
+using platform::registry::Registry;
+using platform::registry::Value;
 using platform::registry::testing::TempRegistry;
 
 namespace {

@@ -19,7 +19,11 @@
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 
-using namespace platform::registry;
+using platform::registry::RaiseRuntimeError;
+using platform::registry::Registry;
+using platform::registry::RegistryError;
+using platform::registry::SetWriteLockWait;
+using platform::registry::Value;
 namespace fs = std::filesystem;
 using platform::registry::testing::TempRegistry;
 

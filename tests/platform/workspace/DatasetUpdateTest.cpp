@@ -29,8 +29,8 @@ using varnell::testing::NewCoverage;
 using varnell::testing::NewGrid;
 
 namespace fs = std::filesystem;
-using namespace platform::workspace;
 
+namespace platform::workspace {
 namespace {
 
 class TempWorkspace {
@@ -465,3 +465,5 @@ TEST(DatasetUpdate, ADeleterKilledAtAnyStepLeavesTheWholeDatasetOrNone) {
   }
   EXPECT_EQ(step, 7);
 }
+
+}  // namespace platform::workspace

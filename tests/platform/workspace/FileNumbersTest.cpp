@@ -24,8 +24,8 @@ using varnell::testing::NewGrid;
 using varnell::testing::NewTin;
 
 namespace fs = std::filesystem;
-using namespace platform::workspace;
 
+namespace platform::workspace {
 namespace {
 
 // Every file under a folder with its content.
@@ -151,3 +151,5 @@ TEST(FileNumbers, NoWriterWritesANumberThatIsNoFiniteNumber) {
 }
 
 }  // namespace
+
+}  // namespace platform::workspace

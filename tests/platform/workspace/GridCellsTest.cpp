@@ -15,10 +15,10 @@
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 
+namespace platform::workspace {
 namespace grid_cells {
 
 namespace fs = std::filesystem;
-using namespace platform::workspace;
 
 void WriteText(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -153,3 +153,5 @@ TEST(GridCells, ATinOrLabelLineWithAnotherNumberOfValuesIsRefused) {
 }
 
 }  // namespace grid_cells
+
+}  // namespace platform::workspace

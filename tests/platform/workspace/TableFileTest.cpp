@@ -17,7 +17,7 @@ namespace platform::workspace {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::string_literals;
+using std::string_literals::operator""s;
 using ::testing::HasSubstr;
 
 // Doubles as the compact form holds them (8 bytes each, little-endian).

@@ -30,10 +30,10 @@ using varnell::testing::NewCoverage;
 using varnell::testing::NewGrid;
 
 namespace fs = std::filesystem;
-using namespace platform::workspace;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+namespace platform::workspace {
 namespace {
 
 const fs::path kFixture = fs::path(VARNELL_FIXTURES) / "workspace" / "ws1";
@@ -977,3 +977,5 @@ TEST(Workspace, FlatGeometryIsWrittenInTheCompactFormAndReadsBack) {
   EXPECT_EQ(cov.ReadArcs()[1].points[1].x, 0.1);
   EXPECT_EQ(cov.ReadPolygons()[2].rings[0].size(), 4u);
 }
+
+}  // namespace platform::workspace

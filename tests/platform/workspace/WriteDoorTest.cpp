@@ -25,10 +25,10 @@
 
 using varnell::testing::NewCoverage;
 
+namespace platform::workspace {
 namespace write_door {
 
 namespace fs = std::filesystem;
-using namespace platform::workspace;
 
 // A file is written only with a door: the atomic writer takes one, and no
 // door is made but through its rules (docs/architecture.md, "Writing").
@@ -487,3 +487,5 @@ TEST(WriteDoor, ACoveragesWritersWriteOnlyThroughItsDoor) {
 }
 
 }  // namespace write_door
+
+}  // namespace platform::workspace

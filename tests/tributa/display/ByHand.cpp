@@ -46,7 +46,13 @@
 
 namespace {
 
-using namespace platform::ui;
+using platform::ui::App;
+using platform::ui::Control;
+using platform::ui::EndProgram;
+using platform::ui::Form;
+using platform::ui::Forms;
+using platform::ui::ListBox;
+using platform::ui::MSFlexGrid;
 using platform::ui::qt::QtDisplay;
 
 // The example's activities after the clip to its watersheds (the rectangles

@@ -33,7 +33,14 @@
 
 namespace {
 
-using namespace platform::ui;
+using platform::ui::App;
+using platform::ui::CommonDialog;
+using platform::ui::Control;
+using platform::ui::Form;
+using platform::ui::Forms;
+using platform::ui::Menu;
+using platform::ui::SessionPlayer;
+using platform::ui::SetDisplay;
 using platform::ui::qt::QtDisplay;
 
 std::string Describe(const Control& c) {

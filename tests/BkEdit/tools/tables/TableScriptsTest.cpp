@@ -9,7 +9,30 @@
 namespace bkedit::testing {
 namespace {
 
-using namespace bkedit::tables;
+using bkedit::tables::AddFromCellsFromSaved;
+using bkedit::tables::AddFromScript;
+using bkedit::tables::AsciiCheck;
+using bkedit::tables::AsciiRecordCount;
+using bkedit::tables::CheckAsciiAgainstTable;
+using bkedit::tables::CutToWidth;
+using bkedit::tables::DecimalsRule;
+using bkedit::tables::DefaultDecimals;
+using bkedit::tables::DefineCellsFromSaved;
+using bkedit::tables::DefineScript;
+using bkedit::tables::DefinitionsText;
+using bkedit::tables::FirstOfferedItem;
+using bkedit::tables::ItemTypes;
+using bkedit::tables::LeadingNumber;
+using bkedit::tables::OutputRule;
+using bkedit::tables::ParseDefinitions;
+using bkedit::tables::ParseRedefinition;
+using bkedit::tables::PullItemsAnswer;
+using bkedit::tables::RedefineCellsFromSaved;
+using bkedit::tables::RedefineScript;
+using bkedit::tables::RedefinitionText;
+using bkedit::tables::SplitTablePath;
+using bkedit::tables::TablePath;
+using bkedit::tables::WidthRule;
 
 TEST(TableScriptsTest, TheFirstItemAJoinOffersByTheTablesSuffix) {
   struct Case {

@@ -12,7 +12,20 @@
 namespace comtest {
 namespace {
 
-using namespace platform::com;
+using platform::com::Arguments;
+using platform::com::CallKind;
+using platform::com::ClassEntry;
+using platform::com::DispatchError;
+using platform::com::Guid;
+using platform::com::IDispatch;
+using platform::com::MemberTable;
+using platform::com::Object;
+using platform::com::RegisterLocalClass;
+using platform::com::RuntimeClassName;
+using platform::com::ServerModule;
+using platform::com::TypeLibrary;
+using platform::com::UnregisterLocalClass;
+using platform::com::Variant;
 
 extern ServerModule module;
 
