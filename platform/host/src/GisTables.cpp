@@ -127,6 +127,12 @@ class WorkspaceObject : public Object, public IWorkspace {
                                      "Workspace");
   }
 
+  // A table that is there but cannot be read (damaged, its hold not got) is
+  // no missing table: 75, with the reason.
+  [[noreturn]] static void Unreadable(const ws::WorkspaceError& e) {
+    throw platform::rt::RuntimeError(platform::rt::kPathFileAccessError, e.what(), "Workspace");
+  }
+
   std::vector<FieldSpec> CoverageTableFields(std::string_view name) {
     try {
       size_t colon = name.find(':');
@@ -150,7 +156,7 @@ class WorkspaceObject : public Object, public IWorkspace {
       for (const auto& item : table.Items()) fields.push_back({item.name, FieldTypeOf(item)});
       return fields;
     } catch (const ws::WorkspaceError& e) {
-      throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset, e.what(), "Workspace");
+      Unreadable(e);
     }
   }
 
@@ -167,7 +173,7 @@ class WorkspaceObject : public Object, public IWorkspace {
       const auto content = ws::ReadTextFile(*file);
       header = content.Text().substr(0, content.Text().find('\n'));
     } catch (const ws::WorkspaceError& e) {
-      throw platform::rt::RuntimeError(platform::rt::kNoSuchDataset, e.what(), "Workspace");
+      Unreadable(e);
     }
     if (!header.empty() && header.back() == '\r') header.pop_back();
     std::vector<FieldSpec> fields{{"ObjectID", kFieldObjectId}};

@@ -518,12 +518,14 @@ TEST_F(ChecksTest, AMissingTableIsADefaultADamagedOneItsError) {
       {"GetFeatureItemNames", [](const std::string& c) { (void)GetFeatureItemNames(c, "POLY"); }},
       {"GetItemValues", [](const std::string& c) { (void)GetItemValues(c, "POLY", "AREA"); }},
       {"HasValueBelow", [](const std::string& c) { (void)HasValueBelow(c, "POLY", "AREA", "0", "LINE"); }},
+      {"OpenFeatureTable", [](const std::string& c) { (void)OpenFeatureTable(c, "POLY", 0); }},
   };
   EXPECT_FALSE(InfoTableHasField("W:\\work\\nothing.pat", "AREA"));
   EXPECT_FALSE(InfoTableExists("W:\\work\\nothing.pat"));
   EXPECT_EQ(GetFeatureItemNames("W:\\work\\nothing", "POLY"), std::nullopt);
   EXPECT_EQ(GetItemValues("W:\\work\\nothing", "POLY", "AREA"), std::nullopt);
   EXPECT_FALSE(HasValueBelow("W:\\work\\nothing", "POLY", "AREA", "0", "LINE"));
+  EXPECT_FALSE(static_cast<bool>(OpenFeatureTable("W:\\work\\nothing", "POLY", 0)));
   // A path that names no folder (nothing typed yet, a bare name, the table of
   // an empty coverage box) names no table or dataset either.
   for (const std::string path : {"", "   ", "lakes", ".aat", "lakes.pat"}) {
