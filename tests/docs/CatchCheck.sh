@@ -24,6 +24,35 @@ pairs=$(listed_files "$doc" "### Catch boundaries") || { echo "$pairs"; exit 1; 
 defaults=$(listed_files "$doc" "### Handlers that give a default") || { echo "$defaults"; exit 1; }
 
 status=0
+
+# Names each handler of $1 ("file:line|kind") that is unmarked ($2 says what
+# it is) or marked with a kind that the table $3 ("kind|file" lines, section
+# $5 of docs/architecture.md) does not list for its file ($4: "a boundary",
+# "a default").
+judge() {
+  local where kind file
+  while IFS='|' read -r where kind; do
+    [ -n "$where" ] || continue
+    file=${where%%:*}
+    if [ -z "$kind" ]; then
+      echo "$where: $2"
+      status=1
+    elif ! grep -qxF "$kind|$file" <<<"$3"; then
+      echo "$where: $4 of kind \"$kind\" that docs/architecture.md (\"$5\") does not list for $file"
+      status=1
+    fi
+  done <<<"$1"
+}
+
+# Names each file of the table $1 ("kind|file") that holds no handler of its
+# kind among $2 ("file:line|kind"); $3: how the table lists it.
+each_listed_holds() {
+  local kind file
+  while IFS='|' read -r kind file; do
+    grep -F "$file:" <<<"$2" | grep -q "|$kind\$" ||
+      { echo "docs/architecture.md lists $file $3 of kind \"$kind\", but it holds none"; status=1; }
+  done <<<"$1"
+}
 files=()
 while IFS= read -r f; do files+=("$f"); done < <(our_sources "$source")
 [ ${#files[@]} -gt 0 ] || { echo "found no sources under $source: the search is broken"; exit 1; }
@@ -65,17 +94,8 @@ found=$(cd "$source" && awk '
     if (open) body = body " "
   }' "${files[@]}")
 
-while IFS='|' read -r where kind; do
-  [ -n "$where" ] || continue
-  file=${where%%:*}
-  if [ -z "$kind" ]; then
-    echo "$where: a handler of everything that neither rethrows nor is marked as a boundary (catch the error base, or see docs/architecture.md, \"Catch boundaries\")"
-    status=1
-  elif ! grep -qxF "$kind|$file" <<<"$pairs"; then
-    echo "$where: a boundary of kind \"$kind\" that docs/architecture.md (\"Catch boundaries\") does not list for $file"
-    status=1
-  fi
-done <<<"$found"
+judge "$found" "a handler of everything that neither rethrows nor is marked as a boundary (catch the error base, or see docs/architecture.md, \"Catch boundaries\")" \
+  "$pairs" "a boundary" "Catch boundaries"
 
 # Each handler of the error base that returns without reporting:
 # "file:line|kind" (kind empty when unmarked).
@@ -114,27 +134,12 @@ quiet=$(cd "$source" && awk '
     if (open) body = body " "
   }' "${files[@]}")
 
-while IFS='|' read -r where kind; do
-  [ -n "$where" ] || continue
-  file=${where%%:*}
-  if [ -z "$kind" ]; then
-    echo "$where: a handler of the error base that returns without reporting (hand the error on, or mark an expected absence: see docs/architecture.md, \"Handlers that give a default\")"
-    status=1
-  elif ! grep -qxF "$kind|$file" <<<"$defaults"; then
-    echo "$where: a default of kind \"$kind\" that docs/architecture.md (\"Handlers that give a default\") does not list for $file"
-    status=1
-  fi
-done <<<"$quiet"
+judge "$quiet" "a handler of the error base that returns without reporting (hand the error on, or mark an expected absence: see docs/architecture.md, \"Handlers that give a default\")" \
+  "$defaults" "a default" "Handlers that give a default"
 
 # Every file of the defaults table holds a handler of its kind.
-while IFS='|' read -r kind file; do
-  grep -F "$file:" <<<"$quiet" | grep -q "|$kind\$" ||
-    { echo "docs/architecture.md lists $file as giving a default of kind \"$kind\", but it holds none"; status=1; }
-done <<<"$defaults"
+each_listed_holds "$defaults" "$quiet" "as giving a default"
 
 # Every file of the table holds a boundary of its kind.
-while IFS='|' read -r kind file; do
-  grep -qF "$file:" <<<"$found" && grep -F "$file:" <<<"$found" | grep -q "|$kind\$" ||
-    { echo "docs/architecture.md lists $file as a boundary of kind \"$kind\", but it holds none"; status=1; }
-done <<<"$pairs"
+each_listed_holds "$pairs" "$found" "as a boundary"
 exit $status
