@@ -227,7 +227,7 @@ void Session::Calc(const std::string& text) {
   if (target < 0) throw TableCommandError("Item " + name + " not found");
   const std::string expression = text.substr(eq + 1);
   Expression e = Expression::Parse(expression, table, MarksOf(expression));
-  Column& column = table.At(static_cast<size_t>(target));
+  const Column& column = table.At(static_cast<size_t>(target));
   if (e.GetKind() == Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": a comparison is no value");
   // Every value is computed before any is stored, so a failure changes nothing.
   SplitCuts cuts;
@@ -245,13 +245,12 @@ void Session::Calc(const std::string& text) {
     } else {
       for (size_t i = 0; i < selected_.size(); ++i) values[i] = e.Number(selected_[i]);
     }
-    const ws::Item& item = column.item;
-    for (size_t i = 0; i < selected_.size(); ++i)
-      if (!ws::Fits(item, values[i]))
-        throw EvaluationError(std::string(RangeError(item, values[i]).what()) + " in record " +
-                                  std::to_string(selected_[i] + 1),
-                              selected_[i]);
-    for (size_t i = 0; i < selected_.size(); ++i) column.numbers[selected_[i]] = StoredNumber(item, values[i]);
+    try {
+      table.SetNumbers(static_cast<size_t>(target), selected_, values.data());
+    } catch (const RangeError& e) {
+      const size_t row = e.Row().value_or(0);
+      throw EvaluationError(std::string(e.what()) + " in record " + std::to_string(row + 1), row);
+    }
   } else {
     std::vector<std::string> values(selected_.size());
     for (size_t i = 0; i < selected_.size(); ++i) {

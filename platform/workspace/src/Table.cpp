@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 
@@ -49,9 +50,37 @@ constexpr size_t kLargeColumn = size_t{1} << 20;
 
 }  // namespace
 
+namespace {
+
+// The large columns given back, by their size in whole huge pages, for the
+// next column of that size.
+struct KeptColumns {
+  std::mutex mutex;
+  std::unordered_multimap<size_t, void*> blocks;
+  size_t bytes = 0;
+};
+
+KeptColumns& Kept() {
+  // Never destroyed: a column freed while the program ends still finds it.
+  static KeptColumns* kept = new KeptColumns;
+  return *kept;
+}
+
+}  // namespace
+
 void* AllocateColumn(size_t bytes) {
   if (bytes < kLargeColumn) return ::operator new(bytes);
   size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  {
+    KeptColumns& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    if (auto it = kept.blocks.find(rounded); it != kept.blocks.end()) {
+      void* memory = it->second;
+      kept.blocks.erase(it);
+      kept.bytes -= rounded;
+      return memory;
+    }
+  }
   void* memory = std::aligned_alloc(kHugePage, rounded);
   if (!memory) throw std::bad_alloc();
   ::madvise(memory, rounded, MADV_HUGEPAGE);  // a hint; without huge pages the memory is the same
@@ -59,8 +88,21 @@ void* AllocateColumn(size_t bytes) {
 }
 
 void FreeColumn(void* memory, size_t bytes) {
-  if (bytes < kLargeColumn) ::operator delete(memory);
-  else std::free(memory);
+  if (bytes < kLargeColumn) {
+    ::operator delete(memory);
+    return;
+  }
+  size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  {
+    KeptColumns& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    if (kept.bytes + rounded <= kKeptColumnBytes) {
+      kept.blocks.emplace(rounded, memory);
+      kept.bytes += rounded;
+      return;
+    }
+  }
+  std::free(memory);
 }
 
 double CheckedNumber(const Item& item, double value) {
@@ -260,6 +302,7 @@ Table Table::Parse(std::string_view text, const std::string& where, NoNumber noN
       if (number) {
         column.numbers[r] = StoredNumber(column.item, *number);
       } else if (noNumber == NoNumber::kKeep) {
+        column.numbers[r] = 0;
         column.unread.emplace_back(r, std::string(value));
       } else {
         throw WorkspaceError(where + ", line " + std::to_string(line) + ": Item " + column.item.name + " of record " +
@@ -436,6 +479,19 @@ void Table::SetNumber(size_t row, size_t item, double value) {
     if (!HoldsText(column.item, text)) throw RangeError(column.item, text);
     column.texts.at(row) = std::string(CutToWidth(text, column.item.width));
   }
+}
+
+void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const double* values) {
+  Column& column = columns_.at(item);
+  if (!column.IsNumeric()) throw WorkspaceError("Item " + column.item.name + " holds no numbers");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] >= rows_) throw WorkspaceError("No record " + std::to_string(rows[i] + 1));
+    if (!Fits(column.item, values[i])) throw RangeError(column.item, values[i], rows[i]);
+  }
+  const Item& it = column.item;
+  double* numbers = column.numbers.data();
+  for (size_t i = 0; i < rows.size(); ++i) numbers[rows[i]] = StoredNumber(it, values[i]);
+  for (size_t i = 0; !column.unread.empty() && i < rows.size(); ++i) ForgetUnread(column, rows[i]);
 }
 
 bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split) {

@@ -214,7 +214,8 @@ void AppendCompactHead(std::string& out, const std::vector<Item>& items, size_t 
 }
 
 void WriteCompactNumbers(const ByteSink& sink, const Item& item, const double* values, size_t count) {
-  for (size_t r = 0; r < count; ++r) CheckFiniteNumber(item, values[r], r + 1);
+  for (size_t r = 0; r < count; ++r)
+    if (!std::isfinite(values[r])) CheckFiniteNumber(item, values[r], r + 1);
   if (count) sink(std::string_view(reinterpret_cast<const char*>(values), count * sizeof(double)));
 }
 

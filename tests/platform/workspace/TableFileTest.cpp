@@ -390,3 +390,34 @@ TEST(TableFiles, EveryReaderReadsEveryFileTheOneWay) {
 
 }  // namespace
 }  // namespace platform::workspace
+
+namespace platform::workspace {
+namespace {
+
+// The one setter of a column's numbers holds every value to its item before
+// it stores any: a number the item cannot hold leaves the table as it was,
+// naming the record; what it stores is in the item's form, and a text kept
+// in place of a number gives way to the number stored over it.
+TEST(TableValues, SetNumbersHoldsEveryValueToItsItemBeforeStoringAny) {
+  Table table = Table::Parse("INFO 1\nITEMS 2\nK 2 5 B 0\nN 6 6 N 2\nRECORDS 3\n1\t1\n2\tx\n3\t3\n", "t",
+                             Table::NoNumber::kKeep);
+  const std::string before = table.Format();
+  const double misfit[] = {7, 40000};
+  try {
+    table.SetNumbers(0, {0, 2}, misfit);
+    ADD_FAILURE() << "stored";
+  } catch (const RangeError& e) {
+    EXPECT_STREQ(e.what(), "Item K cannot hold 40000 (-32768 to 32767)");
+    EXPECT_EQ(e.Row(), 2u);
+  }
+  EXPECT_EQ(table.Format(), before);
+  const double fits[] = {2.5, -1.005, 3.5};
+  table.SetNumbers(0, {0, 1, 2}, fits);  // halves to the even neighbour: 2, -1, 4
+  // Two decimals: 2.50, -1.00 (the double nearest -1.005 lies just short of it), 3.50.
+  table.SetNumbers(1, {0, 1, 2}, fits);
+  EXPECT_EQ(table.Format(), "INFO 1\nITEMS 2\nK 2 5 B 0\nN 6 6 N 2\nRECORDS 3\n2\t2.50\n-1\t-1.00\n4\t3.50\n");
+  EXPECT_THROW(table.SetNumbers(0, {3}, fits), WorkspaceError);
+}
+
+}  // namespace
+}  // namespace platform::workspace

@@ -12,6 +12,8 @@
 // back from the file equals the value the session held.
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +27,11 @@ namespace platform::workspace {
 
 // Memory for the values of a column. A large column takes whole huge pages
 // where the system gives them, so filling a million values costs a few page
-// faults, not one per 4 KiB; small ones come from the ordinary heap.
+// faults, not one per 4 KiB; small ones come from the ordinary heap. A large
+// column given back is kept for the next of its size (up to kKeptColumnBytes
+// in all): a run that reads and makes tables of the same sizes year after
+// year writes into memory it has touched already, without a page fault.
+constexpr size_t kKeptColumnBytes = size_t{256} << 20;
 void* AllocateColumn(size_t bytes);
 void FreeColumn(void* memory, size_t bytes);
 
@@ -39,6 +45,16 @@ struct ColumnAllocator {
   void deallocate(T* p, size_t n) { FreeColumn(p, n * sizeof(T)); }
   template <typename U>
   bool operator==(const ColumnAllocator<U>&) const { return true; }
+  // A value made without one is left as it is (a number's memory unwritten):
+  // every column is filled before it is read, so nothing is written twice.
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 using Numbers = std::vector<double, ColumnAllocator<double>>;
@@ -63,6 +79,12 @@ class RangeError : public WorkspaceError {
  public:
   RangeError(const Item& item, double value);
   RangeError(const Item& item, std::string_view text);
+  // The same for the value of a record (from 0), which Row() gives.
+  RangeError(const Item& item, double value, size_t row) : RangeError(item, value) { row_ = row; }
+  std::optional<size_t> Row() const { return row_; }
+
+ private:
+  std::optional<size_t> row_;
 };
 
 // The number in the form the item keeps it: the number its file text
@@ -110,8 +132,9 @@ class Table {
 
   size_t Rows() const { return rows_; }
   size_t ItemCount() const { return columns_.size(); }
+  // An item's column, to read: its values change only through the members
+  // below, which hold each to its item.
   const Column& At(size_t index) const { return columns_.at(index); }
-  Column& At(size_t index) { return columns_.at(index); }
   // The index of an item by name without regard to case, or -1. A wide
   // table looks its items up by their names in a hash index.
   int Find(std::string_view name) const;
@@ -133,6 +156,11 @@ class Table {
 
   // Throws RangeError for a number the item cannot hold.
   void SetNumber(size_t row, size_t item, double value);
+  // Stores a number into a numeric item for each record given (`rows[i]`
+  // takes `values[i]`), in the item's form. Every value is checked before
+  // any is stored: RangeError for the first the item cannot hold (its record
+  // in Row()), the table unchanged.
+  void SetNumbers(size_t item, const std::vector<uint32_t>& rows, const double* values);
   // Stores a text in the item's form: numbers parsed for numeric items (false
   // when it is not a number; RangeError when the item cannot hold it), cut to
   // the width for character items (never inside a UTF-8 character: *split
