@@ -8,6 +8,7 @@
 
 #include "VaskModule.h"
 #include "platform/rt/Locale.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Constants.h"
@@ -56,18 +57,6 @@ com::Variant ListMethod(Vask& self, com::Arguments& args) {
   self.GetList(Kind, args.String(0), ListArgument(args, 1).get());
   return {};
 }
-
-// Clears the busy flag when the command ends, however it ends.
-class BusyGuard {
- public:
-  explicit BusyGuard(int32_t& flag) : flag_(flag) { flag_ = 1; }
-  ~BusyGuard() { flag_ = 0; }
-  BusyGuard(const BusyGuard&) = delete;
-  BusyGuard& operator=(const BusyGuard&) = delete;
-
- private:
-  int32_t& flag_;
-};
 
 }  // namespace
 
@@ -152,7 +141,8 @@ int32_t Vask::Command(const std::string& command, com::IDispatch* output) {
   if (busy_ == 1) {
     platform::strings::TSThrowOleDispatchException(Resources(), 0, kReentrancyText, -1);
   }
-  BusyGuard busy(busy_);
+  // Busy until the command ends, however it ends.
+  platform::rt::ScopedValue<int32_t> busy(busy_, 1);
   std::vector<std::string>* messages = platform::strings::StringArrayOf(output);
 
   std::vector<char> line = WritableText(command);

@@ -637,10 +637,7 @@ bool BatchToolForm::NeedsRefill(int firstRow, int lastRow, GridColumn column) co
 bool BatchToolForm::ValidateDialogFields() {
   static thread_local int depth = 0;
   if (depth > 0) return valid_;  // a check that moves the focus runs no second check
-  struct Depth {
-    Depth() { ++depth; }
-    ~Depth() { --depth; }
-  } inCheck;
+  platform::rt::ScopedValue inCheck(depth, depth + 1);
   try {
     std::vector<GridColumn> changed;
     for (const Binding& b : bindings_)

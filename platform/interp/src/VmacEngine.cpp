@@ -219,11 +219,7 @@ struct VmacEngine::Impl {
       Report(2, "Too many statements in one command line (a loop without end?)");
       throw Abort{true};
     }
-    struct Nested {
-      int& depth;
-      explicit Nested(int& d) : depth(d) { ++depth; }
-      ~Nested() { --depth; }
-    } nested(nesting);
+    rt::ScopedValue nested(nesting, nesting + 1);
     try {
       if (nesting > kMaxNesting) throw VmacError(kNestedTooDeeply);
       return Dispatch(statement);

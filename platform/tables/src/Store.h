@@ -16,6 +16,7 @@
 
 #include "platform/interp/CommandKit.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/ScopedValue.h"
 #include "platform/tables/Host.h"
 #include "platform/tables/Table.h"
 #include "platform/tables/TableManager.h"
@@ -62,9 +63,9 @@ class Store {
  public:
   Store() = default;
   explicit Store(Host& host) : host_(&host) {}
-  // The host that names are resolved against (each session brings its own).
-  void SetHost(Host& host) { host_ = &host; }
-  Host* GetHost() const { return host_; }
+  // The host that names are resolved against, for the length of a scope (each
+  // command brings its own): the one before comes back when the scope ends.
+  [[nodiscard]] rt::ScopedValue<Host*> HostFor(Host& host) { return {host_, &host}; }
   // Forgets the tables not used since the last call, after writing them. A
   // table given up while a session may still point at it (read anew, or not
   // written) lives on until the outermost command ends; so do the holds.

@@ -172,19 +172,9 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   EngineHost host(engine);
   // A command may run inside another's dialogue (a script run from the table
   // manager's input): the store goes back to the outer command's host after.
-  struct HostFrame {
-    Store& store;
-    Host* previous;
-    ~HostFrame() {
-      if (previous) store.SetHost(*previous);
-    }
-  } frame{tables.store, tables.store.GetHost()};
-  struct Depth {
-    int& depth;
-    ~Depth() { --depth; }
-  } depth{++tables.depth};
+  auto hosted = tables.store.HostFor(host);
+  rt::ScopedValue depth(tables.depth, tables.depth + 1);
   const bool outermost = tables.depth == 1;
-  tables.store.SetHost(host);
   EngineSource source(engine);
   auto runManager = [&](ManagerMode mode) {
     Session session(host, tables.state, tables.store, source, mode);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "QtDisplayImpl.h"
+#include "platform/rt/ScopedValue.h"
 
 namespace platform::ui::qt {
 
@@ -166,11 +167,7 @@ void QtDisplay::Paint() {
   };
   QElapsedTimer since;
   since.start();
-  ++impl_->drawing;
-  struct Done {
-    int& depth;
-    ~Done() { --depth; }
-  } done{impl_->drawing};
+  platform::rt::ScopedValue drawing(impl_->drawing, impl_->drawing + 1);
   do {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
   } while (waiting() && since.elapsed() < 500);
