@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <map>
 
 #include "bkedit/framework/DatasetTests.h"
@@ -9,6 +10,7 @@
 #include "bkedit/framework/Texts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/host/StringService.h"
@@ -185,13 +187,21 @@ std::string GetDatasetKind(std::string_view path, long ownerWindow) {
   return "INVALID";
 }
 
-std::vector<std::string> ReadPrjFileLines(std::string_view path) {
-  std::string content;
+std::string ReadPrjFileText(std::string_view path) {
+  std::filesystem::path file;
   try {
-    content = platform::files::ReadTextFile(platform::files::ToNative(path));
-  } catch (const platform::rt::Error&) {
-    throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + std::string(path));
+    file = platform::files::ToNative(path);
+  } catch (const platform::rt::Error& e) {
+    if (!rt::IsAbsence(e)) throw;  // a path no drive maps: not there
   }
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec))
+    throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + std::string(path));
+  return platform::files::ReadTextFile(file);  // there but unreadable: its own error
+}
+
+std::vector<std::string> ReadPrjFileLines(std::string_view path) {
+  const std::string content = ReadPrjFileText(path);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < content.size()) {

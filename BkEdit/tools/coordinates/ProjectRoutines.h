@@ -73,9 +73,13 @@ std::optional<std::vector<std::string>> InterpreterDatums(const VaskRef& vask);
 // "COVERAGE", "GRID", "TIN" or "INVALID", testing in that order.
 std::string GetDatasetKind(std::string_view path, long ownerWindow = 0);
 
+// The text of a projection file. Run-time error 53 ("File not found: <path>")
+// when it is not there; one that is there but cannot be read raises its own
+// error, never 53.
+std::string ReadPrjFileText(std::string_view path);
 // The lines of a projection file, left-trimmed, as a list box shows them:
 // records end at CR LF, CR or LF; the empty remainder after a final line end
-// is no line. Run-time error 53 when the file cannot be read.
+// is no line. Errors as ReadPrjFileText.
 std::vector<std::string> ReadPrjFileLines(std::string_view path);
 // Clears the list box and fills it with ReadPrjFileLines of the file.
 void LoadPrjFileIntoList(platform::ui::ListBox& list, std::string_view path);

@@ -11,7 +11,6 @@
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
 #include "platform/files/Paths.h"
-#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -342,13 +341,7 @@ bool WritePrjFile(std::string_view path, const std::optional<TextList>& projecti
 int32_t WriteProjectionFile(const ProjectionChoice& choice, const TextList& projectionText) {
   std::string target = choice.inputPath + "\\prj.tdf";
   if (choice.matchTask) {
-    std::string content;
-    try {
-      content = platform::files::ReadTextFile(platform::files::ToNative(choice.matchPath + "\\prj.tdf"));
-    } catch (const platform::rt::Error&) {
-      throw rt::RuntimeError(rt::kFileNotFound, "File not found: " + choice.matchPath + "\\prj.tdf");
-    }
-    ReplacePrjFile(target, content, true);
+    ReplacePrjFile(target, ReadPrjFileText(choice.matchPath + "\\prj.tdf"), true);
     return 0;
   }
   std::string text = projectionText.empty() ? std::string() : projectionText.front();

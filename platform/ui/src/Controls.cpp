@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <stdexcept>
 
@@ -469,9 +470,13 @@ void RichTextBox::Edited(bool changed) {
 
 void RichTextBox::SetFileName(std::string windowsPath) {
   std::string content;
+  const std::filesystem::path file = platform::files::ToNative(windowsPath);
   try {
-    content = platform::files::ReadTextFile(platform::files::ToNative(windowsPath));
+    content = platform::files::ReadTextFile(file);
   } catch (const platform::files::FileReadError&) {
+    // A file that is there but cannot be read is no missing file: its own error.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) throw;
     detail::Fail(platform::rt::kFileNotFound, "File not found: " + windowsPath);
   }
   fileName_ = std::move(windowsPath);

@@ -14,6 +14,7 @@
 #include "RuntimeErrorNumber.h"
 #include "TempFolder.h"
 #include "platform/files/Paths.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 
 namespace platform::ui::testing {
@@ -359,6 +360,15 @@ TEST_F(Controls, ARichTextBoxShowsTheFileSetAsItsFileName) {
   EXPECT_EQ(form.RichTextBox1.Text(), "Welcome\r\ncaf\xE9 {ok}");
   EXPECT_EQ(ErrorNumberOf([&] { form.RichTextBox1.SetFileName((dir / "none.rtf").string()); }),
             platform::rt::kFileNotFound);
+  // One that is there but cannot be read (a folder of that name stands in for
+  // a file the user may not read) is no missing file: its own error, never 53.
+  fs::create_directory(dir / "held.rtf");
+  try {
+    form.RichTextBox1.SetFileName((dir / "held.rtf").string());
+    ADD_FAILURE() << "a file that cannot be read was read";
+  } catch (const platform::rt::Error& e) {
+    EXPECT_FALSE(platform::rt::IsAbsence(e)) << e.what();
+  }
   form.RichTextBox1.SetSelStart(0);
   form.RichTextBox1.SetSelLength(7);
   form.RichTextBox1.SetSelText("Hello");

@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "CoordinatesFixture.h"
 #include "bkedit/framework/Texts.h"
+#include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Lists.h"
@@ -16,6 +18,7 @@ namespace bkedit {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 TEST(ProjectionTable, KeywordsOptionsAndSpheres) {
   const auto& table = ProjectionKeywordTable();
@@ -93,6 +96,16 @@ TEST_F(PrjFiles, LinesOfCrLfAndBareLineFeedFiles) {
   ASSERT_EQ(lines.size(), 7u);  // nothing for the remainder after the last line feed
   EXPECT_EQ(lines[4], "29 30  0.000 /* 1st standard parallel");
   EXPECT_THROW(ReadPrjFileLines("P:\\missing.tdf"), platform::rt::RuntimeError);
+  // One that is there but cannot be read (a folder of that name stands in for
+  // a file the user may not read) is no missing file: its own error, never 53.
+  std::filesystem::create_directory(root_ / "held.tdf");
+  try {
+    (void)ReadPrjFileLines("W:\\held.tdf");
+    ADD_FAILURE() << "a file that cannot be read was read";
+  } catch (const platform::rt::Error& e) {
+    EXPECT_FALSE(platform::rt::IsAbsence(e)) << e.what();
+    EXPECT_THAT(e.what(), HasSubstr("held.tdf"));
+  }
   // Saved with a byte-order mark: read as every text file is, the mark no text.
   std::ofstream(root_ / "bom.tdf", std::ios::binary) << "\xEF\xBB\xBFProjection    GEOGRAPHIC\r\nUnits         DD\r\n";
   EXPECT_THAT(ReadPrjFileLines("W:\\bom.tdf"), ElementsAre("Projection    GEOGRAPHIC", "Units         DD"));

@@ -321,7 +321,8 @@ class RichTextBox : public Control {
   void SetLocked(bool v) noexcept { locked_ = v; }
 
   // Setting a Windows-form path loads the file: its text is shown (a rich
-  // text file shows its plain text). RuntimeError 53 when it is missing.
+  // text file shows its plain text). RuntimeError 53 when it is missing; one that is
+  // there but cannot be read raises its own error.
   const std::string& FileName() const noexcept { return fileName_; }
   void SetFileName(std::string windowsPath);
   void LoadFile(std::string windowsPath) { SetFileName(std::move(windowsPath)); }
