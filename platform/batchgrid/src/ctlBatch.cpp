@@ -72,7 +72,8 @@ TextList ctlBatch::Defaults() const {
 std::vector<bool> ctlBatch::Required() const {
   TextList lines = SplitLines(colrequired_);
   std::vector<bool> required(std::max(colcount_, 0));
-  for (int c = 1; c <= colcount_; ++c) required[c - 1] = rt::LCase(rt::TrimSpacesAndTabs(LineOf(lines, c))) == "y";
+  for (int c = 1; c <= colcount_; ++c)
+    required[c - 1] = rt::LCase(rt::Trimmed(LineOf(lines, c), rt::TrimChars::kSpacesAndTabs)) == "y";
   return required;
 }
 
@@ -120,7 +121,7 @@ void ctlBatch::ApplyColumnWidths() {
   TextList widths = SplitLines(colwidth_);
   double usable = std::max(WidthTwips() - kRowHeaderTwips, 0.0);
   for (int c = 1; c <= colcount_; ++c) {
-    std::string w = rt::TrimSpacesAndTabs(LineOf(widths, c));
+    std::string w = rt::Trimmed(LineOf(widths, c), rt::TrimChars::kSpacesAndTabs);
     double percent = w.empty() ? 100.0 / colcount_ : rt::ReadFileNumber(w).value_or(0.0);
     SetColWidth(c, usable * percent / 100.0);
   }
@@ -256,7 +257,7 @@ void ctlBatch::HighLightRow(int row) { HighLightCells(row, ColumnAt(1), row, Col
 bool ctlBatch::IsHighlighted(int row, GridColumn column) const { return marks_.count({row, column}) != 0; }
 
 std::string ctlBatch::Argument(int row, GridColumn column, const std::vector<bool>& required) const {
-  std::string cell = rt::TrimSpacesAndTabs(TextMatrix(row, ColumnNumber(column)));
+  std::string cell = rt::Trimmed(TextMatrix(row, ColumnNumber(column)), rt::TrimChars::kSpacesAndTabs);
   if (cell == kOptionalMarker) return std::string(kOmittedArgument);
   if (cell.empty() && !required[static_cast<std::size_t>(ColumnNumber(column) - 1)])
     return std::string(kOmittedArgument);
@@ -314,7 +315,7 @@ bool ctlBatch::CheckOutputColumn(GridColumn column) const {
   CheckColumn(column);
   std::set<std::string> seen;
   for (int r = 1; r < Rows(); ++r) {
-    std::string cell = rt::TrimSpacesAndTabs(TextMatrix(r, ColumnNumber(column)));
+    std::string cell = rt::Trimmed(TextMatrix(r, ColumnNumber(column)), rt::TrimChars::kSpacesAndTabs);
     if (cell.empty() || cell == kOmittedArgument || cell == kOptionalMarker) continue;
     if (!seen.insert(rt::LCase(cell)).second) return false;
   }

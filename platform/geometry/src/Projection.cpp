@@ -160,7 +160,9 @@ class Values {
     }
     return v;
   }
-  std::string Word(const char* what) { return rt::UCase(rt::TrimSpacesTabsAndLineEnds(Take(what))); }
+  std::string Word(const char* what) {
+    return rt::UCase(rt::Trimmed(Take(what), rt::TrimChars::kSpacesTabsAndLineEnds));
+  }
   // A value that may be missing (false easting and northing), 0 then.
   double NumberOr0(const char* what) { return next_ < d_.values.size() ? Number(what) : 0; }
 
@@ -220,7 +222,7 @@ std::optional<std::string> KindRefusal(const std::string& k) {
 
 // The units this mapping does not perform, of geographic coordinates or others.
 std::optional<std::string> UnitsRefusal(const std::string& units, bool geographic) {
-  const std::string u = rt::UCase(rt::TrimSpacesTabsAndLineEnds(units));
+  const std::string u = rt::UCase(rt::Trimmed(units, rt::TrimChars::kSpacesTabsAndLineEnds));
   if (geographic) {
     if (u.empty() || u == "DD" || u == "DEGREES" || u == "NO" || u == "RADIANS") return std::nullopt;
     return "UNITS " + units + " of geographic coordinates is not performed by this interpreter";
@@ -463,7 +465,7 @@ std::string PolarAspect(const std::string& word) {
 // value lines start with the sphere's radius gives it in radius.
 std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& geographic, double& radius) {
   const std::string& k = d.projection;
-  std::string option = d.values.empty() ? "" : rt::TrimSpacesTabsAndLineEnds(d.values.front());
+  std::string option = d.values.empty() ? "" : rt::Trimmed(d.values.front(), rt::TrimChars::kSpacesTabsAndLineEnds);
   auto variant = [&](std::initializer_list<const char*> options) {
     ValueLinesRead(1);
     for (const char* o : options)
@@ -569,7 +571,7 @@ std::string ProjectionPart(const ProjectionDescription& d, bool& sphere, bool& g
   if (k == "ALASKA_GRID") return "+proj=alsk";
   if (k == "RSO") {
     ValueLinesRead(1);
-    std::string zone = rt::TrimSpacesTabsAndLineEnds(d.values.empty() ? "" : d.values.front());
+    std::string zone = rt::Trimmed(d.values.empty() ? "" : d.values.front(), rt::TrimChars::kSpacesTabsAndLineEnds);
     // The Malaysian and Borneo grids as PROJ's database defines them.
     if (zone == "1")
       return "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.0257905 +gamma=323.130102361111 +k=0.99984 "
@@ -675,11 +677,12 @@ ProjectionDescription ParseProjection(const std::vector<std::string>& lines) {
     if (auto c = line.find("/*"); c != std::string::npos) line.erase(c);
     for (char& ch : line)
       if (ch == '\t') ch = ' ';
-    line = rt::TrimSpacesTabsAndLineEnds(line);
+    line = rt::Trimmed(line, rt::TrimChars::kSpacesTabsAndLineEnds);
     if (line.empty()) continue;
     size_t space = line.find(' ');
     std::string word = rt::UCase(line.substr(0, space));
-    std::string rest = space == std::string::npos ? "" : rt::TrimSpacesTabsAndLineEnds(line.substr(space));
+    std::string rest =
+        space == std::string::npos ? "" : rt::Trimmed(line.substr(space), rt::TrimChars::kSpacesTabsAndLineEnds);
     if (word == "END") break;
     if (!IsKeyword(word)) {
       if (!inParameters) throw GeometryError("Unknown projection keyword \"" + rt::ShownToken(word) + "\"");
@@ -729,7 +732,8 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   std::string projection = ProjectionPart(d, sphere, geographic, radiusLine);
   if (d.values.size() > valueLinesRead)
     throw GeometryError("PROJECTION " + d.projection + " takes " + std::to_string(valueLinesRead) + " value line" +
-                        (valueLinesRead == 1 ? "" : "s") + "; \"" + rt::TrimSpacesTabsAndLineEnds(d.values[valueLinesRead]) +
+                        (valueLinesRead == 1 ? "" : "s") + "; \"" +
+                        rt::Trimmed(d.values[valueLinesRead], rt::TrimChars::kSpacesTabsAndLineEnds) +
                         "\" is one more than it reads");
   def.xShift = d.xShift;
   def.yShift = d.yShift;
@@ -768,7 +772,9 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
     } else if (d.projection == "NEWZEALAND_GRID") {
       figure = "+ellps=intl";
     } else if (d.projection == "RSO") {
-      figure = rt::TrimSpacesTabsAndLineEnds(d.values.empty() ? "" : d.values.front()) == "2" ? "+ellps=evrstSS" : "+ellps=evrst69";
+      figure = rt::Trimmed(d.values.empty() ? "" : d.values.front(), rt::TrimChars::kSpacesTabsAndLineEnds) == "2"
+                   ? "+ellps=evrstSS"
+                   : "+ellps=evrst69";
     } else {
       figure = "+ellps=clrk66";  // the workstation's default spheroid
     }
@@ -780,7 +786,7 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
 
   // Units of the coordinates.
   std::string units;
-  std::string u = rt::UCase(rt::TrimSpacesTabsAndLineEnds(d.units));
+  std::string u = rt::UCase(rt::Trimmed(d.units, rt::TrimChars::kSpacesTabsAndLineEnds));
   if (auto why = UnitsRefusal(d.units, geographic)) throw GeometryError(*why);
   if (geographic) {
     def.unitToDegree = u == "RADIANS" ? 180 / M_PI : 1;

@@ -19,7 +19,7 @@ using interp::kit::Argument, interp::kit::CheckPerformed, interp::kit::CheckUsag
 // Datasets, names and errors.
 using interp::kit::CheckNewName, interp::kit::ExistingCoverage, interp::kit::ExistingGrid, interp::kit::AsCommandError;
 // Text and numbers.
-using interp::kit::LCase, interp::kit::UCase, interp::kit::Unquote, rt::TrimSpacesAndTabs, rt::TrimSpacesTabsAndLineEnds;
+using interp::kit::LCase, interp::kit::UCase, interp::kit::Unquote, rt::Trimmed, rt::TrimChars;
 using interp::kit::ReadFileNumber, interp::kit::ReadWhole;
 
 // Runs an operation; its failures become the statement's error.

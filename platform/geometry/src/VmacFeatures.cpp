@@ -44,7 +44,7 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
   if (call.args.size() < 3) throw VmacError("Usage: APPEND <out_cover> <feature classes>|NOTEST NONE|TICS|FEATURES|ALL");
   std::vector<std::string> inputs;
   while (auto line = engine.NextInput()) {
-    std::string name = TrimSpacesTabsAndLineEnds(*line);
+    std::string name = Trimmed(*line, TrimChars::kSpacesTabsAndLineEnds);
     if (UCase(name) == "END") break;
     if (!name.empty()) inputs.push_back(name);
   }

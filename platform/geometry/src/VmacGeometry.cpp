@@ -108,11 +108,12 @@ class GenerateDialogue : public interp::Dialogue {
   explicit GenerateDialogue(std::string cover) : cover_(std::move(cover)) {}
 
   bool Statement(VmacEngine& engine, std::string_view statement) override {
-    std::string text = TrimSpacesTabsAndLineEnds(statement);
+    std::string text = Trimmed(statement, TrimChars::kSpacesTabsAndLineEnds);
     if (text.empty()) return true;
     size_t e = text.find_first_of(" \t");
     std::string word = LCase(text.substr(0, e));
-    std::string rest = e == std::string::npos ? "" : TrimSpacesTabsAndLineEnds(std::string_view(text).substr(e));
+    std::string rest =
+        e == std::string::npos ? "" : Trimmed(std::string_view(text).substr(e), TrimChars::kSpacesTabsAndLineEnds);
     if (word == "quit" || word == "q") return false;
     if (word == "input") {
       if (rest.empty()) throw VmacError("Usage: INPUT <file>");

@@ -14,7 +14,7 @@ namespace {
 
 // The first word of an input line (up to a space or tab) in upper case.
 std::string KeywordOf(const std::string& line) {
-  std::string text = TrimSpacesAndTabs(line);
+  std::string text = Trimmed(line, TrimChars::kSpacesAndTabs);
   return UCase(text.substr(0, text.find_first_of(" \t")));
 }
 

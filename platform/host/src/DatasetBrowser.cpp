@@ -34,7 +34,7 @@ std::vector<std::string> TrimmedNonEmptyParts(std::string_view text, char separa
   while (from <= text.size()) {
     std::size_t end = text.find(separator, from);
     if (end == std::string_view::npos) end = text.size();
-    std::string part = platform::rt::TrimSpacesAndTabs(text.substr(from, end - from));
+    std::string part = platform::rt::Trimmed(text.substr(from, end - from), platform::rt::TrimChars::kSpacesAndTabs);
     if (!part.empty()) parts.push_back(std::move(part));
     from = end + 1;
   }
@@ -348,7 +348,7 @@ void frmDatasetBrowser::Refused(const std::string& text) {
 
 void frmDatasetBrowser::Accept() {
   // A folder typed into the location box (Enter reaches OK) opens it.
-  std::string typedFolder = platform::rt::TrimSpacesAndTabs(txtFolder.Text());
+  std::string typedFolder = platform::rt::Trimmed(txtFolder.Text(), platform::rt::TrimChars::kSpacesAndTabs);
   if (!typedFolder.empty() && typedFolder != folder_) {
     std::string why;
     const std::optional<std::string> folder = TypedFolderPath(typedFolder, folder_, why);
@@ -357,7 +357,7 @@ void frmDatasetBrowser::Accept() {
     else Refused("There is no folder " + *folder + ".");
     return;
   }
-  std::string typed = platform::rt::TrimSpacesAndTabs(txtName.Text());
+  std::string typed = platform::rt::Trimmed(txtName.Text(), platform::rt::TrimChars::kSpacesAndTabs);
   std::string typedPath;
   if (!typed.empty() && typed.front() == '/') {
     // A path of the machine: the drive path that reaches it.

@@ -17,7 +17,8 @@
 namespace platform::interp {
 
 using rt::FirstWord, rt::LCase, rt::ListValue, rt::PlainDecimal, rt::ReadFileNumber, rt::SameText,
-    rt::SplitWordsKeepingQuotes, rt::TrimSpacesTabsAndLineEnds, rt::Unquote;
+    rt::SplitWordsKeepingQuotes, rt::Unquote;
+using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 using vmac::Logical;
 using workspace::Coverage, workspace::Extent, workspace::FindChild, workspace::Grid, workspace::ImageInfo,
     workspace::InfoTable, workspace::Item, workspace::ReadProjectionFile, workspace::TablesOfDataset, workspace::Tin,
@@ -182,8 +183,9 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
   // (its trailing ones pad the item, as comparisons read it).
   for (size_t r = 0; r < table.Records().size(); ++r) {
     const std::string shown = table.Shown(r, static_cast<size_t>(i));
-    values.push_back(item.IsNumeric() ? TrimSpacesTabsAndLineEnds(shown)
-                                      : std::string(rt::TrimTrailingSpacesTabsAndLineEndsView(shown)));
+    values.push_back(item.IsNumeric() ? Trimmed(shown, TrimChars::kSpacesTabsAndLineEnds)
+                                      : std::string(rt::TrimmedView(shown, rt::TrimChars::kSpacesTabsAndLineEnds,
+                                                                    rt::TrimEnds::kTrailing)));
   }
   auto number = [](const std::string& s) { return ReadFileNumber(s).value_or(0); };
   if (item.IsNumeric())
@@ -383,7 +385,7 @@ void DescribeDataset(VmacEngine& engine, const std::string& dataset) {
     size_t grids = 0;
     std::istringstream names{std::string(workspace::ReadTextFile(*path / "stk.tdf"))};
     for (std::string line; std::getline(names, line);)
-      if (!TrimSpacesTabsAndLineEnds(line).empty()) ++grids;
+      if (!Trimmed(line, TrimChars::kSpacesTabsAndLineEnds).empty()) ++grids;
     engine.SetVariable("DSC$TYPE", "STACK");
     engine.SetVariable("STK$NBANDS", std::to_string(grids));
     SetProjection(engine, *path);
@@ -490,7 +492,8 @@ void System(VmacEngine& engine, const std::vector<std::string>& words, const std
     if (deleted == 0) throw VmacError("&sys del: no file matches " + words[1]);
     return;
   }
-  throw VmacError("&sys runs only \"copy <from> <to>\" and \"del <file>\" here, never a shell: " + TrimSpacesTabsAndLineEnds(text));
+  throw VmacError("&sys runs only \"copy <from> <to>\" and \"del <file>\" here, never a shell: " +
+                  Trimmed(text, TrimChars::kSpacesTabsAndLineEnds));
 }
 
 void RegisterDatasetFunctions(VmacEngine& engine) {

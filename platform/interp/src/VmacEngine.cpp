@@ -28,8 +28,8 @@
 namespace platform::interp {
 
 using rt::FirstWord, rt::FirstWordView, rt::LCase, rt::PlainDecimal, rt::Quote, rt::ReadFileNumber, rt::SameText,
-    rt::SplitList, rt::SplitWordsKeepingQuotes, rt::TrimSpacesTabsAndLineEnds, rt::TrimSpacesTabsAndLineEndsView,
-    rt::Unquote;
+    rt::SplitList, rt::SplitWordsKeepingQuotes, rt::Unquote;
+using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 using vmac::AssignedValue, vmac::Evaluate, vmac::EvaluateCondition, vmac::FindWrittenKeyword, vmac::SplitStatements,
     vmac::StartsWithWrittenKeyword, vmac::kMaxStatementLength;
 namespace fs = std::filesystem;
@@ -253,7 +253,7 @@ struct VmacEngine::Impl {
 
   bool Dispatch(std::string_view raw) {
     bracketDepth = 0;
-    std::string_view statement = TrimSpacesTabsAndLineEndsView(raw);
+    std::string_view statement = TrimmedView(raw, TrimChars::kSpacesTabsAndLineEnds);
     if (statement.starts_with("/*")) return true;
     RefuseControlCharacters(statement);
     if (!statement.empty() && statement[0] == '&') {
@@ -320,11 +320,11 @@ struct VmacEngine::Impl {
     } else if (w == "&return") {
       Return(marked);
     } else if (w == "&describe" || w == "&desc") {
-      Describe(engine, TrimSpacesTabsAndLineEnds(text));
+      Describe(engine, Trimmed(text, TrimChars::kSpacesTabsAndLineEnds));
     } else if (w == "&sys" || w == "&system") {
       System(engine, marked.Words(), text);
     } else if (w == "&workspace" || w == "&wo") {
-      engine.SetWorkspace(TrimSpacesTabsAndLineEnds(text));
+      engine.SetWorkspace(Trimmed(text, TrimChars::kSpacesTabsAndLineEnds));
     } else if (w == "&severity") {
       Severity(marked);
     } else if (w == "&fullscreen" || w == "&nopaging" || w == "&echo" || w == "&messages") {
@@ -387,7 +387,7 @@ struct VmacEngine::Impl {
     size_t then = FindKeyword(rest, "&then");
     if (then == std::string::npos) throw VmacError("&if without &then");
     bool condition = EvaluateCondition(SubstituteMarked(rest.substr(0, then)));
-    std::string_view inlineThen = TrimSpacesTabsAndLineEndsView(rest.substr(then + 5));
+    std::string_view inlineThen = TrimmedView(rest.substr(then + 5), TrimChars::kSpacesTabsAndLineEnds);
     Sequence& seq = *sequences.back();
     bool lineForm = !seq.LastEndedLine();
     if (!inlineThen.empty() && !IsDirective(inlineThen, "&if") && !OpensBlock(inlineThen)) {
@@ -395,8 +395,8 @@ struct VmacEngine::Impl {
       // inner "&if" an &else is that &if's own.)
       size_t at = FindKeyword(inlineThen, "&else");
       if (at != std::string_view::npos) {
-        std::string_view inlineElse = TrimSpacesTabsAndLineEndsView(inlineThen.substr(at + 5));
-        inlineThen = TrimSpacesTabsAndLineEndsView(inlineThen.substr(0, at));
+        std::string_view inlineElse = TrimmedView(inlineThen.substr(at + 5), TrimChars::kSpacesTabsAndLineEnds);
+        inlineThen = TrimmedView(inlineThen.substr(0, at), TrimChars::kSpacesTabsAndLineEnds);
         if (inlineThen.empty()) throw VmacError("&then without a statement before &else");
         if (condition) {
           if (!RunStatement(inlineThen)) return false;
@@ -449,7 +449,7 @@ struct VmacEngine::Impl {
   bool Else(bool condition, bool lineForm) {
     Sequence& seq = *sequences.back();
     if (!seq.HasMore() || !IsDirective(seq.Peek(), "&else")) return true;
-    std::string statement = TrimSpacesTabsAndLineEnds(seq.Take());
+    std::string statement = Trimmed(seq.Take(), TrimChars::kSpacesTabsAndLineEnds);
     std::string inlineElse = FirstWord(statement).second;
     bool elseEndedLine = seq.LastEndedLine();
     if (!inlineElse.empty()) {
@@ -538,7 +538,7 @@ struct VmacEngine::Impl {
   // takes the rest of its chain with it.
   void SkipElse(Sequence& seq, int depth) {
     while (seq.HasMore() && IsDirective(seq.Peek(), "&else")) {
-      std::string e = TrimSpacesTabsAndLineEnds(seq.Take());
+      std::string e = Trimmed(seq.Take(), TrimChars::kSpacesTabsAndLineEnds);
       bool ended = seq.LastEndedLine();
       std::string_view inlineElse = FirstWordView(e).second;
       if (IsDirective(inlineElse, "&if")) {
@@ -662,7 +662,7 @@ struct VmacEngine::Impl {
         throw VmacError("Script " + name + ": line " + std::to_string(lineNumber) + " is too long (more than " +
                         std::to_string(kMaxLineLength) + " characters)");
       std::string code = StripComment(line);
-      if (TrimSpacesTabsAndLineEnds(code).empty()) continue;
+      if (Trimmed(code, TrimChars::kSpacesTabsAndLineEnds).empty()) continue;
       std::vector<std::string> statements;
       try {
         statements = SplitStatements(code);
@@ -760,8 +760,8 @@ struct VmacEngine::Impl {
         Report(2, kStoppedAfterWarning);
         throw Abort{};
       }
-    } else if (!TrimSpacesTabsAndLineEnds(text).empty()) {
-      Report(0, TrimSpacesTabsAndLineEnds(text));
+    } else if (!Trimmed(text, TrimChars::kSpacesTabsAndLineEnds).empty()) {
+      Report(0, Trimmed(text, TrimChars::kSpacesTabsAndLineEnds));
     }
     if (scopes.size() < 2) return;
     throw ScriptReturn{};
@@ -980,13 +980,13 @@ CommandResult VmacEngine::Execute(std::string_view line) {
 void VmacEngine::PushString(std::string_view line) { impl_->queue.emplace_back(line); }
 
 std::optional<std::string> VmacEngine::GetVariable(std::string_view name) {
-  std::string n = TrimSpacesTabsAndLineEnds(name);
+  std::string n = Trimmed(name, TrimChars::kSpacesTabsAndLineEnds);
   if (n.empty()) return std::nullopt;
   return Variable(n);
 }
 
 std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
-  std::string n = LCase(TrimSpacesTabsAndLineEnds(name));
+  std::string n = LCase(Trimmed(name, TrimChars::kSpacesTabsAndLineEnds));
   if (n == "workspace") return workspace_;
   return std::nullopt;
 }
@@ -996,7 +996,7 @@ void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler, 
 }
 
 std::optional<std::string> VmacEngine::Refusal(std::string_view word, const std::vector<std::string>& options) const {
-  auto it = impl_->commands.find(LCase(TrimSpacesTabsAndLineEnds(word)));
+  auto it = impl_->commands.find(LCase(Trimmed(word, TrimChars::kSpacesTabsAndLineEnds)));
   if (it == impl_->commands.end()) return impl_->UnknownCommand(word);
   return it->second.refusals ? it->second.refusals(options) : std::nullopt;
 }
@@ -1076,7 +1076,7 @@ void VmacEngine::RunDialogue(Dialogue& dialogue) {
       // What follows the end of the dialogue on the same input line stays queued.
       std::string left;
       while (seq.HasMore()) left += (left.empty() ? "" : ";") + seq.Take();
-      if (!TrimSpacesTabsAndLineEnds(left).empty()) m.queue.push_front(left);
+      if (!Trimmed(left, TrimChars::kSpacesTabsAndLineEnds).empty()) m.queue.push_front(left);
       return;
     }
   }
@@ -1086,7 +1086,7 @@ std::optional<std::string> VmacEngine::NextInput() {
   Impl& m = *impl_;
   std::string answer;
   if (!m.sequences.empty() && m.sequences.back()->HasMore()) {
-    answer = TrimSpacesTabsAndLineEnds(Substitute(m.sequences.back()->Take()));
+    answer = Trimmed(Substitute(m.sequences.back()->Take()), TrimChars::kSpacesTabsAndLineEnds);
   } else {
     if (m.queue.empty()) return std::nullopt;
     std::string line = std::move(m.queue.front());
@@ -1095,7 +1095,7 @@ std::optional<std::string> VmacEngine::NextInput() {
     std::string left;
     for (size_t i = 1; i < statements.size(); ++i) left += (i > 1 ? ";" : "") + statements[i];
     if (statements.size() > 1) m.queue.push_front(left);
-    answer = TrimSpacesTabsAndLineEnds(Substitute(statements[0]));
+    answer = Trimmed(Substitute(statements[0]), TrimChars::kSpacesTabsAndLineEnds);
   }
   return answer;
 }
@@ -1126,7 +1126,7 @@ bool VmacEngine::DeleteVariable(std::string_view name) {
 // ---- paths ----
 
 std::string VmacEngine::WindowsPath(std::string_view name) const {
-  std::string n = Unquote(TrimSpacesTabsAndLineEnds(name));
+  std::string n = Unquote(Trimmed(name, TrimChars::kSpacesTabsAndLineEnds));
   if (n.empty()) throw VmacError("A path is missing");
   // A NUL would end the name early where the system reads it (a name cut to
   // its folder names the folder itself); no path holds a control character.
@@ -1173,7 +1173,8 @@ void VmacEngine::SelectTable(std::string_view name) {
   Location where = Locate(name);
   workspace::Workspace ws(where.folder);
   auto file = ws.FindInfoTable(where.name);
-  if (!file) throw VmacError("INFO table " + std::string(TrimSpacesTabsAndLineEnds(name)) + " does not exist");
+  if (!file)
+    throw VmacError("INFO table " + std::string(Trimmed(name, TrimChars::kSpacesTabsAndLineEnds)) + " does not exist");
   auto selection = std::make_unique<TableSelection>();
   selection->name = where.name;
   selection->file = *file;

@@ -15,7 +15,8 @@
 namespace platform::interp {
 
 using rt::CharacterCount, rt::CharacterOffset, rt::LCase, rt::PlainDecimal, rt::Quote, rt::ReadFileNumber, rt::SameText,
-    rt::TrimSpacesTabsAndLineEnds, rt::UCase;
+    rt::UCase;
+using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 using vmac::Calculate, vmac::Logical;
 namespace fs = std::filesystem;
 
@@ -69,7 +70,7 @@ std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& ar
     throw VmacError("Record " + args[0] + " is not in " + selection->name);
   int item = table.FindItem(args[2]);
   if (item < 0) throw VmacError("Item " + args[2] + " is not in " + selection->name);
-  return TrimSpacesTabsAndLineEnds(table.Shown(static_cast<size_t>(n - 1), static_cast<size_t>(item)));
+  return Trimmed(table.Shown(static_cast<size_t>(n - 1), static_cast<size_t>(item)), TrimChars::kSpacesTabsAndLineEnds);
 }
 
 }  // namespace
@@ -199,7 +200,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
   engine.RegisterFunction("locase", [](VmacEngine&, Args a) { return rt::FoldCase(Joined(a)); });
   engine.RegisterFunction("trim", [](VmacEngine&, Args a) {
     Need(a, 0, 1, "[trim <string>]");
-    return a.empty() ? std::string() : TrimSpacesTabsAndLineEnds(a[0]);
+    return a.empty() ? std::string() : Trimmed(a[0], TrimChars::kSpacesTabsAndLineEnds);
   });
   engine.RegisterFunction("substr", [](VmacEngine&, Args a) {
     Need(a, 2, 3, "[substr <string> <start> [<length>]]");
@@ -240,7 +241,9 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     if (a.empty() || !SameText(a.back(), "-count")) throw VmacError("Usage: [token <list> -count]");
     return std::to_string(a.size() - 1);
   });
-  engine.RegisterFunction("null", [](VmacEngine&, Args a) { return Logical(TrimSpacesTabsAndLineEnds(Joined(a)).empty()); });
+  engine.RegisterFunction("null", [](VmacEngine&, Args a) {
+    return Logical(Trimmed(Joined(a), TrimChars::kSpacesTabsAndLineEnds).empty());
+  });
   engine.RegisterFunction("variable", [](VmacEngine& e, Args a) {
     Need(a, 1, 1, "[variable <name>]");
     return Logical(e.Variable(a[0]).has_value());

@@ -26,7 +26,8 @@
 
 namespace platform::interp {
 
-using rt::LCase, rt::SameText, rt::TrimSpacesTabsAndLineEnds, rt::Unquote;
+using rt::LCase, rt::SameText, rt::Unquote;
+using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 
 namespace {
 
@@ -75,7 +76,7 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
     words.insert(words.begin(), definition.substr(start, end - start));
     end = start;
   }
-  std::string table = TrimSpacesTabsAndLineEnds(definition.substr(0, end));
+  std::string table = Trimmed(definition.substr(0, end), TrimChars::kSpacesTabsAndLineEnds);
   if (table.empty()) return std::nullopt;
   Relate kept{name, "", words[1], words[2], LCase(words[3]), LCase(words[4])};
   try {

@@ -77,8 +77,8 @@ std::vector<std::string> SubstitutedText::Words() const {
 namespace platform::interp::vmac {
 
 using kit::kMaxExpressionNesting;
-using rt::LCase, rt::PlainDecimal, rt::ReadFileNumber, rt::SameText, rt::TrimSpacesTabsAndLineEnds, rt::UCase,
-    rt::Unquote;
+using rt::LCase, rt::PlainDecimal, rt::ReadFileNumber, rt::SameText, rt::UCase, rt::Unquote;
+using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 
 const char* const kTrue = ".TRUE.";
 const char* const kFalse = ".FALSE.";
@@ -109,7 +109,7 @@ std::vector<std::string> SplitStatements(std::string_view line) {
                       std::to_string(kMaxStatementLength) + " characters)");
     current += c;
   }
-  if (!TrimSpacesTabsAndLineEnds(current).empty() || out.empty()) out.push_back(std::move(current));
+  if (!Trimmed(current, TrimChars::kSpacesTabsAndLineEnds).empty() || out.empty()) out.push_back(std::move(current));
   return out;
 }
 
@@ -408,7 +408,8 @@ bool EvaluateCondition(const SubstitutedText& text) {
   Value v = Parser(text).Parse();
   bool result = false;
   if (!IsLogical(v, &result))
-    throw VmacError("The condition " + TrimSpacesTabsAndLineEnds(text.text) + " is not a logical expression");
+    throw VmacError("The condition " + Trimmed(text.text, TrimChars::kSpacesTabsAndLineEnds) +
+                    " is not a logical expression");
   return result;
 }
 

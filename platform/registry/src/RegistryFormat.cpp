@@ -28,7 +28,7 @@ class LineReader {
   [[noreturn]] void Fail(const std::string& message) const { throw RegistryError(file_, line_, message); }
 
   std::string_view rest() const { return rest_; }
-  void SkipBlanks() { rest_ = rt::TrimLeadingSpacesAndTabsView(rest_); }
+  void SkipBlanks() { rest_ = rt::TrimmedView(rest_, rt::TrimChars::kSpacesAndTabs, rt::TrimEnds::kLeading); }
   bool Consume(std::string_view token) {
     if (rest_.substr(0, token.size()) != token) return false;
     rest_.remove_prefix(token.size());
@@ -270,7 +270,8 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = rt::TrimTrailingSpacesTabsAndLineEndsView(text.substr(pos, end - pos));
+    std::string_view line =
+        rt::TrimmedView(text.substr(pos, end - pos), rt::TrimChars::kSpacesTabsAndLineEnds, rt::TrimEnds::kTrailing);
     pos = end + 1;
     ++lineNumber;
     if (!headerSeen) {
@@ -280,7 +281,7 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
       headerSeen = true;
       continue;
     }
-    std::string_view body = rt::TrimLeadingSpacesAndTabsView(line);
+    std::string_view body = rt::TrimmedView(line, rt::TrimChars::kSpacesAndTabs, rt::TrimEnds::kLeading);
     if (body.empty() || body.front() == '#' || body.front() == ';') continue;
     if (body.front() == '[') {
       if (body.back() != ']') throw RegistryError(file, lineNumber, "a key line must end with \"]\"");

@@ -148,14 +148,14 @@ std::vector<DriveEntry> ReadDriveEntries(std::string_view text) {
   while (start <= text.size()) {
     size_t end = text.find(';', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view entry = TrimWhitespaceView(text.substr(start, end - start));
+    std::string_view entry = TrimmedView(text.substr(start, end - start), TrimChars::kWhitespace);
     start = end + 1;
     if (entry.empty()) continue;
     const std::string shown(entry);
     size_t eq = entry.find('=');
     if (eq == std::string_view::npos) throw Error("drive map entry without \"=\": \"" + shown + "\"");
-    std::string_view name = TrimWhitespaceView(entry.substr(0, eq));
-    std::string_view root = TrimWhitespaceView(entry.substr(eq + 1));
+    std::string_view name = TrimmedView(entry.substr(0, eq), TrimChars::kWhitespace);
+    std::string_view root = TrimmedView(entry.substr(eq + 1), TrimChars::kWhitespace);
     if (root.empty() || root[0] != '/')
       throw Error("drive map entry needs an absolute root folder: \"" + shown + "\"");
     DriveEntry out;

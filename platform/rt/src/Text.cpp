@@ -7,6 +7,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Locale.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/TextScan.h"
 
 namespace platform::rt {
 namespace {
@@ -223,17 +224,9 @@ std::string Mid(std::string_view s, int start, int length) {
   return Left(Mid(s, start), length);
 }
 
-std::string LTrim(std::string_view s) {
-  size_t first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
-
-std::string RTrim(std::string_view s) {
-  size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
-}
-
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+std::string LTrim(std::string_view s) { return Trimmed(s, TrimChars::kSpaces, TrimEnds::kLeading); }
+std::string RTrim(std::string_view s) { return Trimmed(s, TrimChars::kSpaces, TrimEnds::kTrailing); }
+std::string Trim(std::string_view s) { return Trimmed(s, TrimChars::kSpaces); }
 
 std::string UCase(std::string_view s) {
   std::string out(s);

@@ -8,22 +8,18 @@ namespace platform::rt {
 
 namespace {
 
-
-template <class IsTrimmed>
-std::string_view LeadingTrimmedView(std::string_view text, IsTrimmed trimmed) {
-  while (!text.empty() && trimmed(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-template <class IsTrimmed>
-std::string_view TrailingTrimmedView(std::string_view text, IsTrimmed trimmed) {
-  while (!text.empty() && trimmed(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-template <class IsTrimmed>
-std::string_view TrimmedView(std::string_view text, IsTrimmed trimmed) {
-  return TrailingTrimmedView(LeadingTrimmedView(text, trimmed), trimmed);
+bool IsTrimmed(char c, TrimChars chars) {
+  switch (chars) {
+    case TrimChars::kSpaces:
+      return c == ' ';
+    case TrimChars::kSpacesAndTabs:
+      return detail::IsSpaceOrTab(c);
+    case TrimChars::kSpacesTabsAndLineEnds:
+      return IsSpaceTabOrLineEnd(c);
+    case TrimChars::kWhitespace:
+      return IsWhitespace(c);
+  }
+  return false;
 }
 
 // Where the word that starts at text[i] ends: at a blank outside quotes, or
@@ -45,22 +41,17 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 }  // namespace
 
-std::string_view TrimTrailingSpacesView(std::string_view text) {
-  return TrailingTrimmedView(text, [](char c) { return c == ' '; });
+std::string_view TrimmedView(std::string_view text, TrimChars chars, TrimEnds ends) {
+  if (ends != TrimEnds::kTrailing)
+    while (!text.empty() && IsTrimmed(text.front(), chars)) text.remove_prefix(1);
+  if (ends != TrimEnds::kLeading)
+    while (!text.empty() && IsTrimmed(text.back(), chars)) text.remove_suffix(1);
+  return text;
 }
-std::string TrimSpacesAndTabs(std::string_view text) { return std::string(TrimmedView(text, detail::IsSpaceOrTab)); }
-std::string_view TrimSpacesAndTabsView(std::string_view text) { return TrimmedView(text, detail::IsSpaceOrTab); }
-std::string_view TrimLeadingSpacesAndTabsView(std::string_view text) {
-  return LeadingTrimmedView(text, detail::IsSpaceOrTab);
+
+std::string Trimmed(std::string_view text, TrimChars chars, TrimEnds ends) {
+  return std::string(TrimmedView(text, chars, ends));
 }
-std::string_view TrimTrailingSpacesAndTabsView(std::string_view text) {
-  return TrailingTrimmedView(text, detail::IsSpaceOrTab);
-}
-std::string TrimSpacesTabsAndLineEnds(std::string_view text) { return std::string(TrimmedView(text, IsSpaceTabOrLineEnd)); }
-std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text) { return TrimmedView(text, IsSpaceTabOrLineEnd); }
-std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text) { return TrailingTrimmedView(text, IsSpaceTabOrLineEnd); }
-std::string TrimWhitespace(std::string_view text) { return std::string(TrimmedView(text, IsWhitespace)); }
-std::string_view TrimWhitespaceView(std::string_view text) { return TrimmedView(text, IsWhitespace); }
 
 std::vector<std::string> SplitWordsKeepingQuotes(std::string_view text) {
   std::vector<std::string> words;
@@ -89,9 +80,9 @@ std::vector<std::string> SplitAtWhitespace(std::string_view text) {
 }
 
 std::pair<std::string_view, std::string_view> FirstWordView(std::string_view text) {
-  std::string_view t = TrimSpacesTabsAndLineEndsView(text);
+  std::string_view t = TrimmedView(text, TrimChars::kSpacesTabsAndLineEnds);
   size_t end = QuotedWordEnd(t, 0);
-  return {t.substr(0, end), TrimSpacesTabsAndLineEndsView(t.substr(end))};
+  return {t.substr(0, end), TrimmedView(t.substr(end), TrimChars::kSpacesTabsAndLineEnds)};
 }
 
 std::pair<std::string, std::string> FirstWord(std::string_view text) {

@@ -35,7 +35,7 @@ const std::vector<std::string>& TableStatementWords() {
 namespace {
 
 bool IsAnswer(const std::string& text) {
-  std::string a = LCase(TrimWhitespace(text));
+  std::string a = LCase(Trimmed(text, TrimChars::kWhitespace));
   return a == "y" || a == "yes" || a == "n" || a == "no";
 }
 
@@ -45,7 +45,7 @@ void TakeAnswers(StatementSource& input, int count) {
   for (int i = 0; i < count;) {
     auto next = input.Next();
     if (!next) return;
-    if (TrimWhitespace(*next).empty()) continue;
+    if (Trimmed(*next, TrimChars::kWhitespace).empty()) continue;
     if (!IsAnswer(*next)) {
       input.Unread(*next);
       return;
@@ -288,8 +288,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   // The expressions come first, so that a failure does not leave them behind.
   std::vector<std::string> statements;
   while (auto next = input.Next()) {
-    if (TrimWhitespace(*next).empty()) break;
-    statements.push_back(TrimWhitespace(*next));
+    if (Trimmed(*next, TrimChars::kWhitespace).empty()) break;
+    statements.push_back(Trimmed(*next, TrimChars::kWhitespace));
   }
   TakeAnswers(input, 2);
   auto source = FindCoverage(host, args[0]);
@@ -305,7 +305,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
     auto words = SplitAtWhitespace(statement);
     std::string w = LCase(words[0]);
     std::string expression = statement;
-    if (w == "reselect" || w == "resel" || w == "aselect" || w == "asel") expression = TrimWhitespace(statement.substr(words[0].size()));
+    if (w == "reselect" || w == "resel" || w == "aselect" || w == "asel")
+      expression = Trimmed(statement.substr(words[0].size()), TrimChars::kWhitespace);
     if (w == "nselect" || w == "nsel") {
       std::vector<uint32_t> inverse;
       size_t k = 0;

@@ -11,7 +11,7 @@
 namespace platform::tables {
 
 using rt::LCase;
-using interp::kit::TrimTrailingSpacesView;
+using rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 
 namespace {
 
@@ -152,7 +152,7 @@ class ExpressionParser {
         auto number = rt::ReadFileNumber(value);
         if (number) {
           t.kind = Tok::Number;
-          t.text = interp::kit::TrimSpacesTabsAndLineEnds(value);
+          t.text = rt::Trimmed(value, rt::TrimChars::kSpacesTabsAndLineEnds);
           t.number = *number;
         } else {
           t.kind = Tok::Text;
@@ -599,7 +599,8 @@ bool Expression::TestNode(int index, size_t row) const {
     }
     case Op::CompareTexts: {
       std::string s1, s2;
-      int c = TrimTrailingSpacesView(TextNode(n.a, row, s1)).compare(TrimTrailingSpacesView(TextNode(n.b, row, s2)));
+      int c = TrimmedView(TextNode(n.a, row, s1), TrimChars::kSpaces, TrimEnds::kTrailing)
+                  .compare(TrimmedView(TextNode(n.b, row, s2), TrimChars::kSpaces, TrimEnds::kTrailing));
       switch (n.cmp) {
         case Cmp::Eq: return c == 0;
         case Cmp::Ne: return c != 0;

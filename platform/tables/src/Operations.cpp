@@ -203,14 +203,14 @@ void ListRecords(Host& host, TablesState& state, const Table& table, const std::
     widths.push_back(w);
     heading += "  " + Pad(item.name, w, item.IsNumeric());
   }
-  Output(host, state, TrimTrailingSpacesView(heading));
+  Output(host, state, TrimmedView(heading, TrimChars::kSpaces, TrimEnds::kTrailing));
   for (uint32_t r : rows) {
     std::string line = Pad(std::to_string(r + 1), 6, true);
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
       line += "  " + Pad(table.Text(r, items[k]), widths[k], column.IsNumeric());
     }
-    Output(host, state, TrimTrailingSpacesView(line));
+    Output(host, state, TrimmedView(line, TrimChars::kSpaces, TrimEnds::kTrailing));
   }
 }
 
@@ -224,7 +224,7 @@ void ListItems(Host& host, TablesState& state, const Table& table) {
                        Pad(std::to_string(item.width), 5, true) + "  " + Pad(std::to_string(item.outputWidth), 6, true) +
                        "  " + Pad(std::string(1, item.type), 4, false) + "  " + Pad(std::to_string(item.decimals), 8, true);
     if (item.IsRedefined()) line += "  redefined";
-    Output(host, state, TrimTrailingSpacesView(line));
+    Output(host, state, TrimmedView(line, TrimChars::kSpaces, TrimEnds::kTrailing));
     if (!item.IsRedefined()) column += item.width;
   }
 }
@@ -232,13 +232,13 @@ void ListItems(Host& host, TablesState& state, const Table& table) {
 std::string DelimitedField(std::string_view value) {
   // The trailing blanks are the item's padding; what is left is written as
   // add from reads it back.
-  return ws::DelimitedText(rt::TrimTrailingSpacesView(value));
+  return ws::DelimitedText(rt::TrimmedView(value, rt::TrimChars::kSpaces, rt::TrimEnds::kTrailing));
 }
 
 std::string WhyNotWritten(const fs::path& native, std::string_view given, std::string_view reason) {
   // The folder is named without the quotes the path was given in ("W:\nw 2"
   // of "W:\nw 2\gap" in quotes).
-  const std::string shown = Unquote(TrimWhitespace(given));
+  const std::string shown = Unquote(Trimmed(given, TrimChars::kWhitespace));
   const size_t cut = shown.find_last_of("\\/");
   const std::string folder = cut == std::string::npos ? "the workspace" : shown.substr(0, cut);
   const fs::path parent = native.parent_path();
@@ -373,7 +373,7 @@ void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, si
   } else {
     std::string text = from.Text(fromRow, fromItem);
     bool split = false;
-    to.SetText(toRow, toItem, TrimWhitespace(text), &split);
+    to.SetText(toRow, toItem, Trimmed(text, TrimChars::kWhitespace), &split);
     if (split && cuts) cuts->Note(target.item, toRow);
   }
 }
@@ -382,7 +382,8 @@ void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& 
   const Column& source = from.At(fromItem);
   const ws::Item& target = to.At(toItem).item;
   if (!target.IsNumeric()) {
-    if (const std::string text = TrimWhitespace(from.Text(fromRow, fromItem)); !ws::HoldsText(target, text))
+    if (const std::string text = Trimmed(from.Text(fromRow, fromItem), TrimChars::kWhitespace);
+        !ws::HoldsText(target, text))
       throw RangeError(target, text);
     return;
   }
@@ -401,7 +402,7 @@ std::string KeyText(const Table& table, size_t row, size_t item) {
     ws::Item general{"", 8, 8, 'F', 0, 0};
     return NumberText(general, column.numbers[row]);
   }
-  return std::string(TrimTrailingSpacesView(column.texts[row]));
+  return std::string(TrimmedView(column.texts[row], TrimChars::kSpaces, TrimEnds::kTrailing));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::string Rest(std::string_view text, size_t words) {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   }
-  return TrimWhitespace(text.substr(std::min(i, text.size())));
+  return Trimmed(text.substr(std::min(i, text.size())), TrimChars::kWhitespace);
 }
 
 
@@ -55,7 +55,7 @@ bool Session::Ended() const { return quit_; }
 void Session::Fail(const std::string& message, int severity) { host_.Emit(severity, message); }
 
 bool Session::IsAnswer(const std::string& text) {
-  std::string a = LCase(TrimWhitespace(text));
+  std::string a = LCase(Trimmed(text, TrimChars::kWhitespace));
   return a == "y" || a == "yes" || a == "n" || a == "no";
 }
 
@@ -78,7 +78,7 @@ std::string Session::Function(const std::string& inner) {
       throw TableCommandError("No record " + words[2] + " in " + currentName_);
     int item = table.Find(words[4]);
     if (item < 0) throw TableCommandError("Item " + words[4] + " not found");
-    return TrimWhitespace(table.Text(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)));
+    return Trimmed(table.Text(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)), TrimChars::kWhitespace);
   }
   throw TableCommandError("Unknown show request [" + inner + "]");
 }
@@ -185,7 +185,7 @@ void Session::Command(const std::string& text) {
 }
 
 Expression Session::Logical(const Table& table, const std::string& text) {
-  if (TrimWhitespace(text).empty()) throw TableCommandError("An expression is missing");
+  if (Trimmed(text, TrimChars::kWhitespace).empty()) throw TableCommandError("An expression is missing");
   Expression e = Expression::Parse(text, table, MarksOf(text));
   if (e.GetKind() != Expression::Kind::Logical) throw ExpressionError("Bad expression \"" + text + "\": not a comparison");
   return e;
@@ -203,7 +203,7 @@ void Session::Reselect(const std::string& text) {
 
 void Session::Aselect(const std::string& text) {
   Table& table = Current();
-  if (TrimWhitespace(text).empty()) {
+  if (Trimmed(text, TrimChars::kWhitespace).empty()) {
     selected_ = AllRows(table);
     return;
   }
@@ -222,7 +222,7 @@ void Session::Calc(const std::string& text) {
   Table& table = Current();
   size_t eq = text.find('=');
   if (eq == std::string::npos) throw TableCommandError("Use: calc <item> = <expression>");
-  std::string name = TrimWhitespace(text.substr(0, eq));
+  std::string name = Trimmed(text.substr(0, eq), TrimChars::kWhitespace);
   int target = table.Find(name);
   if (target < 0) throw TableCommandError("Item " + name + " not found");
   const std::string expression = text.substr(eq + 1);
@@ -318,7 +318,7 @@ void Session::DropItem(const std::vector<std::string>& args) {
 std::string Session::Answer(const char* what) {
   auto next = input_.Next();
   if (!next) throw TableCommandError(std::string("The input ended before the ") + what);
-  return TrimWhitespace(*next);
+  return Trimmed(*next, TrimChars::kWhitespace);
 }
 
 void Session::Define(const std::string& name) {
@@ -398,7 +398,7 @@ void Session::Purge() {
   auto next = input_.Next();
   bool confirmed = false;
   if (next && IsAnswer(*next)) {
-    std::string a = LCase(TrimWhitespace(*next));
+    std::string a = LCase(Trimmed(*next, TrimChars::kWhitespace));
     confirmed = a == "y" || a == "yes";
   } else if (next) {
     input_.Unread(*next);
@@ -479,7 +479,7 @@ void Session::Merge(const std::string& text) {
   for (size_t i = 4; i < end; ++i) keysText += words[i];
   std::vector<std::string> keys;
   for (auto& k : SplitDelimited(keysText))
-    if (!TrimWhitespace(k).empty()) keys.push_back(TrimWhitespace(k));
+    if (!Trimmed(k, TrimChars::kWhitespace).empty()) keys.push_back(Trimmed(k, TrimChars::kWhitespace));
   if (keys.empty()) throw TableCommandError("MERGE needs key items");
   Table& target = store_.Load(words[2]);
   // After the target: taking its hold may read the current table anew.
@@ -501,7 +501,7 @@ void Session::Merge(const std::string& text) {
     std::string key;
     for (size_t i : items) {
       std::string v = table.At(i).IsNumeric() ? NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, table.At(i).numbers[row])
-                                              : TrimWhitespace(table.At(i).texts[row]);
+                                              : Trimmed(table.At(i).texts[row], TrimChars::kWhitespace);
       key += v;
       key += '\x1f';
     }

@@ -87,10 +87,11 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
 }
 
 Location Locate(Host& host, std::string_view given) {
-  std::string text = TrimWhitespace(given);
+  std::string text = Trimmed(given, TrimChars::kWhitespace);
   // A quoted path is read as the engine reads every path: one pair of outer
   // quotes is no part of it ("W:\nw 2\gap", as createworkspace takes it).
-  if (std::string unquoted = Unquote(text); unquoted.size() != text.size()) text = TrimWhitespace(unquoted);
+  if (std::string unquoted = Unquote(text); unquoted.size() != text.size())
+    text = Trimmed(unquoted, TrimChars::kWhitespace);
   if (text.empty()) throw TableCommandError("A table or dataset name is missing");
   Location location;
   location.given = text;

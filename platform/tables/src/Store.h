@@ -28,11 +28,10 @@
 namespace platform::tables {
 
 // The table commands read text with the interpreter's command kit.
-using rt::LCase;
 using interp::kit::SplitAtWhitespace;
-using interp::kit::TrimTrailingSpacesView;
-using interp::kit::TrimWhitespace;
 using interp::kit::Unquote;
+using rt::LCase;
+using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 using rt::UCase;
 
 namespace fs = std::filesystem;

@@ -107,7 +107,7 @@ class TablesDialogue : public platform::interp::Dialogue {
     } catch (const ExpressionError& e) {
       Failed(engine, e.what());
     } catch (const EvaluationError& e) {
-      Failed(engine, "Statement \"" + TrimWhitespace(current) + "\": " + e.what());
+      Failed(engine, "Statement \"" + Trimmed(current, TrimChars::kWhitespace) + "\": " + e.what());
     } catch (const ws::WorkspaceError& e) {
       Failed(engine, e.what());
     }
@@ -179,7 +179,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   auto runManager = [&](ManagerMode mode) {
     Session session(host, tables.state, tables.store, source, mode);
     TablesDialogue dialogue(session, source, tables.store, tables.state);
-    if (!TrimWhitespace(call.rest).empty() && word != "listoutput") {
+    if (!Trimmed(call.rest, TrimChars::kWhitespace).empty() && word != "listoutput") {
       if (!dialogue.Statement(engine, call.markedRest)) return;
     }
     engine.RunDialogue(dialogue);
@@ -199,7 +199,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
   Guard([&] { tables.store.EndSession(outermost); });
   while (source.HasPending()) {
     std::string left = *source.Next();
-    if (!TrimWhitespace(left).empty()) engine.Warning("Input not used: " + left);
+    if (!Trimmed(left, TrimChars::kWhitespace).empty()) engine.Warning("Input not used: " + left);
   }
 }
 

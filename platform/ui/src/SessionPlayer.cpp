@@ -29,7 +29,7 @@ class BadLine : public platform::rt::Error {
 
 // Splits off the first word; rest is what follows the one blank after it.
 std::string_view Word(std::string_view& rest) {
-  rest = rt::TrimLeadingSpacesAndTabsView(rest);
+  rest = rt::TrimmedView(rest, rt::TrimChars::kSpacesAndTabs, rt::TrimEnds::kLeading);
   std::size_t end = 0;
   while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
   std::string_view word = rest.substr(0, end);
@@ -208,7 +208,7 @@ int SessionPlayer::PlayFile(const std::filesystem::path& file, std::function<voi
 bool SessionPlayer::NextLine(Line& line) {
   while (next_ < lines_.size()) {
     const Line& l = lines_[next_++];
-    std::string_view t = rt::TrimLeadingSpacesAndTabsView(l.text);
+    std::string_view t = rt::TrimmedView(l.text, rt::TrimChars::kSpacesAndTabs, rt::TrimEnds::kLeading);
     if (t.empty() || t.front() == '#') continue;
     line = l;
     return true;
@@ -285,7 +285,7 @@ void SessionPlayer::PlayLine(const Line& line) {
   } else if (action == "key") {
     std::string_view target = Word(rest);
     int code = 0, shift = 0;
-    ParseKey(rt::TrimSpacesAndTabsView(rest), code, shift);
+    ParseKey(rt::TrimmedView(rest, rt::TrimChars::kSpacesAndTabs), code, shift);
     if (target.find('.') == std::string_view::npos)
       user_.Press(LoadedFormNamed(target), code, shift);
     else
@@ -300,7 +300,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     else user_.TypeOver(c, rest);
   } else if (action == "choose") {
     Control& c = ResolveControl(Word(rest));
-    user_.Choose(c, rt::TrimTrailingSpacesAndTabsView(rest));
+    user_.Choose(c, rt::TrimmedView(rest, rt::TrimChars::kSpacesAndTabs, rt::TrimEnds::kTrailing));
   } else if (action == "set") {
     Control& c = ResolveControl(Word(rest));
     user_.SetText(c, rest);
@@ -322,7 +322,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (!result) throw BadLine("unknown answer \"" + std::string(name) + "\"");
     user_.AnswerNextBox(result);
   } else if (action == "file") {
-    std::string_view path = rt::TrimSpacesAndTabsView(rest);
+    std::string_view path = rt::TrimmedView(rest, rt::TrimChars::kSpacesAndTabs);
     if (path.empty()) throw BadLine("missing file path");
     if (path == "cancel")
       user_.CancelNextFile();
@@ -339,7 +339,7 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (actual != state)
       throw BadLine("expected " + std::string(name) + " " + std::string(state) + ", but it is " + actual);
   } else if (action == "expect-box") {
-    std::string_view fragment = rt::TrimSpacesAndTabsView(rest);
+    std::string_view fragment = rt::TrimmedView(rest, rt::TrimChars::kSpacesAndTabs);
     const BoxRecord* last = user_.LastBox();
     if (!last) throw BadLine("no message box has been shown");
     if (!detail::Contains(last->Prompt, fragment) && !detail::Contains(last->Title, fragment))
@@ -377,7 +377,7 @@ void SessionPlayer::PlayLine(const Line& line) {
       out_ << ControlName(*c) << '\t' << c->TypeName() << '\t' << OneLine(ScriptedUser::ReadText(*c)) << '\n';
   } else if (action == "snapshot") {
     Form& form = LoadedFormNamed(Word(rest));
-    std::string_view path = rt::TrimSpacesAndTabsView(rest);
+    std::string_view path = rt::TrimmedView(rest, rt::TrimChars::kSpacesAndTabs);
     if (path.empty()) throw BadLine("missing picture file");
     Display* display = CurrentDisplay();
     if (!display) throw BadLine("snapshot needs a display: play the session on the screen");
@@ -389,7 +389,7 @@ void SessionPlayer::PlayLine(const Line& line) {
   }
   // The control this line acted on, for a type line that follows.
   if (action == "type" || action == "click" || action == "key") {
-    std::string_view again = rt::TrimTrailingSpacesAndTabsView(line.text);
+    std::string_view again = rt::TrimmedView(line.text, rt::TrimChars::kSpacesAndTabs, rt::TrimEnds::kTrailing);
     Word(again);
     previousTarget_ = std::string(Word(again));
   } else {

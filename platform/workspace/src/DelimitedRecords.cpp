@@ -49,7 +49,7 @@ std::vector<DelimitedValue> SplitRecord(std::string_view text, size_t at, bool l
     } else if (lineEnds && (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))) {
       i += c == '\r' ? 2 : 1;
       break;
-    } else if (c == '"' && !field.quoted && rt::TrimWhitespaceView(field.text).empty()) {
+    } else if (c == '"' && !field.quoted && rt::TrimmedView(field.text, rt::TrimChars::kWhitespace).empty()) {
       field.text.clear();
       field.quoted = inQuotes = true;
     } else if (c == ',') {
@@ -84,7 +84,8 @@ std::optional<DelimitedRefusal> ReadRecord(std::string_view record, std::vector<
     // Blanks around a value are padding, as the other readers of a record
     // take them; quotes keep what they hold.
     const bool numeric = items[k].IsNumeric();
-    std::string value = fields[k].quoted && !numeric ? std::move(fields[k].text) : rt::TrimWhitespace(fields[k].text);
+    std::string value = fields[k].quoted && !numeric ? std::move(fields[k].text)
+                                                     : rt::Trimmed(fields[k].text, rt::TrimChars::kWhitespace);
     if (numeric) {
       refusal.item = k;
       const std::optional<double> number = rt::ReadFileNumber(value, rt::Blank::kZero);
@@ -119,7 +120,8 @@ std::vector<DelimitedValue> SplitDelimitedLine(std::string_view line, bool* uncl
 std::string DelimitedText(std::string_view value) {
   // As it stands when the reader gives it back so: no comma, quote or line
   // end in it, and nothing the reader drops as blanks around it.
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos && rt::TrimWhitespaceView(value).size() == value.size())
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos &&
+      rt::TrimmedView(value, rt::TrimChars::kWhitespace).size() == value.size())
     return std::string(value);
   std::string out = "\"";
   for (char c : value) {
@@ -138,7 +140,7 @@ DelimitedRecords ReadDelimitedRecords(const std::filesystem::path& file, const s
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    if (rt::TrimWhitespaceView(text.substr(start, end - start)).empty()) {
+    if (rt::TrimmedView(text.substr(start, end - start), rt::TrimChars::kWhitespace).empty()) {
       start = end + 1;
       ++number;
       continue;

@@ -163,7 +163,7 @@ bool Fits(const Item& item, double value) {
 }
 
 bool IsDate(std::string_view value) {
-  value = rt::TrimWhitespaceView(value);
+  value = rt::TrimmedView(value, rt::TrimChars::kWhitespace);
   if (value.empty()) return true;
   if (value.size() != 8 || value.find_first_not_of("0123456789") != std::string_view::npos) return false;
   auto number = [&](size_t at, size_t length) {
@@ -227,7 +227,7 @@ void CheckValueRange(const Item& item, std::string_view text, const std::string&
   if (!HoldsText(item, text))
     throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::ShownToken(text) + " (" + ItemRange(item) + ")");
   if (!item.IsNumeric()) return;
-  const std::string_view trimmed = rt::TrimWhitespaceView(text);
+  const std::string_view trimmed = rt::TrimmedView(text, rt::TrimChars::kWhitespace);
   if (trimmed.empty()) return;
   const std::string shown = rt::ShownToken(trimmed);
   const auto v = rt::ReadFileNumber(trimmed);
@@ -416,7 +416,7 @@ void InfoTable::CheckStored(size_t item, std::string_view value, size_t record) 
   const std::string place = "Item " + it.name + " of record " + std::to_string(record);
   if (it.IsNumeric()) {
     const auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
-    if (!number && rt::IsNonFiniteNumberText(rt::TrimWhitespaceView(value)))
+    if (!number && rt::IsNonFiniteNumberText(rt::TrimmedView(value, rt::TrimChars::kWhitespace)))
       throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + ", no finite number");
     if (number && !Fits(it, *number))
       throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");

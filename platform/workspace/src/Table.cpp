@@ -569,7 +569,7 @@ void Decode(Column& column, size_t row, std::string_view piece) {
       break;
     }
     default:
-      column.texts[row] = std::string(rt::TrimTrailingSpacesView(piece));
+      column.texts[row] = std::string(rt::TrimmedView(piece, rt::TrimChars::kSpaces, rt::TrimEnds::kTrailing));
   }
 }
 

@@ -19,33 +19,6 @@ using platform::interp::VmacEngine;
 
 namespace {
 
-TEST(CommandKit, EachTrimRemovesItsOwnCharacters) {
-  struct Case {
-    const char* text;
-    const char* spaces;
-    const char* spacesAndTabs;
-    const char* spacesTabsAndLineEnds;
-    const char* whitespace;
-  };
-  const Case cases[] = {
-      {"  a b  ", "a b", "a b", "a b", "a b"},
-      {"\t a \t", "\t a \t", "a", "a", "a"},
-      {" \r\na\r\n ", "\r\na\r\n", "\r\na\r\n", "a", "a"},
-      {"\v\fa\f\v", "\v\fa\f\v", "\v\fa\f\v", "\v\fa\f\v", "a"},
-      {" \t\r\n\v\f", "\t\r\n\v\f", "\r\n\v\f", "\v\f", ""},
-      {"", "", "", "", ""},
-      {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(kit::Trim(c.text), c.spaces);
-    EXPECT_EQ(kit::TrimSpacesAndTabs(c.text), c.spacesAndTabs);
-    EXPECT_EQ(kit::TrimSpacesTabsAndLineEnds(c.text), c.spacesTabsAndLineEnds);
-    EXPECT_EQ(kit::TrimSpacesTabsAndLineEndsView(c.text), c.spacesTabsAndLineEnds);
-    EXPECT_EQ(kit::TrimWhitespace(c.text), c.whitespace);
-  }
-}
-
 TEST(CommandKit, ABlankOrBlanksAroundANumberAreReadAsEachReadingSays) {
   struct Case {
     const char* text;

@@ -113,33 +113,64 @@ TEST(TextTest, TrimAndCase) {
   ExpectError(kInvalidCall, [] { Space(-1); });
 }
 
-// Each trim of the kit against one text that holds every kind of blank at
-// both ends: what it removes is worked out from its name.
+// Each set of characters and ends against one text that holds every kind of
+// blank at both ends: what is removed is worked out from the names.
 TEST(TextTest, EachTrimRemovesItsOwnCharactersFromItsOwnEnds) {
-  using View = std::string_view (*)(std::string_view);
   struct Case {
     const char* name;
-    View trim;
+    TrimChars chars;
+    TrimEnds ends;
     std::string_view expected;
   };
   const std::string_view text = " \t\r\n\v\fa b\f\v\n\r\t ";
   const Case cases[] = {
-      {"SpacesAndTabs", TrimSpacesAndTabsView, "\r\n\v\fa b\f\v\n\r"},
-      {"LeadingSpacesAndTabs", TrimLeadingSpacesAndTabsView, "\r\n\v\fa b\f\v\n\r\t "},
-      {"TrailingSpacesAndTabs", TrimTrailingSpacesAndTabsView, " \t\r\n\v\fa b\f\v\n\r"},
-      {"SpacesTabsAndLineEnds", TrimSpacesTabsAndLineEndsView, "\v\fa b\f\v"},
-      {"TrailingSpacesTabsAndLineEnds", TrimTrailingSpacesTabsAndLineEndsView, " \t\r\n\v\fa b\f\v"},
-      {"Whitespace", TrimWhitespaceView, "a b"},
-      {"TrailingSpaces", TrimTrailingSpacesView, " \t\r\n\v\fa b\f\v\n\r\t"},
+      {"SpacesAndTabs", TrimChars::kSpacesAndTabs, TrimEnds::kBoth, "\r\n\v\fa b\f\v\n\r"},
+      {"LeadingSpacesAndTabs", TrimChars::kSpacesAndTabs, TrimEnds::kLeading, "\r\n\v\fa b\f\v\n\r\t "},
+      {"TrailingSpacesAndTabs", TrimChars::kSpacesAndTabs, TrimEnds::kTrailing, " \t\r\n\v\fa b\f\v\n\r"},
+      {"SpacesTabsAndLineEnds", TrimChars::kSpacesTabsAndLineEnds, TrimEnds::kBoth, "\v\fa b\f\v"},
+      {"TrailingSpacesTabsAndLineEnds", TrimChars::kSpacesTabsAndLineEnds, TrimEnds::kTrailing, " \t\r\n\v\fa b\f\v"},
+      {"Whitespace", TrimChars::kWhitespace, TrimEnds::kBoth, "a b"},
+      {"LeadingWhitespace", TrimChars::kWhitespace, TrimEnds::kLeading, "a b\f\v\n\r\t "},
+      {"Spaces", TrimChars::kSpaces, TrimEnds::kBoth, "\t\r\n\v\fa b\f\v\n\r\t"},
+      {"TrailingSpaces", TrimChars::kSpaces, TrimEnds::kTrailing, " \t\r\n\v\fa b\f\v\n\r\t"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.trim(text), c.expected);
-    EXPECT_EQ(c.trim(""), "");
-    EXPECT_EQ(c.trim("\xC2\xA0"), "\xC2\xA0");  // a no-break space is no blank
+    EXPECT_EQ(TrimmedView(text, c.chars, c.ends), c.expected);
+    EXPECT_EQ(Trimmed(text, c.chars, c.ends), c.expected);
+    EXPECT_EQ(TrimmedView("", c.chars, c.ends), "");
+    EXPECT_EQ(TrimmedView("\xC2\xA0", c.chars, c.ends), "\xC2\xA0");  // a no-break space is no blank
   }
-  EXPECT_EQ(TrimSpacesAndTabs(text), TrimSpacesAndTabsView(text));
-  EXPECT_EQ(TrimWhitespace(text), TrimWhitespaceView(text));
+}
+
+// Each set over texts of one kind of blank: a set takes its own characters
+// and those of the sets before it, no others; Trim (the runtime's own) takes
+// spaces only.
+TEST(TextTest, EachTrimRemovesItsOwnCharacters) {
+  struct Case {
+    const char* text;
+    const char* spaces;
+    const char* spacesAndTabs;
+    const char* spacesTabsAndLineEnds;
+    const char* whitespace;
+  };
+  const Case cases[] = {
+      {"  a b  ", "a b", "a b", "a b", "a b"},
+      {"\t a \t", "\t a \t", "a", "a", "a"},
+      {" \r\na\r\n ", "\r\na\r\n", "\r\na\r\n", "a", "a"},
+      {"\v\fa\f\v", "\v\fa\f\v", "\v\fa\f\v", "\v\fa\f\v", "a"},
+      {" \t\r\n\v\f", "\t\r\n\v\f", "\r\n\v\f", "\v\f", ""},
+      {"", "", "", "", ""},
+      {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(Trim(c.text), c.spaces);
+    EXPECT_EQ(Trimmed(c.text, TrimChars::kSpaces), c.spaces);
+    EXPECT_EQ(Trimmed(c.text, TrimChars::kSpacesAndTabs), c.spacesAndTabs);
+    EXPECT_EQ(Trimmed(c.text, TrimChars::kSpacesTabsAndLineEnds), c.spacesTabsAndLineEnds);
+    EXPECT_EQ(Trimmed(c.text, TrimChars::kWhitespace), c.whitespace);
+  }
 }
 
 TEST(TextTest, SameTextAndEmptyOrSpaces) {

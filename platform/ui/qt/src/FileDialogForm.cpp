@@ -84,7 +84,7 @@ void frmFileDialog::Prepare(const FileDialogRequest& request) {
   }
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
     cboTypes.AddItem(parts[i]);
-    patterns_.push_back(platform::rt::TrimSpacesAndTabs(parts[i + 1]));
+    patterns_.push_back(platform::rt::Trimmed(parts[i + 1], platform::rt::TrimChars::kSpacesAndTabs));
   }
   // Where it opens: the folder asked for, else the given file's, else the
   // current folder.
@@ -127,7 +127,7 @@ void frmFileDialog::TypeChosen() {
 }
 
 void frmFileDialog::Accept() {
-  const std::string typed = platform::rt::TrimSpacesAndTabs(txtName.Text());
+  const std::string typed = platform::rt::Trimmed(txtName.Text(), platform::rt::TrimChars::kSpacesAndTabs);
   if (typed.empty()) return;
   // A pattern typed lists the files it matches.
   if (typed.find_first_of("*?") != std::string::npos) {

@@ -1,7 +1,7 @@
 #pragma once
 // The command kit: what every command library of the Vmac engine shares, so
-// that no library keeps a copy of its own. Text helpers (each trim, split and
-// number reading named for what it does), argument and usage handling,
+// that no library keeps a copy of its own. Text helpers (each split and number
+// reading named for what it does), argument and usage handling,
 // dataset lookup and the one error type commands throw (docs/vmac.md,
 // "Command kit"). The text helpers that need no engine live in the runtime
 // library (platform/rt/TextScan.h), so that the libraries beneath the
@@ -34,13 +34,8 @@ template <class... Errors, class F>
 auto AsCommandError(F&& f) -> decltype(f());
 
 // ---- Text (platform/rt/TextScan.h and Text.h) ----
-using rt::Trim;
-using rt::TrimSpacesAndTabs;
-using rt::TrimSpacesTabsAndLineEnds;
-using rt::TrimSpacesTabsAndLineEndsView;
-using rt::TrimTrailingSpacesView;
-using rt::TrimWhitespace;
-
+// Trimming is the runtime's own, not given here: rt::Trimmed and
+// rt::TrimmedView name what they remove (platform/rt/TextScan.h).
 using rt::FirstWord;
 using rt::FirstWordView;
 using rt::ListValue;

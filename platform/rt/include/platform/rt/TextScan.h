@@ -1,6 +1,6 @@
 #pragma once
-// Reading text that people and scripts write: trims named by what they
-// remove, words, quotes and characters. The interpreter's command
+// Reading text that people and scripts write: a trim that says what it
+// removes, words, quotes and characters. The interpreter's command
 // kit (platform/interp/CommandKit.h) gives these to the command libraries;
 // the libraries beneath the interpreter use them from here.
 //
@@ -19,20 +19,21 @@
 namespace platform::rt {
 
 // ---- Trimming ----
-// Each trim removes its characters from both ends unless its name says
-// "Leading" (the start only) or "Trailing" (the end only); a "View" is a view
-// into the text, no copy.
-std::string TrimSpacesAndTabs(std::string_view text);
-std::string_view TrimSpacesAndTabsView(std::string_view text);
-std::string_view TrimLeadingSpacesAndTabsView(std::string_view text);
-std::string_view TrimTrailingSpacesAndTabsView(std::string_view text);
-// The engine's blanks: spaces, tabs and line ends.
-std::string TrimSpacesTabsAndLineEnds(std::string_view text);
-std::string_view TrimSpacesTabsAndLineEndsView(std::string_view text);
-std::string_view TrimTrailingSpacesTabsAndLineEndsView(std::string_view text);
-std::string TrimWhitespace(std::string_view text);
-std::string_view TrimWhitespaceView(std::string_view text);
-std::string_view TrimTrailingSpacesView(std::string_view text);
+// The one trim of text read from people, scripts and files (Trim, LTrim and
+// RTrim in Text.h are the runtime's own, spaces only). What it removes, each
+// set holding the one before:
+enum class TrimChars {
+  kSpaces,                 // ' '
+  kSpacesAndTabs,          // and '\t'
+  kSpacesTabsAndLineEnds,  // and '\r', '\n': the engine's blanks
+  kWhitespace,             // and '\v', '\f': what std::isspace takes in the C locale
+};
+// Where it removes them.
+enum class TrimEnds { kBoth, kLeading, kTrailing };
+// A view into the text, no copy.
+std::string_view TrimmedView(std::string_view text, TrimChars chars, TrimEnds ends = TrimEnds::kBoth);
+// The same text, copied.
+std::string Trimmed(std::string_view text, TrimChars chars, TrimEnds ends = TrimEnds::kBoth);
 
 // ---- Words and quotes ----
 // Words between spaces, tabs and line ends; a quoted run ('...' or "...")
