@@ -37,14 +37,12 @@ using rt::UCase;
 namespace fs = std::filesystem;
 
 // A failing statement or command of the table manager; the text names what
-// failed. (The Vmac commands' own error is interp::kit::CommandError.)
-class TableCommandError : public platform::rt::Error {
+// failed. It is the commands' own error (interp::kit::CommandError), so it
+// reaches the person as it was thrown; the table manager's dialogue catches
+// it to fail one statement and go on with the next.
+class TableCommandError : public interp::kit::CommandError {
  public:
-  explicit TableCommandError(const std::string& what, int severity = 2) : platform::rt::Error(what), severity_(severity) {}
-  int Severity() const { return severity_; }
-
- private:
-  int severity_;
+  explicit TableCommandError(const std::string& what) : interp::kit::CommandError(what) {}
 };
 
 // Where a name the user gave points: the workspace folder and the table or

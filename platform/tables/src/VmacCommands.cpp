@@ -27,7 +27,8 @@ class EngineHost : public Host {
     else engine_.Message(std::string(text));
   }
   fs::path CurrentWorkspace() override { return engine_.WorkspaceNative(); }
-  // A path that no drive maps fails the statement that named it.
+  // A path that no drive maps fails the statement that named it: the one
+  // place an engine error becomes the table manager's.
   fs::path NativePath(std::string_view path) override {
     try {
       return engine_.NativePath(path);
@@ -74,10 +75,11 @@ struct EngineTables {
   int depth = 0;  // commands running, one inside another's dialogue
 };
 
-// Turns the table manager's failures into the engine's.
+// The expression evaluator's failures become the command's error; the table
+// manager's own (TableCommandError) already is one.
 template <typename F>
 auto Guard(F&& f) -> decltype(f()) {
-  return interp::kit::AsCommandError<TableCommandError, ExpressionError, EvaluationError>(f);
+  return interp::kit::AsCommandError<ExpressionError, EvaluationError>(f);
 }
 
 class TablesDialogue : public platform::interp::Dialogue {
@@ -103,7 +105,7 @@ class TablesDialogue : public platform::interp::Dialogue {
         session_.TableStatement(current);
       }
     } catch (const TableCommandError& e) {
-      Failed(engine, e.what(), e.Severity());
+      Failed(engine, e.what());
     } catch (const ExpressionError& e) {
       Failed(engine, e.what());
     } catch (const EvaluationError& e) {
@@ -129,11 +131,7 @@ class TablesDialogue : public platform::interp::Dialogue {
   }
 
  private:
-  void Failed(VmacEngine& engine, const std::string& message, int severity = 2) {
-    if (severity < 2) {
-      engine.Warning(message);
-      return;
-    }
+  void Failed(VmacEngine& engine, const std::string& message) {
     engine.Error(message);
     source_.DropRestOfLine();
     engine.SkipInputLine();
