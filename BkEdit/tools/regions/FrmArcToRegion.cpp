@@ -86,12 +86,7 @@ BatchToolSpec ArcToRegionSpec() {
                                                          .word = ColumnWord::Value,
                                                          .number = false,
                                                          .checkAlways = false});
-  s.refreshWord = 1;
-  s.refreshType = platform::host::kDatasetFeatureDataset;
-  s.inputTypes = "LINECOVERAGE";
-  s.dropTypes = "LINECOVERAGE";
-  s.browseTitleText = texts::kChooseLineCoverages;
-  s.keepsRelates = true;
+  TakeLineCoveragesWithRelates(s);
   s.formWidthMetric = 1592;
   return s;
 }

@@ -86,12 +86,7 @@ BatchToolSpec ArcToRouteSpec() {
                                                                .word = ColumnWord::Own,
                                                                .number = false,
                                                                .checkAlways = true});
-  s.refreshWord = 1;
-  s.refreshType = platform::host::kDatasetFeatureDataset;
-  s.inputTypes = "LINECOVERAGE";
-  s.dropTypes = "LINECOVERAGE";
-  s.browseTitleText = texts::kChooseLineCoverages;
-  s.keepsRelates = true;
+  TakeLineCoveragesWithRelates(s);
   s.formWidthMetric = 1684;
   return s;
 }

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "bkedit/framework/BatchToolForm.h"
 #include "bkedit/framework/PathText.h"
+#include "bkedit/framework/Texts.h"
+#include "platform/host/Names.h"
 #include "platform/host/GisData.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -75,6 +78,14 @@ std::string FieldName(const std::string& caption) {
     if (c != '&') name += c;
   while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
   return name;
+}
+
+void TakeLineCoveragesWithRelates(BatchToolSpec& spec) {
+  spec.refreshWord = 1;
+  spec.refreshType = platform::host::kDatasetFeatureDataset;
+  spec.inputTypes = spec.dropTypes = "LINECOVERAGE";
+  spec.browseTitleText = texts::kChooseLineCoverages;
+  spec.keepsRelates = true;
 }
 
 }  // namespace bkedit

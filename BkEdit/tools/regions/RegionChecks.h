@@ -1,12 +1,15 @@
 #pragma once
 // What the region and route forms share: the overlap test of a region
-// subclass and a label's caption as a field's name.
+// subclass, a label's caption as a field's name and the input of the forms
+// that read arcs.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bkedit {
+
+struct BatchToolSpec;
 
 // Whether the regions of a region class ("region.<subclass>") of a coverage
 // overlap, read through the GIS object library: the regions' areas add up to
@@ -17,5 +20,10 @@ bool RegionsOverlap(const std::string& coverage, const std::string& regionClass,
 
 // A label's caption as a field's name in a message: "&Out item:" -> "Out item".
 std::string FieldName(const std::string& caption);
+
+// The input of the forms that turn arcs into regions or routes: line
+// coverages, browsed or dropped, whose relates the form keeps; the feature
+// dataset is refreshed after a run.
+void TakeLineCoveragesWithRelates(BatchToolSpec& spec);
 
 }  // namespace bkedit

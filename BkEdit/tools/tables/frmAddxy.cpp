@@ -52,26 +52,14 @@ BatchToolSpec AddXYSpec() {
 
 }  // namespace
 
-frmAddxy::frmAddxy() : BatchToolForm("frmAddxy", AddXYSpec()) {
-  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
-  PutOnPanel({&cboFeatureClass});
-  PlaceLabel(lblInCov, texts::kInputCoverageLabel, 120);
-  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatureClass, texts::kFeatureClassLabel, 600);
-  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
-  cboFeatureClass.Move(1620, 600, 2280, 315);
-
-  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(kFeatureClassColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass});
-  BindInputBrowse(cmdGetInCov, txtInCov);
-  SetFirstField(txtInCov);
+frmAddxy::frmAddxy() : CoverageClassForm("frmAddxy", AddXYSpec()) {
+  PlaceCoverageAndClass(texts::kInputCoverageLabel, texts::kFeatureClassLabel, kFeatureClassColumn, false);
   cboFeatureClass.Click = [this] { WriteField(kFeatureClassColumn, cboFeatureClass.Text()); };
   cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
 
   AddLayoutRun(1495, {&picParameters, &txtInCov, &cmdGetInCov, &lblInCov, &lblFeatureClass});
   AddLayout(cboFeatureClass, 1781, 1782);
   AddLayoutRun(1505, {&fraOKCancel, &ctlBatch1});
-  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass});
 }
 
 VARNELL_REGISTER_FORM(frmAddxy)
@@ -210,7 +198,5 @@ void frmAddxy::OnDropFiles(const TextList& files) {
     ToolError(ToolErrorExit::KeepForm, ToolErrorKind::DragDrop);
   }
 }
-
-void frmAddxy::OnParametersResized(double w) { cboFeatureClass.SetWidth(w * 0.667); }
 
 }  // namespace bkedit

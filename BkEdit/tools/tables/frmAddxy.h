@@ -6,13 +6,11 @@
 
 #include <string>
 
-#include "bkedit/framework/BatchToolForm.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Lists.h"
+#include "bkedit/framework/CoverageClassForm.h"
 
 namespace bkedit {
 
-class frmAddxy : public BatchToolForm {
+class frmAddxy : public CoverageClassForm {
  public:
   frmAddxy();
 
@@ -24,19 +22,12 @@ class frmAddxy : public BatchToolForm {
   // and "" is returned. A coverage with neither is refused with a message.
   std::string AssignFeatures(const std::string& coveragePath, bool firstOnly);
 
-  platform::ui::Label lblInCov{this, "lblInCov"};
-  platform::ui::TextBox txtInCov{this, "txtInCov"};
-  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
-  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
-  platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
-
  protected:
   bool CheckField(GridColumn column) override;
   bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void OnDropFiles(const TextList& files) override;
-  void OnParametersResized(double w) override;
 
  private:
   // The classes found: fill mode fills the list; the first class, or "".

@@ -51,26 +51,13 @@ BatchToolSpec BuildSpec() {
 
 }  // namespace
 
-frmBuild::frmBuild() : BatchToolForm("frmBuild", BuildSpec()) {
-  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
-
-  PutOnPanel({&cboFeatureClass});
-  PlaceLabel(lblInCov, texts::kInputCoverageLabel, 120);
-  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatureClass, texts::kFeatureClassLabel, 600);
-  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
-  cboFeatureClass.Move(1620, 600, 2280, 315);
+frmBuild::frmBuild() : CoverageClassForm("frmBuild", BuildSpec()) {
+  PlaceCoverageAndClass(texts::kInputCoverageLabel, texts::kFeatureClassLabel, kFeatureColumn, true);
   for (const char* entry : {"Poly", "Line", "Point", "Node"}) cboFeatureClass.AddItem(entry);
-
-  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(kFeatureColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
-  BindInputBrowse(cmdGetInCov, txtInCov);
-  SetFirstField(txtInCov);
   cboFeatureClass.Click = [this] { OnFeatureClassClick(); };
 
   AddLayoutRun(1779, {&picParameters, &cboFeatureClass, &txtInCov, &cmdGetInCov, &lblFeatureClass, &lblInCov,
                       &fraOKCancel, &cmdHelp, &cmdCancel, &cmdOK, &picArrow, &cmdBatch, &ctlBatch1});
-  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass});
 }
 
 VARNELL_REGISTER_FORM(frmBuild)
@@ -189,10 +176,6 @@ void frmBuild::ShowRowInDialog(const TextList& cells) {
 
 std::optional<TextList> frmBuild::RowForDataset(const std::string& path, bool) {
   return TextList{path, AssignFeatures(path, true)};
-}
-
-void frmBuild::OnParametersResized(double w) {
-  cboFeatureClass.SetWidth(w * 0.667);
 }
 
 }  // namespace bkedit

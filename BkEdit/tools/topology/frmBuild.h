@@ -5,13 +5,11 @@
 
 #include <string>
 
-#include "bkedit/framework/BatchToolForm.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Lists.h"
+#include "bkedit/framework/CoverageClassForm.h"
 
 namespace bkedit {
 
-class frmBuild : public BatchToolForm {
+class frmBuild : public CoverageClassForm {
  public:
   frmBuild();
 
@@ -23,18 +21,11 @@ class frmBuild : public BatchToolForm {
   // coverage's default class is returned.
   std::string AssignFeatures(const std::string& coveragePath, bool firstOnly);
 
-  platform::ui::Label lblInCov{this, "lblInCov"};
-  platform::ui::TextBox txtInCov{this, "txtInCov"};
-  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
-  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
-  platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
-
  protected:
   bool CheckField(GridColumn column) override;
   bool CheckCells(GridColumn column, int firstRow, int lastRow, std::string& text, bool refill) override;
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
-  void OnParametersResized(double w) override;
   void KeepWhatTheInterpreterPerforms() override;
 
  private:

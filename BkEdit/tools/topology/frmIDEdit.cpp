@@ -49,26 +49,13 @@ BatchToolSpec IDEditSpec() {
 
 }  // namespace
 
-frmIDEdit::frmIDEdit() : BatchToolForm("frmIDEdit", IDEditSpec()) {
-  PlaceFrame(5535, 1155, 1620, ButtonStack::Close);
-
-  PutOnPanel({&cboFeatureClass});
-  PlaceLabel(lblInCov, texts::kIDEditInputCoverageLabel, 120);
-  PlaceBrowseField(txtInCov, cmdGetInCov, 1620, 120, 3420);
-  PlaceLabel(lblFeatureClass, texts::kIDEditFeatureClassLabel, 600);
-  cboFeatureClass.SetStyle(ui::vbComboDropdownList);
-  cboFeatureClass.Move(1620, 600, 2280, 315);
-
-  BindTextField(kInputColumn, txtInCov, {&lblInCov, &cmdGetInCov});
-  BindChoiceField(kFeatureColumn, cboFeatureClass, {&cboFeatureClass, &lblFeatureClass}, true);
-  BindInputBrowse(cmdGetInCov, txtInCov);
-  SetFirstField(txtInCov);
+frmIDEdit::frmIDEdit() : CoverageClassForm("frmIDEdit", IDEditSpec()) {
+  PlaceCoverageAndClass(texts::kIDEditInputCoverageLabel, texts::kIDEditFeatureClassLabel, kFeatureColumn, true);
   cboFeatureClass.Click = [this] { WriteField(kFeatureColumn, cboFeatureClass.Text()); };
   cboFeatureClass.GotFocus = [this] { ValidateDialogFields(); };
 
   AddLayoutRun(2813, {&fraOKCancel, &picArrow, &cmdHelp, &cmdCancel, &cmdOK, &cmdBatch, &picParameters,
                       &cboFeatureClass, &txtInCov, &cmdGetInCov, &lblFeatureClass, &lblInCov, &ctlBatch1});
-  AddParameterControls({&lblInCov, &txtInCov, &cmdGetInCov, &lblFeatureClass, &cboFeatureClass});
 }
 
 VARNELL_REGISTER_FORM(frmIDEdit)

@@ -5,24 +5,16 @@
 
 #include <string>
 
-#include "bkedit/framework/BatchToolForm.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Lists.h"
+#include "bkedit/framework/CoverageClassForm.h"
 
 namespace bkedit {
 
-class frmIDEdit : public BatchToolForm {
+class frmIDEdit : public CoverageClassForm {
  public:
   frmIDEdit();
 
   // The grid's columns after the input's (kInputColumn), in their order.
   static constexpr GridColumn kFeatureColumn = NextColumn(kInputColumn);
-
-  platform::ui::Label lblInCov{this, "lblInCov"};
-  platform::ui::TextBox txtInCov{this, "txtInCov"};
-  platform::ui::CommandButton cmdGetInCov{this, "cmdGetInCov"};
-  platform::ui::Label lblFeatureClass{this, "lblFeatureClass"};
-  platform::ui::ComboBox cboFeatureClass{this, "cboFeatureClass"};
 
   // The feature classes of a coverage, in list order.
   TextList FeatureClasses(const std::string& coveragePath);
