@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RtTestSupport.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/TextScan.h"
@@ -145,16 +148,12 @@ TEST(TextTest, EachTrimRemovesItsOwnCharactersFromItsOwnEnds) {
 
 // Each set over texts of one kind of blank: a set takes its own characters
 // and those of the sets before it, no others; Trim (the runtime's own) takes
-// spaces only.
+// spaces only. The expected texts are in the order of TrimChars.
 TEST(TextTest, EachTrimRemovesItsOwnCharacters) {
-  struct Case {
-    const char* text;
-    const char* spaces;
-    const char* spacesAndTabs;
-    const char* spacesTabsAndLineEnds;
-    const char* whitespace;
-  };
-  const Case cases[] = {
+  const TrimChars sets[] = {TrimChars::kSpaces, TrimChars::kSpacesAndTabs, TrimChars::kSpacesTabsAndLineEnds,
+                            TrimChars::kWhitespace};
+  const std::vector<std::vector<std::string>> cases = {
+      // the text, then what each set leaves of it
       {"  a b  ", "a b", "a b", "a b", "a b"},
       {"\t a \t", "\t a \t", "a", "a", "a"},
       {" \r\na\r\n ", "\r\na\r\n", "\r\na\r\n", "a", "a"},
@@ -163,13 +162,10 @@ TEST(TextTest, EachTrimRemovesItsOwnCharacters) {
       {"", "", "", "", ""},
       {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
-    EXPECT_EQ(Trim(c.text), c.spaces);
-    EXPECT_EQ(Trimmed(c.text, TrimChars::kSpaces), c.spaces);
-    EXPECT_EQ(Trimmed(c.text, TrimChars::kSpacesAndTabs), c.spacesAndTabs);
-    EXPECT_EQ(Trimmed(c.text, TrimChars::kSpacesTabsAndLineEnds), c.spacesTabsAndLineEnds);
-    EXPECT_EQ(Trimmed(c.text, TrimChars::kWhitespace), c.whitespace);
+  for (const std::vector<std::string>& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c[0]));
+    EXPECT_EQ(Trim(c[0]), c[1]);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Trimmed(c[0], sets[i]), c[i + 1]);
   }
 }
 
