@@ -222,6 +222,25 @@ Table Table::Shaped(const InfoHead& head) {
   return table;
 }
 
+namespace {
+
+// Puts `count` numbers in the form the item keeps them (StoredNumber), the
+// value `in[i]` going to `out[at(i)]`; the rule of the item's type is chosen
+// once for the whole run.
+template <typename At>
+void StoreNumbers(const Item& item, const double* in, size_t count, double* out, At at) {
+  auto zero = [](double v) { return v == 0 ? 0.0 : v; };  // no negative zero
+  if (item.type == 'I' || item.type == 'B') {
+    for (size_t i = 0; i < count; ++i) out[at(i)] = zero(std::nearbyint(in[i]));
+  } else if (item.type == 'F' && item.width == 8) {
+    for (size_t i = 0; i < count; ++i) out[at(i)] = zero(in[i]);
+  } else {
+    for (size_t i = 0; i < count; ++i) out[at(i)] = StoredNumber(item, in[i]);
+  }
+}
+
+}  // namespace
+
 Table Table::ReadCompact(ByteSource& in, const InfoHead& head, const std::string& where) {
   // Every value takes a byte at least: a count the bytes cannot hold is
   // refused before the columns are made.
@@ -233,12 +252,8 @@ Table Table::ReadCompact(ByteSource& in, const InfoHead& head, const std::string
     if (column.IsNumeric()) {
       ReadCompactNumbers(in, column.numbers.data(), table.rows_, column.item, where);
       // Written from the same form; a value changed by hand is put back in it.
-      const Item& item = column.item;
-      if (item.type == 'F' && item.width == 8) {
-        for (double& v : column.numbers) v = v == 0 ? 0.0 : v;  // no negative zero, as StoredNumber
-      } else {
-        for (double& v : column.numbers) v = StoredNumber(item, v);
-      }
+      double* numbers = column.numbers.data();
+      StoreNumbers(column.item, numbers, table.rows_, numbers, [](size_t i) { return i; });
     } else {
       ReadCompactTexts(in, column.texts.data(), table.rows_, column.item, where);
       for (size_t r = 0; r < table.rows_; ++r)
@@ -488,9 +503,7 @@ void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const dou
     if (rows[i] >= rows_) throw WorkspaceError("No record " + std::to_string(rows[i] + 1));
     if (!Fits(column.item, values[i])) throw RangeError(column.item, values[i], rows[i]);
   }
-  const Item& it = column.item;
-  double* numbers = column.numbers.data();
-  for (size_t i = 0; i < rows.size(); ++i) numbers[rows[i]] = StoredNumber(it, values[i]);
+  StoreNumbers(column.item, values, rows.size(), column.numbers.data(), [&rows](size_t i) { return rows[i]; });
   for (size_t i = 0; !column.unread.empty() && i < rows.size(); ++i) ForgetUnread(column, rows[i]);
 }
 

@@ -64,7 +64,18 @@ void ContentHash::Add(std::string_view bytes) {
     Stripe(pending_);
     pendingSize_ = 0;
   }
-  for (; n >= 32; p += 32, n -= 32) Stripe(p);
+  // The lanes in registers through the whole run of stripes.
+  uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+  for (; n >= 32; p += 32, n -= 32) {
+    a = Round(a, Load64(p));
+    b = Round(b, Load64(p + 8));
+    c = Round(c, Load64(p + 16));
+    d = Round(d, Load64(p + 24));
+  }
+  lanes_[0] = a;
+  lanes_[1] = b;
+  lanes_[2] = c;
+  lanes_[3] = d;
   std::memcpy(pending_, p, n);
   pendingSize_ = n;
 }
