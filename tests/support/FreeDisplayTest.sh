@@ -13,18 +13,23 @@ if grep -rn --include=CMakeLists.txt --include='*.sh' -e 'xvfb-run -' -e 'XVFB_R
   failed=1
 fi
 
-n=0
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -nolock -nolisten tcp >/dev/null 2>&1 &
+# The holding server takes its number as every test's server does, then
+# gives up its lock file: it holds the number without one, and never takes
+# the socket of a server another test started at the same time (a server
+# started on a fixed number with -nolock would unlink that server's socket).
+out=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp 3>"$out/holder" >/dev/null 2>&1 &
 holder=$!
-trap 'kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$n" ] && break
+trap 'kill "$holder" 2>/dev/null || true; wait "$holder" 2>/dev/null || true; rm -rf "$out"' EXIT
+for _ in $(seq 300); do
+  [ -s "$out/holder" ] && break
+  kill -0 "$holder" 2>/dev/null || break
   sleep 0.1
 done
-[ -e "/tmp/.X11-unix/X$n" ] || { echo "FAILED: the holding server on :$n did not start" >&2; exit 1; }
+[ -s "$out/holder" ] || { echo "FAILED: the holding server did not start" >&2; exit 1; }
+n=$(head -n 1 "$out/holder")
+rm -f "/tmp/.X$n-lock"
 
-out=$(mktemp -d)
 pids=()
 for i in 1 2; do
   "$on" bash -c 'echo "$DISPLAY"; xdotool getdisplaygeometry' >"$out/$i" 2>&1 &
@@ -44,5 +49,4 @@ if [ "$(head -n 1 "$out/1")" = "$(head -n 1 "$out/2")" ]; then
   echo "FAILED: both runs took $(head -n 1 "$out/1")" >&2
   failed=1
 fi
-rm -rf "$out"
 exit $failed
