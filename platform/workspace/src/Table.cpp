@@ -184,9 +184,14 @@ Table Table::FromInfo(const InfoTable& info, NoNumber noNumber) {
       column.numbers.resize(table.rows_);
       for (size_t r = 0; r < table.rows_; ++r) {
         const std::optional<double> number = info.Number(r, c);
-        if (number) column.numbers[r] = StoredNumber(column.item, *number);
-        else if (noNumber == NoNumber::kKeep) column.unread.emplace_back(r, info.Value(r, c));
-        else (void)info.NumberOrError(r, c);  // names the value
+        if (number) {
+          column.numbers[r] = StoredNumber(column.item, *number);
+        } else if (noNumber == NoNumber::kKeep) {
+          column.numbers[r] = 0;  // a column's memory comes unwritten
+          column.unread.emplace_back(r, info.Value(r, c));
+        } else {
+          (void)info.NumberOrError(r, c);  // names the value
+        }
       }
     } else {
       column.texts.resize(table.rows_);

@@ -419,5 +419,29 @@ TEST(TableValues, SetNumbersHoldsEveryValueToItsItemBeforeStoringAny) {
   EXPECT_THROW(table.SetNumbers(0, {3}, fits), WorkspaceError);
 }
 
+// A text kept in place of a number stands beside a 0, however the table was
+// read, even where the column's memory last held another table's numbers (a
+// large column given back is handed to the next of its size unwritten).
+TEST(TableValues, ATextKeptInPlaceOfANumberStandsBesideZero) {
+  constexpr size_t kRecords = 200000;  // 1.6 MB of numbers: a large column
+  auto text = [&](const char* first) {
+    std::string t = "INFO 1\nITEMS 1\nN 6 6 N 2\nRECORDS " + std::to_string(kRecords) + "\n" + first + "\n";
+    for (size_t r = 1; r < kRecords; ++r) t += "7\n";
+    return t;
+  };
+  const std::string sevens = text("7"), kept = text("x");
+  const std::function<Table()> readers[] = {
+      [&] { return Table::Parse(kept, "t", Table::NoNumber::kKeep); },
+      [&] { return Table::FromInfo(InfoTable::Parse(kept), Table::NoNumber::kKeep); },
+  };
+  for (size_t k = 0; k < std::size(readers); ++k) {
+    { Table before = Table::Parse(sevens); }  // its column is given back
+    Table table = readers[k]();
+    EXPECT_EQ(table.At(0).numbers[0], 0.0) << "reader " << k;
+    EXPECT_EQ(table.At(0).numbers[1], 7.0) << "reader " << k;
+    EXPECT_EQ(table.StoredText(0, 0), "x") << "reader " << k;
+  }
+}
+
 }  // namespace
 }  // namespace platform::workspace
