@@ -28,7 +28,7 @@
 #include "platform/interp/Engine.h"
 #include "platform/registry/Registry.h"
 #include "platform/strings/VaskStrings.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 #include "flow/FlowModel.h"
@@ -104,7 +104,7 @@ void MakeWorkspace(const fs::path& folder, int activities) {
   ws::Workspace workspace = ws::Workspace::Create(folder);
   auto door = ws::WriteDoor::NewDataset(folder / "tmp_ACT", ws::DatasetKind::Coverage, "tmp_ACT");
   ws::Coverage cover = ws::Coverage::Create(door, ws::Extent{0, 0, 100000, 100000});
-  ws::InfoTable pat;
+  ws::Table pat;
   for (const ws::Item& item :
        {ItemOf("AREA", 8, 18, 'F', 5), ItemOf("PERIMETER", 8, 18, 'F', 5), ItemOf("TMP_ACT#", 4, 5, 'B'),
         ItemOf("TMP_ACT-ID", 4, 5, 'B'), ItemOf("YEAR", 4, 5, 'B'), ItemOf("TYPE", 10, 10, 'C'),
@@ -130,7 +130,7 @@ void MakeWorkspace(const fs::path& folder, int activities) {
   cover.WriteTable(door, "pat", pat);
   door.Publish();
 
-  ws::InfoTable effects;
+  ws::Table effects;
   for (const ws::Item& item : {ItemOf("TYPE", 10, 10, 'C'), ItemOf("FREQUENCY", 4, 5, 'B'),
                                ItemOf("SUM-AREA", 8, 18, 'F', 5), ItemOf("D_FLOW", 4, 8, 'F', 2),
                                ItemOf("HYD_REC", 4, 4, 'F', 1), ItemOf("YR_REC", 4, 6, 'F', 1)}) {
@@ -190,7 +190,7 @@ void BM_FlowRun(benchmark::State& state) {
     engineSeconds += engine->Seconds();
 
     state.PauseTiming();
-    rows = static_cast<int64_t>(ws::Workspace(dir / "ws").ReadInfoTable("results.tbl").Records().size());
+    rows = static_cast<int64_t>(ws::Workspace(dir / "ws").ReadInfoTable("results.tbl").Rows());
     state.ResumeTiming();
   }
   ResetGlobals();

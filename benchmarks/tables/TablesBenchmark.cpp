@@ -131,7 +131,7 @@ std::vector<Record> MakeRecords(size_t n) {
 void MakeWorkspace(size_t n, const fs::path& folder) {
   fs::remove_all(folder);
   ws::Workspace space = ws::Workspace::Create(folder);
-  ws::InfoTable table({{"ws", 8, 8, 'C', 0, 0},      {"year", 4, 5, 'I', 0, 0},   {"hyd_rec", 4, 4, 'F', 1, 0},
+  ws::Table table({{"ws", 8, 8, 'C', 0, 0},      {"year", 4, 5, 'I', 0, 0},   {"hyd_rec", 4, 4, 'F', 1, 0},
                        {"d_flow", 4, 8, 'F', 2, 0},  {"area", 8, 18, 'F', 3, 0},  {"area_WS", 8, 18, 'F', 3, 0}});
   char buffer[64];
   for (const auto& r : MakeRecords(n)) {
@@ -148,7 +148,7 @@ void MakeWorkspace(size_t n, const fs::path& folder) {
   fs::copy_file(file, folder / "calc.tmp.text");
   // ... and the table as the previous year's command leaves it.
   ws::FileSource in(file);
-  auto working = platform::tables::Table::Read(in, file.string());
+  auto working = platform::tables::Table::Read(in, file.string(), platform::tables::Table::NoNumber::kRefuse);
   const fs::path pristine = folder / "calc.tmp.pristine";
   ws::WriteFileAtomically(ws::WriteDoor::DatasetFile(pristine, "calc.tmp.pristine"), pristine,
                           [&](const ws::ByteSink& write) { working.WriteCompact(write); });
@@ -413,7 +413,7 @@ void LoadAndSave(benchmark::State& state) {
   const auto door = ws::WriteDoor::DatasetFile(copy, "copy.tmp");
   for (auto _ : state) {
     ws::FileSource in(TableFile(n));
-    auto table = platform::tables::Table::Read(in, "calc.tmp");
+    auto table = platform::tables::Table::Read(in, "calc.tmp", platform::tables::Table::NoNumber::kRefuse);
     ws::WriteFileAtomically(door, copy, [&](const ws::ByteSink& write) { table.WriteCompact(write); });
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
@@ -431,7 +431,7 @@ void SelectWideTable(benchmark::State& state) {
   std::vector<ws::Item> items;
   items.reserve(n);
   for (size_t i = 0; i < n; ++i) items.push_back({"Item_" + std::to_string(i), 4, 5, 'B', 0, 0});
-  ws::InfoTable table(std::move(items));
+  ws::Table table(std::move(items));
   table.SetRecords(std::vector<std::vector<std::string>>(3, std::vector<std::string>(n, "7")));
   space.WriteInfoTable(ws::WriteDoor::NewTable(folder / "wide.tmp", "wide.tmp"), "wide.tmp", table);
   std::string list = "list ITEM_" + std::to_string(n - 1);

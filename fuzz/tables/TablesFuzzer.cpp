@@ -32,7 +32,7 @@ void LayWorkspace() {
   std::error_code ec;
   fs::remove_all(folder, ec);
   ws::Workspace space = ws::Workspace::Create(folder);
-  ws::InfoTable table({{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0}, {"YEAR", 4, 5, 'I', 0, 0}});
+  ws::Table table({{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0}, {"YEAR", 4, 5, 'I', 0, 0}});
   table.SetRecords({{"1", "high", "100.500", "2001"}, {"2", "low", "20.250", "2003"}, {"3", "high", "5.000", "2005"}});
   space.WriteInfoTable(ws::WriteDoor::NewTable(folder / "parcels", "parcels"), "parcels", table);
 }

@@ -23,11 +23,11 @@ void Write(const path& file, std::string_view content) {
 }
 
 void ReadTable(std::string_view text) {
-  ws::InfoTable table = ws::InfoTable::Parse(text, "fuzz.tdf");
+  ws::Table table = ws::Table::Parse(text, "fuzz.tdf");
   std::string written = table.Format();
-  ws::InfoTable again;
+  ws::Table again;
   try {
-    again = ws::InfoTable::Parse(written, "written.tdf");
+    again = ws::Table::Parse(written, "written.tdf");
   } catch (const ws::WorkspaceError&) {
     __builtin_trap();  // a table was written that cannot be read
   }

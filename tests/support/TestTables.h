@@ -1,6 +1,6 @@
 #pragma once
 // A test's INFO tables, written as a command writes one: through a door
-// (platform/workspace/WriteDoor.h), which InfoTable::Write and
+// (platform/workspace/WriteDoor.h), which Table::Write and
 // Workspace::WriteInfoTable take and nothing else.
 
 #include <filesystem>
@@ -17,7 +17,7 @@ namespace varnell::testing {
 // one that exists (a stand-alone table or a dataset's) through its
 // WriteDoor::DatasetFile door. Throws WorkspaceError as the door does.
 inline void WriteTable(const platform::workspace::Workspace& space, std::string_view name,
-                       const platform::workspace::InfoTable& table) {
+                       const platform::workspace::Table& table) {
   namespace ws = platform::workspace;
   const std::string shown(name);
   const auto file = space.FindInfoTable(name);
@@ -28,7 +28,7 @@ inline void WriteTable(const platform::workspace::Workspace& space, std::string_
 
 // Writes a table file by its path (a stand-alone table "info/roads.xcode.tdf",
 // a dataset's "roads/pat.tdf") through its WriteDoor::DatasetFile door.
-inline void WriteTable(const std::filesystem::path& file, const platform::workspace::InfoTable& table) {
+inline void WriteTable(const std::filesystem::path& file, const platform::workspace::Table& table) {
   namespace ws = platform::workspace;
   table.Write(ws::WriteDoor::DatasetFile(file, file.filename().string()), file);
 }

@@ -14,7 +14,7 @@ namespace varnell::testing {
 // Replaces a coverage's tic table by rows of (IDTIC, x, y).
 inline void WriteTics(const std::filesystem::path& cover, const std::vector<std::array<double, 3>>& tics) {
   namespace ws = platform::workspace;
-  ws::InfoTable table;
+  ws::Table table;
   table.AddItem({"IDTIC", 4, 5, 'B', 0});
   table.AddItem({"XTIC", 8, 18, 'F', 5});
   table.AddItem({"YTIC", 8, 18, 'F', 5});

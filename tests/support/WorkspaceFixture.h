@@ -33,7 +33,7 @@ class WorkspaceFixture : public RegistryFixture {
     platform::files::SetDriveMap(map);
 
     auto work = ws::Workspace::Create(root_ / "work");
-    ws::InfoTable attributes;
+    ws::Table attributes;
     attributes.AddItem({"ID", 4, 5, 'B', 0});
 
     ws::Arc arc;

@@ -15,7 +15,7 @@
 #include "platform/host/Names.h"
 #include "platform/rt/Absence.h"
 #include "platform/rt/Error.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/TableFile.h"
 #include "platform/workspace/Workspace.h"
 

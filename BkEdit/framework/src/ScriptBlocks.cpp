@@ -17,7 +17,7 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/files/WholeFile.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/WriteDoor.h"
 
 namespace bkedit {

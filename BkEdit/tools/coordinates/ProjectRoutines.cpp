@@ -15,7 +15,7 @@
 #include "platform/rt/Text.h"
 #include "platform/host/StringService.h"
 #include "platform/ui/Lists.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace bkedit {
 

@@ -16,7 +16,7 @@
 #include "platform/rt/Text.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/WriteDoor.h"
 #include "vmacnames/VmacNames.h"
 

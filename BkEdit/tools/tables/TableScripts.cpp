@@ -13,7 +13,7 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/DelimitedRecords.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit::tables {

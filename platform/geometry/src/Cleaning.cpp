@@ -20,7 +20,7 @@
 
 namespace platform::geometry {
 
-using workspace::InfoTable;
+using workspace::Table;
 using workspace::Item;
 
 namespace {
@@ -427,7 +427,7 @@ struct Before {
   std::string name;                          // the input coverage's name
   std::optional<Layer> polygons;             // with the PAT
   std::vector<workspace::Label> labels;
-  std::optional<InfoTable> pat;              // the PAT (of polygons or of points)
+  std::optional<Table> pat;              // the PAT (of polygons or of points)
   std::vector<long> labelRecords;            // the PAT record of each label (-1 none)
 };
 
@@ -458,7 +458,7 @@ Before ReadBefore(const Geos& geos, const fs::path& cover) {
 struct PolygonFiles {
   std::vector<workspace::Polygon> polygons;
   std::vector<workspace::Label> labels;
-  InfoTable pat;
+  Table pat;
 };
 
 PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std::vector<const GEOSGeometry*>& formed,
@@ -466,7 +466,7 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
   PolygonFiles out;
   out.pat = NewPolygonTable(name);
   std::vector<int> source;  // old table item of each extra item
-  const InfoTable* old = before.polygons ? &before.polygons->table : before.pat ? &*before.pat : nullptr;
+  const Table* old = before.polygons ? &before.polygons->table : before.pat ? &*before.pat : nullptr;
   const std::string oldPrefix = ItemPrefix(before.name.empty() ? name : before.name);
   int oldId = old ? old->FindItem(oldPrefix + "-ID") : -1;
   if (old) {
@@ -525,7 +525,7 @@ PolygonFiles PolygonOutput(const Geos& geos, const std::string& name, const std:
     out.pat.SetNumber(r, 3, userId);
     if (record >= 0)
       for (size_t i = 0; i < source.size(); ++i)
-        out.pat.SetStored(r, kPolygonTableBaseItems + i, old->Records()[static_cast<size_t>(record)][static_cast<size_t>(source[i])]);
+        out.pat.SetStored(r, kPolygonTableBaseItems + i, old->Value(static_cast<size_t>(record), static_cast<size_t>(source[i])));
     out.polygons.push_back(std::move(p));
   }
   return out;
@@ -547,9 +547,9 @@ workspace::Extent ExtentOfArcs(const std::vector<workspace::Arc>& arcs, const st
 
 // The AAT of the output arcs: the standard items, then the other items of
 // the input's AAT; each arc takes the record of the arc it comes from.
-InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& arcs, const std::vector<int>& sources,
+Table ArcTable(const std::string& name, const std::vector<workspace::Arc>& arcs, const std::vector<int>& sources,
                    const Layer& in) {
-  InfoTable aat = NewArcTable(name);
+  Table aat = NewArcTable(name);
   Carried carried = CarriedItems(in, {}, false);
   for (const auto& item : carried.items) aat.AddItem(item);
   int idItem = in.table.FindItem(ItemPrefix(in.name) + "-ID");
@@ -566,7 +566,7 @@ InfoTable ArcTable(const std::string& name, const std::vector<workspace::Arc>& a
     size_t old = in.records[static_cast<size_t>(src)];
     aat.SetNumber(r, 6, idItem >= 0 ? in.table.Number(old, idItem).value_or(0) : in.ids[static_cast<size_t>(src)]);
     for (size_t i = 0; i < carried.items.size(); ++i)
-      aat.SetStored(r, kArcTableBaseItems + i, in.table.Records()[old][static_cast<size_t>(carried.source[i])]);
+      aat.SetStored(r, kArcTableBaseItems + i, in.table.Value(old, static_cast<size_t>(carried.source[i])));
   }
   return aat;
 }
@@ -588,7 +588,7 @@ LabelledPolygons ReadLabelled(const Geos& geos, const fs::path& cover) {
   return {cov, std::move(layer), std::move(labels)};
 }
 
-void WriteLabelsAndTable(const workspace::WriteDoor& door, const workspace::Coverage& cov, const std::vector<workspace::Label>& labels, const InfoTable* pat) {
+void WriteLabelsAndTable(const workspace::WriteDoor& door, const workspace::Coverage& cov, const std::vector<workspace::Label>& labels, const Table* pat) {
   Guard([&] {
     workspace::DatasetUpdate update(door);
     cov.WriteLabels(labels, update);
@@ -633,7 +633,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     input.push_back({std::move(read.arcs[read.places[k]].points), static_cast<int>(k), 0});
   read.arcs = {};
   const Georeference from = SameFolder(in, out) ? Georeference{} : GeoreferenceOf({in});
-  std::optional<InfoTable> oldAat = ReadCoverageTable(cov, "aat");
+  std::optional<Table> oldAat = ReadCoverageTable(cov, "aat");
   Before before;
   if (cls == FeatureClass::Poly) before = ReadBefore(geos, in);
 
@@ -667,7 +667,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   }
   summary.arcs = arcs.size();
   // A polygon coverage without an arc table gets none; lines always do.
-  std::optional<InfoTable> aat;
+  std::optional<Table> aat;
   if (cls == FeatureClass::Line || oldAat) aat = ArcTable(out.filename().string(), arcs, sources, lines);
 
   settings.Set("tolerance_dangle", NumberText(dangleLength));
@@ -740,7 +740,7 @@ size_t BuildPolygonsFromArcs(const fs::path& cover) {
     arcs[k].leftPolygon = formed.left[k];
     arcs[k].rightPolygon = formed.right[k];
   }
-  std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
+  std::optional<Table> aat = ReadCoverageTable(cov, "aat");
   if (aat) {
     int lpoly = aat->FindItem("LPOLY#"), rpoly = aat->FindItem("RPOLY#");
     std::vector<int> numbers;
@@ -772,7 +772,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   auto arcs = Guard([&] { return cov.ReadArcs(); });
   const std::vector<NodeEnd> before = NodeEnds(arcs);
-  std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
+  std::optional<Table> aat = ReadCoverageTable(cov, "aat");
   if (!aat) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
   int from = aat->FindItem(fromItem), to = aat->FindItem(toItem);
   if (from < 0) throw GeometryError("Item " + fromItem + " does not exist in " + cov.Name() + ".aat");
@@ -840,7 +840,7 @@ size_t CheckUserIds(const fs::path& cover, std::string_view featureClass) {
     extension = "tat" + std::string(featureClass.substr(cls == "anno" ? 4 : 5));
     auto table = ReadCoverageTable(cov, extension);
     if (!table) throw GeometryError("Annotation " + std::string(featureClass) + " of " + cov.Name() + " does not exist");
-    return table->Records().size();
+    return table->Rows();
   } else {
     throw GeometryError("Unknown feature class " + std::string(featureClass));
   }
@@ -867,7 +867,7 @@ size_t CreateLabels(const fs::path& cover, long idBase) {
   LabelledPolygons lp = ReadLabelled(geos, cover);
   std::set<int> labelled;
   for (const auto& l : lp.labels) labelled.insert(l.id);
-  InfoTable pat = lp.layer.table;
+  Table pat = lp.layer.table;
   int idItem = pat.FindItem(ItemPrefix(lp.layer.name) + "-ID");
   if (idItem < 0) throw GeometryError("Item " + ItemPrefix(lp.layer.name) + "-ID does not exist in " + lp.layer.name + ".pat");
   size_t made = 0;

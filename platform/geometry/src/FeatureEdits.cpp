@@ -25,7 +25,7 @@ bool StartsWithWord(const std::string& upper, std::string_view prefix) {
 
 // The record of each feature number: by "<COVER>#" when the table has it,
 // else by position.
-std::vector<long> RecordsOf(const ws::InfoTable& table, const std::string& cover, const std::vector<int>& numbers,
+std::vector<long> RecordsOf(const ws::Table& table, const std::string& cover, const std::vector<int>& numbers,
                             const std::string& what) {
   return FeatureRecords(table, cover, numbers, what);
 }
@@ -88,7 +88,7 @@ std::vector<OutFeature> NodedPolygons(const Geos& geos, std::vector<OutFeature> 
 // in the arcs and in LPOLY# and RPOLY# of the arc table, as one update.
 void ArcSidesOutside(const ws::WriteDoor& door, const ws::Coverage& cov) {
   std::vector<ws::Arc> arcs;
-  std::optional<ws::InfoTable> aat;
+  std::optional<ws::Table> aat;
   try {
     arcs = cov.ReadArcs();
     aat = ReadCoverageTable(cov, "aat");
@@ -96,7 +96,7 @@ void ArcSidesOutside(const ws::WriteDoor& door, const ws::Coverage& cov) {
     if (aat)
       for (const char* item : {"LPOLY#", "RPOLY#"})
         if (int i = aat->FindItem(item); i >= 0)
-          for (size_t r = 0; r < aat->Records().size(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
+          for (size_t r = 0; r < aat->Rows(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
     ws::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
@@ -134,7 +134,7 @@ void AddXY(const fs::path& cover, PointFeatures features) {
     extension = "nat";
   }
   auto file = CoverageTableFile(cov, extension);
-  ws::InfoTable table = ws::InfoTable::Read(*file);
+  ws::Table table = ws::Table::Read(*file);
   // Coordinates go to the record of each feature's own number: a node table
   // that does not match the arcs' nodes (one left as it was when the nodes
   // were numbered anew) is refused, not written for other nodes.
@@ -246,7 +246,7 @@ void Append(const std::vector<fs::path>& inputs, const fs::path& out, AppendClas
       feature.geom = std::move(layer.geoms[f]);
       for (int source : sources)
         feature.values.push_back(source < 0 ? std::string()
-                                            : layer.table.Records()[layer.records[f]][static_cast<size_t>(source)]);
+                                            : layer.table.Value(layer.records[f], static_cast<size_t>(source)));
       features.push_back(std::move(feature));
       ids.push_back(layer.ids[f] + (offsetIds ? offset : 0));
       largest = std::max(largest, ids.back());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <map>
 
@@ -57,21 +58,21 @@ std::vector<std::string> RelatedValues(const Layer& layer, const RelatedItem& re
   const bool numbers = layer.table.Items()[static_cast<size_t>(from)].IsNumeric() &&
                        related.table.Items()[static_cast<size_t>(to)].IsNumeric();
   std::vector<std::string> values;
-  for (const auto& record : layer.table.Records()) {
-    const std::string& key = record[static_cast<size_t>(from)];
-    const std::vector<std::string>* match = nullptr;
+  for (size_t record = 0; record < layer.table.Rows(); ++record) {
+    const std::string key = layer.table.Value(record, static_cast<size_t>(from));
+    std::optional<size_t> match;
     if (related.kind == "link") {
       const auto n = rt::ReadFileNumber(key);
-      if (n && *n >= 1 && *n <= static_cast<double>(related.table.Records().size()) && *n == std::floor(*n))
-        match = &related.table.Records()[static_cast<size_t>(*n) - 1];
+      if (n && *n >= 1 && *n <= static_cast<double>(related.table.Rows()) && *n == std::floor(*n))
+        match = static_cast<size_t>(*n) - 1;
     } else {
-      for (const auto& r : related.table.Records())
-        if (SameKey(key, r[static_cast<size_t>(to)], numbers)) {
-          match = &r;
+      for (size_t r = 0; r < related.table.Rows(); ++r)
+        if (SameKey(key, related.table.Value(r, static_cast<size_t>(to)), numbers)) {
+          match = r;
           break;
         }
     }
-    values.push_back(match ? (*match)[static_cast<size_t>(item)] : workspace::EmptyValue(definition));
+    values.push_back(match ? related.table.Value(*match, static_cast<size_t>(item)) : workspace::EmptyValue(definition));
   }
   return values;
 }
@@ -138,9 +139,9 @@ void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, 
     compared.push_back(static_cast<size_t>(index));
   }
   std::vector<std::vector<std::string>> recordValues;
-  for (const auto& record : layer.table.Records()) {
+  for (size_t record = 0; record < layer.table.Rows(); ++record) {
     std::vector<std::string> v;
-    for (size_t i : compared) v.push_back(record[i]);
+    for (size_t i : compared) v.push_back(layer.table.Value(record, i));
     recordValues.push_back(std::move(v));
   }
   DissolveBy(geos, layer, std::move(door), from, cls, std::move(items), recordValues);
@@ -176,7 +177,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
     std::vector<OutFeature> features;
     for (size_t k = 0; k < arcs.size(); ++k) {
       OutFeature f{MakeLine(geos, arcs[k].points), {}};
-      for (int source : carried.source) f.values.push_back(layer.table.Records()[layer.records[k]][static_cast<size_t>(source)]);
+      for (int source : carried.source) f.values.push_back(layer.table.Value(layer.records[k], static_cast<size_t>(source)));
       features.push_back(std::move(f));
     }
     WriteLineCoverage(geos, std::move(door), from, std::move(features), carried.items, layer.ids);

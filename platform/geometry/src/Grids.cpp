@@ -46,7 +46,7 @@ void CarryGridTables(const fs::path& from, const workspace::WriteDoor& door, con
   for (const workspace::DatasetTable& table : workspace::FilesOfDataset(from).tables) {
     const std::string extension = rt::LCase(table.extension);
     try {
-      workspace::InfoTable t = workspace::InfoTable::Read(table.file);
+      workspace::Table t = workspace::Table::Read(table.file);
       const int value = t.FindItem("VALUE"), count = t.FindItem("COUNT");
       if (extension == "vat" && value >= 0 && count >= 0) {
         std::map<long long, double> counts;
@@ -54,10 +54,10 @@ void CarryGridTables(const fs::path& from, const workspace::WriteDoor& door, con
           if (cell) counts[std::llround(*cell)] += 1;
         std::vector<std::vector<std::string>> kept;
         std::vector<long long> values;
-        for (size_t r = 0; r < t.Records().size(); ++r) {
+        for (size_t r = 0; r < t.Rows(); ++r) {
           const long long v = std::llround(t.Number(r, static_cast<size_t>(value)).value_or(0));
           if (!counts.count(v)) continue;
-          kept.push_back(t.Records()[r]);
+          kept.push_back(t.Record(r));
           values.push_back(v);
         }
         t.SetRecords(std::move(kept));
@@ -164,10 +164,10 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
   auto aatFile = CoverageTableFile(cov, "aat");
   if (!aatFile) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
   std::vector<workspace::Arc> arcs;
-  workspace::InfoTable aat;
+  workspace::Table aat;
   try {
     arcs = cov.ReadArcs();
-    aat = workspace::InfoTable::Read(*aatFile);
+    aat = workspace::Table::Read(*aatFile);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(e.what());
   }

@@ -21,7 +21,7 @@ namespace platform::geometry::detail {
 
 using workspace::Arc;
 using workspace::Coverage;
-using workspace::InfoTable;
+using workspace::Table;
 using workspace::Item;
 using vmacnames::SameItemName;
 
@@ -104,13 +104,13 @@ std::vector<size_t> AttachTable(Layer& layer, const Coverage& cov, const char* e
 
 }  // namespace
 
-std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover, const std::vector<int>& numbers,
+std::vector<long> FeatureRecords(const Table& table, std::string_view cover, const std::vector<int>& numbers,
                                  const std::string& what) {
   std::vector<long> out(numbers.size(), -1);
   int numberItem = table.FindItem(ItemPrefix(cover) + "#");
   if (numberItem >= 0 && table.Items()[numberItem].IsNumeric()) {
     std::map<long, long> recordOf;
-    for (size_t r = 0; r < table.Records().size(); ++r)
+    for (size_t r = 0; r < table.Rows(); ++r)
       recordOf.emplace(std::lround(table.Number(r, numberItem).value_or(0)), static_cast<long>(r));
     for (size_t k = 0; k < numbers.size(); ++k) {
       auto it = recordOf.find(numbers[k]);
@@ -118,26 +118,26 @@ std::vector<long> FeatureRecords(const InfoTable& table, std::string_view cover,
     }
     return out;
   }
-  if (table.Records().size() != numbers.size())
-    throw GeometryError("The " + what + " has " + std::to_string(table.Records().size()) + " records for " +
+  if (table.Rows() != numbers.size())
+    throw GeometryError("The " + what + " has " + std::to_string(table.Rows()) + " records for " +
                         std::to_string(numbers.size()) + " features");
   for (size_t k = 0; k < numbers.size(); ++k) out[k] = static_cast<long>(k);
   return out;
 }
 
-std::vector<long> NodeRecords(const InfoTable& nat, std::string_view cover, const std::vector<int>& nodes) {
+std::vector<long> NodeRecords(const Table& nat, std::string_view cover, const std::vector<int>& nodes) {
   const std::string what = "node attribute table of " + std::string(cover);
   std::vector<long> records = FeatureRecords(nat, cover, nodes, what);
   const int numberItem = nat.FindItem(ItemPrefix(cover) + "#");
   if (numberItem < 0 || !nat.Items()[static_cast<size_t>(numberItem)].IsNumeric()) return records;  // by position
   const std::string head = "The " + what + " does not match its nodes: ";
   const std::string rebuild = " (build " + std::string(cover) + " node makes it anew from the arcs)";
-  std::vector<bool> used(nat.Records().size(), false);
+  std::vector<bool> used(nat.Rows(), false);
   for (size_t k = 0; k < nodes.size(); ++k) {
     if (records[k] < 0) throw GeometryError(head + "node " + std::to_string(nodes[k]) + " has no record" + rebuild);
     used[static_cast<size_t>(records[k])] = true;
   }
-  for (size_t r = 0; r < nat.Records().size(); ++r) {
+  for (size_t r = 0; r < nat.Rows(); ++r) {
     if (used[r]) continue;
     const long number = std::lround(nat.Number(r, static_cast<size_t>(numberItem)).value_or(0));
     const bool node = std::find(nodes.begin(), nodes.end(), number) != nodes.end();
@@ -158,9 +158,9 @@ std::vector<NodeEnd> NodeEnds(const std::vector<Arc>& arcs) {
   return ends;
 }
 
-std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vector<NodeEnd>& before,
+std::optional<Table> NodeTableFollowing(const Coverage& cov, const std::vector<NodeEnd>& before,
                                             const std::vector<Arc>& after) {
-  std::optional<InfoTable> old = ReadCoverageTable(cov, "nat");
+  std::optional<Table> old = ReadCoverageTable(cov, "nat");
   if (!old) return std::nullopt;
   const std::string name = cov.Name();
   const std::vector<NodeEnd> now = NodeEnds(after);
@@ -200,14 +200,14 @@ std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vect
       ++end;
     }
   }
-  InfoTable nat(old->Items());
+  Table nat(old->Items());
   const int numberItem = nat.FindItem(ItemPrefix(name) + "#");
   const int idItem = nat.FindItem(ItemPrefix(name) + "-ID");
   const int arcItem = nat.FindItem("ARC#");
   for (const auto& [number, node] : nodes) {
     auto it = recordOf.find(node.oldNumber);
     const bool kept = node.oldNumber > 0 && it != recordOf.end() && it->second >= 0;
-    const size_t r = kept ? nat.AddRecord(old->Records()[static_cast<size_t>(it->second)]) : nat.AddRecord();
+    const size_t r = kept ? nat.AddRecord(old->Record(static_cast<size_t>(it->second))) : nat.AddRecord();
     if (numberItem >= 0) nat.SetNumber(r, static_cast<size_t>(numberItem), number);
     if (arcItem >= 0) nat.SetNumber(r, static_cast<size_t>(arcItem), node.arc);
     if (!kept && idItem >= 0) nat.SetNumber(r, static_cast<size_t>(idItem), number);
@@ -217,7 +217,7 @@ std::optional<InfoTable> NodeTableFollowing(const Coverage& cov, const std::vect
 
 void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, const std::vector<NodeEnd>& before,
                          const std::vector<Arc>& after) {
-  std::optional<InfoTable> nat = NodeTableFollowing(cov, before, after);
+  std::optional<Table> nat = NodeTableFollowing(cov, before, after);
   cov.WriteArcs(after, update);
   if (nat) update.Write(*CoverageTableFile(cov, "nat"), nat->Format());
 }
@@ -237,10 +237,10 @@ std::optional<fs::path> CoverageTableFile(const Coverage& cov, std::string_view 
   return workspace::FindCoverageTable(cov, extension);
 }
 
-std::optional<InfoTable> ReadCoverageTable(const Coverage& cov, std::string_view extension) {
+std::optional<Table> ReadCoverageTable(const Coverage& cov, std::string_view extension) {
   auto file = CoverageTableFile(cov, extension);
   if (!file) return std::nullopt;
-  return GuardNamed("Coverage " + cov.Name(), [&] { return InfoTable::Read(*file); });
+  return GuardNamed("Coverage " + cov.Name(), [&] { return Table::Read(*file); });
 }
 
 Layer ReadPolygons(const Geos& geos, const fs::path& folder) {
@@ -358,7 +358,7 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
   for (const fs::path& in : inputs) {
     Coverage cov = OpenCoverage(in);
     if (!ref.projection) ref.projection = workspace::FindChild(cov.Folder(), "prj.tdf");
-    std::optional<InfoTable> tics = ReadCoverageTable(cov, "tic");
+    std::optional<Table> tics = ReadCoverageTable(cov, "tic");
     if (!tics) continue;
     std::string what = "The tic table of " + cov.Name();
     int item[3];
@@ -366,7 +366,7 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
     for (int i = 0; i < 3; ++i)
       if ((item[i] = tics->FindItem(names[i])) < 0) throw GeometryError(what + " has no item " + names[i]);
     const double offset = offsetTicIds ? largest : 0;
-    for (size_t r = 0; r < tics->Records().size(); ++r) {
+    for (size_t r = 0; r < tics->Rows(); ++r) {
       double v[3];
       for (int i = 0; i < 3; ++i) {
         auto n = tics->Number(r, static_cast<size_t>(item[i]));
@@ -387,7 +387,7 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
 
 void StagedCoverage::Take(const Georeference& from) const {
   try {
-    InfoTable tics = cover_.ReadTable("tic");
+    Table tics = cover_.ReadTable("tic");
     tics.SetRecords({});
     for (size_t k = 0; k < from.ticIds.size(); ++k) {
       size_t r = tics.AddRecord();
@@ -395,7 +395,7 @@ void StagedCoverage::Take(const Georeference& from) const {
       tics.SetNumber(r, 1, from.ticPoints[k].x);
       tics.SetNumber(r, 2, from.ticPoints[k].y);
     }
-    if (!tics.Records().empty()) cover_.WriteTable(door_, "tic", tics);
+    if (!tics.Rows() == 0) cover_.WriteTable(door_, "tic", tics);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Cannot write the tics of " + door_.Shown() + ": " + e.what());
   }
@@ -851,7 +851,7 @@ void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file,
     }
   }
   if (!allNumbers) {
-    InfoTable table(items);
+    Table table(items);
     std::vector<std::vector<std::string>> values(records);
     for (size_t r = 0; r < records; ++r) {
       auto& record = values[r];
@@ -885,7 +885,7 @@ void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file,
   });
 }
 
-std::vector<Item> ItemsWithExtras(InfoTable table, const std::vector<Item>& extraItems, const std::string& out) {
+std::vector<Item> ItemsWithExtras(Table table, const std::vector<Item>& extraItems, const std::string& out) {
   for (const auto& item : extraItems) {
     try {
       table.AddItem(item);
@@ -949,7 +949,7 @@ void WriteCoverage(workspace::WriteDoor out, const Georeference& from, FeatureOu
                    const std::vector<int>& userIds) {
   std::string name = out.Target().filename().string();
   const bool poly = features.cls_ == FeatureClass::Poly;
-  InfoTable standard = poly ? NewPolygonTable(name) : NewArcTable(name);
+  Table standard = poly ? NewPolygonTable(name) : NewArcTable(name);
   const size_t standardItems = standard.Items().size();
   std::vector<Item> items = ItemsWithExtras(std::move(standard), extraItems, name);
   const size_t n = features.Size();
@@ -1025,9 +1025,9 @@ void WriteLineCoverage(const Geos& geos, workspace::WriteDoor out, const Georefe
 
 namespace platform::geometry {
 
-workspace::InfoTable NewPolygonTable(std::string_view cover) {
+workspace::Table NewPolygonTable(std::string_view cover) {
   std::string p = detail::ItemPrefix(cover);
-  workspace::InfoTable t;
+  workspace::Table t;
   t.AddItem(workspace::Item{"AREA", 8, 18, 'F', 5});
   t.AddItem(workspace::Item{"PERIMETER", 8, 18, 'F', 5});
   t.AddItem(workspace::Item{p + "#", 4, 5, 'B', 0});
@@ -1035,9 +1035,9 @@ workspace::InfoTable NewPolygonTable(std::string_view cover) {
   return t;
 }
 
-workspace::InfoTable NewArcTable(std::string_view cover) {
+workspace::Table NewArcTable(std::string_view cover) {
   std::string p = detail::ItemPrefix(cover);
-  workspace::InfoTable t;
+  workspace::Table t;
   for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) t.AddItem(workspace::Item{n, 4, 5, 'B', 0});
   t.AddItem(workspace::Item{"LENGTH", 8, 18, 'F', 5});
   t.AddItem(workspace::Item{p + "#", 4, 5, 'B', 0});

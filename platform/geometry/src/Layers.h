@@ -10,7 +10,7 @@
 
 #include "Geos.h"
 #include "platform/geometry/CoverageGeometry.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 
@@ -25,7 +25,7 @@ struct Layer {
   std::vector<int> numbers;        // internal numbers
   std::vector<int> ids;            // user ids ("<cover>-ID", else the internal number)
   std::vector<size_t> records;     // the table record of each feature
-  workspace::InfoTable table;      // PAT or AAT
+  workspace::Table table;      // PAT or AAT
   int baseItems = 0;               // how many standard items the table holds
   FeatureClass cls = FeatureClass::Poly;
 };
@@ -39,7 +39,7 @@ workspace::Coverage OpenCoverage(const fs::path& folder);
 std::optional<fs::path> CoverageTableFile(const workspace::Coverage& cov, std::string_view extension);
 // That table; nullopt when the coverage has none, GeometryError when it
 // cannot be read.
-std::optional<workspace::InfoTable> ReadCoverageTable(const workspace::Coverage& cov, std::string_view extension);
+std::optional<workspace::Table> ReadCoverageTable(const workspace::Coverage& cov, std::string_view extension);
 
 // The polygons of a coverage, each checked to be valid (GeometryError naming
 // the polygon and why). A missing PAT gives a table of standard items. The
@@ -202,7 +202,7 @@ void WriteLineCoverage(const Geos& geos, workspace::WriteDoor out, const Georefe
 // The record of each feature: by "<cover>#" when the table has that item
 // (-1 for a feature without a record), else by position (GeometryError when
 // the counts differ).
-std::vector<long> FeatureRecords(const workspace::InfoTable& table, std::string_view cover, const std::vector<int>& numbers,
+std::vector<long> FeatureRecords(const workspace::Table& table, std::string_view cover, const std::vector<int>& numbers,
                                  const std::string& what);
 
 // Numbers the end points of arcs: equal coordinates share a node; numbers
@@ -212,7 +212,7 @@ void NumberNodes(std::vector<workspace::Arc>& arcs);
 // The record of each node number (nodes) in a node attribute table that
 // matches the nodes: one record for each node and none for any other number.
 // GeometryError naming the node without a record, or the record of no node.
-std::vector<long> NodeRecords(const workspace::InfoTable& nat, std::string_view cover, const std::vector<int>& nodes);
+std::vector<long> NodeRecords(const workspace::Table& nat, std::string_view cover, const std::vector<int>& nodes);
 
 // The ends of each arc (from, then to) with their node numbers: what a
 // node attribute table needs of the arcs before their nodes are numbered anew.
@@ -229,7 +229,7 @@ std::vector<NodeEnd> NodeEnds(const std::vector<workspace::Arc>& arcs);
 // the first node that lay at its point (arcs made anew). A node that had no
 // record gets an empty one; a record whose node is gone goes. "<cover>#"
 // holds the new number and "ARC#" the first arc (in file order) ending there.
-std::optional<workspace::InfoTable> NodeTableFollowing(const workspace::Coverage& cov, const std::vector<NodeEnd>& before,
+std::optional<workspace::Table> NodeTableFollowing(const workspace::Coverage& cov, const std::vector<NodeEnd>& before,
                                                        const std::vector<workspace::Arc>& after);
 
 // Stages the renumbered arcs of a coverage changed in place, and with them

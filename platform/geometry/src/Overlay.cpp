@@ -116,7 +116,7 @@ void AppendCarried(std::vector<std::string>& record, const Layer& layer, const C
     else if (source == -2)
       record.push_back(std::to_string(layer.ids[feature]));
     else
-      record.push_back(layer.table.Records()[layer.records[feature]][static_cast<size_t>(source)]);
+      record.push_back(layer.table.Value(layer.records[feature], static_cast<size_t>(source)));
   }
 }
 

@@ -47,7 +47,7 @@ double RingArea(const std::vector<Point>& ring) {
 }
 
 // Renames "<IN>#" and "<IN>-ID" of an attribute table to the output's name.
-void RenameIdItems(workspace::InfoTable& table, const std::string& in, const std::string& out) {
+void RenameIdItems(workspace::Table& table, const std::string& in, const std::string& out) {
   for (const char* suffix : {"#", "-ID"}) {
     int i = table.FindItem(detail::ItemPrefix(in) + suffix);
     if (i >= 0 && table.FindItem(detail::ItemPrefix(out) + suffix) < 0)
@@ -56,7 +56,7 @@ void RenameIdItems(workspace::InfoTable& table, const std::string& in, const std
 }
 
 // Sets item of the records of the features (by internal number) to values.
-void SetMeasures(workspace::InfoTable& table, const std::string& cover, const std::vector<int>& numbers,
+void SetMeasures(workspace::Table& table, const std::string& cover, const std::vector<int>& numbers,
                  const std::vector<double>& values, const char* item, const std::string& what) {
   int column = table.FindItem(item);
   if (column < 0) return;
@@ -228,7 +228,7 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
       auto tic = cov.ReadTable("tic");
       int x = tic.FindItem("XTIC"), y = tic.FindItem("YTIC");
       if (x >= 0 && y >= 0)
-        for (size_t r = 0; r < tic.Records().size(); ++r) {
+        for (size_t r = 0; r < tic.Rows(); ++r) {
           Point p{tic.Number(r, static_cast<size_t>(x)).value_or(0), tic.Number(r, static_cast<size_t>(y)).value_or(0)};
           p = map(p);
           tic.SetNumber(r, static_cast<size_t>(x), p.x);

@@ -10,7 +10,7 @@
 
 namespace platform::geometry {
 
-using workspace::InfoTable;
+using workspace::Table;
 using workspace::Item;
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // there is one), one record per feature with the values of its old record;
 // the standard values are left to the caller. userIds gets the old
 // "<cover>-ID" of each feature that had one.
-InfoTable Rebuilt(InfoTable fresh, const std::optional<InfoTable>& old, const std::string& cover, const std::vector<int>& numbers,
+Table Rebuilt(Table fresh, const std::optional<Table>& old, const std::string& cover, const std::vector<int>& numbers,
                   const std::string& what, std::vector<int>& userIds) {
   std::vector<int> source;
   std::vector<long> records(numbers.size(), -1);
@@ -42,7 +42,7 @@ InfoTable Rebuilt(InfoTable fresh, const std::optional<InfoTable>& old, const st
     fresh.AddRecord();
     if (records[k] < 0) continue;
     for (size_t i = 0; i < source.size(); ++i)
-      fresh.SetStored(k, base + i, old->Records()[static_cast<size_t>(records[k])][static_cast<size_t>(source[i])]);
+      fresh.SetStored(k, base + i, old->Value(static_cast<size_t>(records[k]), static_cast<size_t>(source[i])));
   }
   return fresh;
 }
@@ -67,7 +67,7 @@ struct Renumbered {
 // (table may be null: only the geometry); renumbered arcs bring their node
 // attribute table along.
 void ReplaceFiles(const workspace::WriteDoor& door, const workspace::Coverage& cov, std::optional<Renumbered> arcs,
-                  const std::vector<workspace::Polygon>* polygons, std::string_view extension, const InfoTable* table) {
+                  const std::vector<workspace::Polygon>* polygons, std::string_view extension, const Table* table) {
   Guard([&] {
     workspace::DatasetUpdate update(door);
     if (arcs) WriteRenumberedArcs(update, cov, arcs->before, arcs->after);
@@ -86,10 +86,10 @@ void BuildLines(const fs::path& cover) {
   workspace::Coverage cov = OpenCoverage(cover);
   auto arcs = ReadArcsChecked(cov);
   const std::vector<NodeEnd> before = NodeEnds(arcs);
-  std::optional<InfoTable> old = ReadCoverageTable(cov, "aat");
+  std::optional<Table> old = ReadCoverageTable(cov, "aat");
   std::vector<int> numbers, ids;
   for (const auto& a : arcs) numbers.push_back(a.id), ids.push_back(a.id);
-  InfoTable aat = Rebuilt(NewArcTable(cov.Name()), old, cov.Name(), numbers, "arc attribute table of " + cov.Name(), ids);
+  Table aat = Rebuilt(NewArcTable(cov.Name()), old, cov.Name(), numbers, "arc attribute table of " + cov.Name(), ids);
   // Arcs are numbered in file order; the ids they came with are their user ids.
   for (size_t k = 0; k < arcs.size(); ++k) {
     arcs[k].id = static_cast<int>(k + 1);
@@ -116,10 +116,10 @@ size_t BuildPolygons(const fs::path& cover) {
   if (!cov.HasPolygons()) return BuildPolygonsFromArcs(cover);
   Layer layer = ReadPolygons(geos, cover);  // checks every polygon
   auto polygons = Guard([&] { return cov.ReadPolygons(); });
-  std::optional<InfoTable> old;
+  std::optional<Table> old;
   if (CoverageTableFile(cov, "pat")) old = layer.table;
   std::vector<int> ids = layer.ids;
-  InfoTable pat = Rebuilt(NewPolygonTable(cov.Name()), old, cov.Name(), layer.numbers, "polygon attribute table of " + cov.Name(), ids);
+  Table pat = Rebuilt(NewPolygonTable(cov.Name()), old, cov.Name(), layer.numbers, "polygon attribute table of " + cov.Name(), ids);
   std::map<int, size_t> featureOf;
   for (size_t k = 0; k < layer.numbers.size(); ++k) featureOf.emplace(layer.numbers[k], k);
   for (auto& p : polygons) {
@@ -158,11 +158,11 @@ void BuildNodes(const fs::path& cover) {
   }
   std::vector<int> numbers, ids;
   for (const auto& [number, node] : nodes) numbers.push_back(number), ids.push_back(number);
-  InfoTable fresh;
+  Table fresh;
   fresh.AddItem(Item{"ARC#", 4, 5, 'B', 0});
   fresh.AddItem(Item{ItemPrefix(cov.Name()) + "#", 4, 5, 'B', 0});
   fresh.AddItem(Item{ItemPrefix(cov.Name()) + "-ID", 4, 5, 'B', 0});
-  InfoTable nat = Rebuilt(std::move(fresh), ReadCoverageTable(cov, "nat"), cov.Name(), numbers,
+  Table nat = Rebuilt(std::move(fresh), ReadCoverageTable(cov, "nat"), cov.Name(), numbers,
                           "node attribute table of " + cov.Name(), ids);
   size_t k = 0;
   for (const auto& [number, node] : nodes) {
@@ -181,7 +181,7 @@ void Renode(const fs::path& cover) {
   auto arcs = ReadArcsChecked(cov);
   const std::vector<NodeEnd> before = NodeEnds(arcs);
   NumberNodes(arcs);
-  std::optional<InfoTable> aat = ReadCoverageTable(cov, "aat");
+  std::optional<Table> aat = ReadCoverageTable(cov, "aat");
   int from = -1, to = -1;
   if (aat) {
     from = aat->FindItem("FNODE#");

@@ -78,7 +78,7 @@ std::map<long, Point> Tics(const workspace::Coverage& cov) {
   auto table = cov.ReadTable("tic");
   int id = table.FindItem("IDTIC"), x = table.FindItem("XTIC"), y = table.FindItem("YTIC");
   if (id < 0 || x < 0 || y < 0) return tics;
-  for (std::size_t r = 0; r < table.Records().size(); ++r) {
+  for (std::size_t r = 0; r < table.Rows(); ++r) {
     auto i = table.Number(r, static_cast<std::size_t>(id));
     auto px = table.Number(r, static_cast<std::size_t>(x)), py = table.Number(r, static_cast<std::size_t>(y));
     if (i && px && py) tics[std::lround(*i)] = {*px, *py};

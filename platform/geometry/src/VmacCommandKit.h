@@ -5,7 +5,7 @@
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/interp/CommandKit.h"
 #include "platform/interp/VmacEngine.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::geometry {
 

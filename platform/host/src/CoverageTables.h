@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::host::detail {
 

@@ -166,13 +166,13 @@ TableContent ReadContent(const std::string& file, bool featureClass) {
     }
     return content;
   }
-  ws::InfoTable table = ws::InfoTable::Read(file);
+  ws::Table table = ws::Table::Read(file);
   for (const auto& item : table.Items()) {
     content.fields.push_back({item.name, FieldTypeOf(item), item.width, item.outputWidth, item.decimals, false});
     content.items.push_back(
         {item.name, ItemTypeOf(item.type), item.width, item.outputWidth, item.decimals, item.IsRedefined()});
   }
-  for (size_t r = 0; r < table.Records().size(); ++r) {
+  for (size_t r = 0; r < table.Rows(); ++r) {
     Row row;
     row.values.push_back(std::to_string(r + 1));
     if (featureClass) row.values.push_back("");

@@ -137,7 +137,7 @@ class WorkspaceObject : public Object, public IWorkspace {
     try {
       size_t colon = name.find(':');
       std::vector<FieldSpec> fields;
-      ws::InfoTable table;
+      ws::Table table;
       if (colon == std::string_view::npos) {
         ws::Workspace workspace(native_);
         if (!workspace.HasInfoTable(name)) NoTable(name);

@@ -86,7 +86,7 @@ std::string FeatureOption(std::string_view word) {
 // The relate's table read as the table manager reads it, as the
 // interpreter reads it for the relate (ReadCheckedTable): a table the
 // manager could not read is refused here too, with its reason.
-platform::workspace::InfoTable ReadRelateTable(const Relate& r) {
+platform::workspace::Table ReadRelateTable(const Relate& r) {
   try {
     std::filesystem::path native = platform::files::ToNative(r.table);
     platform::workspace::Workspace ws(native.parent_path());
@@ -148,7 +148,7 @@ void RelateManager::AddRelateItems(const VaskRef& vask, std::vector<std::string>
     if (!Sendable(r)) continue;
     std::string answer = Ask(vask, "[iteminfo " + std::string(coverage) + " " + option + " " + r.fromItem + " -exists]");
     if (answer != ".TRUE.") continue;
-    platform::workspace::InfoTable table;
+    platform::workspace::Table table;
     try {
       table = ReadRelateTable(r);
     } catch (const platform::rt::RuntimeError& e) {
@@ -167,7 +167,7 @@ bool RelateManager::CheckRelateItem(const VaskRef&, std::string_view relate, con
                                     std::string_view item) const {
   const Relate* r = set.Find(relate);
   if (!r) return false;
-  platform::workspace::InfoTable table = ReadRelateTable(*r);
+  platform::workspace::Table table = ReadRelateTable(*r);
   int index = table.FindItem(item);
   return index >= 0 && table.Items()[static_cast<size_t>(index)].IsNumeric();
 }

@@ -16,7 +16,7 @@
 #include "platform/rt/Settings.h"
 #include "platform/strings/VaskStrings.h"
 #include "platform/workspace/WriteDoor.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::host {
 

@@ -20,12 +20,12 @@ constexpr const char* kViewerSource = "TableItemViewer";
   throw platform::rt::RuntimeError(platform::rt::kAutomationError, description, kViewerSource);
 }
 
-workspace::InfoTable ReadTable(const std::string& path) {
+workspace::Table ReadTable(const std::string& path) {
   try {
     std::filesystem::path native = platform::files::ToNative(path);
     auto file = workspace::Workspace(native.parent_path()).FindInfoTable(native.filename().string());
     if (!file) RaiseViewerError(path + " is not an INFO table.");
-    return workspace::InfoTable::Read(*file);
+    return workspace::Table::Read(*file);
   } catch (const platform::rt::RuntimeError&) {
     throw;
   } catch (const platform::rt::Error& e) {
@@ -37,7 +37,7 @@ workspace::InfoTable ReadTable(const std::string& path) {
 
 void TableItemViewer::ShowItems(const com::Ptr<com::IDispatch>&, const std::string& text, const std::string& table,
                                 int32_t, int32_t) {
-  workspace::InfoTable items = ReadTable(table);
+  workspace::Table items = ReadTable(table);
   auto& form = ui::Forms::Get<frmTableItems>();
   form.SetCaption(text.empty() ? "Items of " + platform::files::GetFileName(table) : text);
   form.ShowTable(table, items);
@@ -66,7 +66,7 @@ frmTableItems::frmTableItems() : Form("frmTableItems") {
 
 VARNELL_REGISTER_FORM(frmTableItems)
 
-void frmTableItems::ShowTable(const std::string& path, const workspace::InfoTable& table) {
+void frmTableItems::ShowTable(const std::string& path, const workspace::Table& table) {
   lblTable.SetCaption(path);
   lvwItems.ListItems().Clear();
   int column = 1;  // where the next ordinary item starts in a record

@@ -21,7 +21,7 @@ using rt::FirstWord, rt::LCase, rt::ListValue, rt::PlainDecimal, rt::ReadFileNum
 using rt::Trimmed, rt::TrimmedView, rt::TrimChars, rt::TrimEnds;
 using vmac::Logical;
 using workspace::Coverage, workspace::Extent, workspace::FindChild, workspace::Grid, workspace::ImageInfo,
-    workspace::InfoTable, workspace::Item, workspace::ReadProjectionFile, workspace::TablesOfDataset, workspace::Tin,
+    workspace::Table, workspace::Item, workspace::ReadProjectionFile, workspace::TablesOfDataset, workspace::Tin,
     workspace::Workspace, workspace::WorkspaceError, workspace::WriteDoor;
 namespace fs = std::filesystem;
 
@@ -96,7 +96,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
     if (kind == "-point") return cov->HasTable("pat") && !cov->HasPolygons();
     if (kind == "-arc" || kind == "-line") return cov->HasTable("aat");
     if (kind == "-node") return cov->HasTable("nat");
-    if (kind == "-tic") return cov->HasTable("tic") && !cov->ReadTable("tic").Records().empty();
+    if (kind == "-tic") return cov->HasTable("tic") && !cov->ReadTable("tic").Rows() == 0;
     if (kind == "-clean") return Setting(*cov, "clean");
     if (kind == "-deflayer") return Setting(*cov, "deflayer");
     if (kind == "-address") return Setting(*cov, "address");
@@ -144,7 +144,7 @@ TableRef ResolveTable(VmacEngine& engine, const std::string& path, const std::st
   return {where, where.name + "." + ext};
 }
 
-InfoTable ReadTable(const TableRef& ref) {
+Table ReadTable(const TableRef& ref) {
   Workspace ws(ref.where.folder);
   if (!ws.HasInfoTable(ref.table)) throw VmacError("INFO table " + ref.table + " does not exist");
   return ws.ReadInfoTable(ref.table);
@@ -159,7 +159,7 @@ std::string ItemInfo(VmacEngine& engine, const std::vector<std::string>& a) {
     if (!ws.HasInfoTable(ref.table)) return Logical(false);
     return Logical(ws.ReadInfoTable(ref.table).FindItem(a[2]) >= 0);
   }
-  InfoTable table = ReadTable(ref);
+  Table table = ReadTable(ref);
   int i = table.FindItem(a[2]);
   if (i < 0) throw VmacError("Item " + a[2] + " does not exist in " + ref.table);
   const Item& item = table.Items()[static_cast<size_t>(i)];
@@ -174,14 +174,14 @@ std::string ItemInfo(VmacEngine& engine, const std::vector<std::string>& a) {
 
 std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& path, const std::string& cls,
                                       const std::string& itemName) {
-  InfoTable table = ReadTable(ResolveTable(engine, path, cls));
+  Table table = ReadTable(ResolveTable(engine, path, cls));
   int i = table.FindItem(itemName);
   if (i < 0) throw VmacError("Item " + itemName + " does not exist");
   const Item& item = table.Items()[static_cast<size_t>(i)];
   std::vector<std::string> values;
   // A number is its shown text; a character value keeps its leading blanks
   // (its trailing ones pad the item, as comparisons read it).
-  for (size_t r = 0; r < table.Records().size(); ++r) {
+  for (size_t r = 0; r < table.Rows(); ++r) {
     const std::string shown = table.Shown(r, static_cast<size_t>(i));
     values.push_back(item.IsNumeric() ? Trimmed(shown, TrimChars::kSpacesTabsAndLineEnds)
                                       : std::string(rt::TrimmedView(shown, rt::TrimChars::kSpacesTabsAndLineEnds,
@@ -553,7 +553,7 @@ std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::
       }
       case ListKind::Item: {
         if (words.size() != 2) return std::nullopt;
-        InfoTable table = ReadTable(ResolveTable(*this, Unquote(words[0]), words[1]));
+        Table table = ReadTable(ResolveTable(*this, Unquote(words[0]), words[1]));
         std::vector<std::string> names;
         for (const auto& item : table.Items()) names.push_back(item.name);
         return names;

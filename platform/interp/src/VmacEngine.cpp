@@ -1178,8 +1178,8 @@ void VmacEngine::SelectTable(std::string_view name) {
   auto selection = std::make_unique<TableSelection>();
   selection->name = where.name;
   selection->file = *file;
-  selection->table = workspace::InfoTable::Read(*file);
-  for (size_t i = 0; i < selection->table.Records().size(); ++i) selection->selected.push_back(i);
+  selection->table = workspace::Table::Read(*file);
+  for (size_t i = 0; i < selection->table.Rows(); ++i) selection->selected.push_back(i);
   selection_ = std::move(selection);
 }
 

@@ -59,14 +59,14 @@ std::string ShowSelection(VmacEngine& engine, const std::vector<std::string>& ar
   if (number) {
     Need(args, 1, 1, "[show number total|select]");
     std::string which = LCase(args[0]);
-    if (which == "total") return std::to_string(selection->table.Records().size());
+    if (which == "total") return std::to_string(selection->table.Rows());
     if (which == "select" || which == "selected") return std::to_string(selection->selected.size());
     throw VmacError("Usage: [show number total|select]");
   }
   if (args.size() != 3 || !SameText(args[1], "item")) throw VmacError("Usage: [show record <n> item <item>]");
   long n = Whole(args[0]);
   const auto& table = selection->table;
-  if (n < 1 || static_cast<size_t>(n) > table.Records().size())
+  if (n < 1 || static_cast<size_t>(n) > table.Rows())
     throw VmacError("Record " + args[0] + " is not in " + selection->name);
   int item = table.FindItem(args[2]);
   if (item < 0) throw VmacError("Item " + args[2] + " is not in " + selection->name);

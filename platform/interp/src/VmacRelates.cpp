@@ -97,7 +97,7 @@ std::string Relate::Definition() const {
   return table + " info " + fromItem + " " + toItem + " " + kind + " " + access;
 }
 
-workspace::InfoTable VmacEngine::ReadRelateTable(std::string_view relate, std::string_view table) const {
+workspace::Table VmacEngine::ReadRelateTable(std::string_view relate, std::string_view table) const {
   auto where = Locate(table);
   auto file = workspace::Workspace(where.folder).FindInfoTable(where.name);
   if (!file) throw VmacError("INFO table " + std::string(table) + " of relate " + std::string(relate) + " does not exist");

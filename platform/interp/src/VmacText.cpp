@@ -6,7 +6,7 @@
 #include "platform/interp/VmacEngine.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/TextScan.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::interp {
 

@@ -114,7 +114,7 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
     if (LCase(after) == "$recno") {
       position = 0;
     } else {
-      int index = table.Find(after);
+      int index = table.FindItem(after);
       if (index < 0) throw TableCommandError("Item " + after + " not found in " + in);
       position = index + 1;
     }
@@ -205,7 +205,7 @@ void CopyCoverage(const fs::path& from, const ws::WriteDoor& to, std::string_vie
     // A table that cannot be read or written is named as the user knows it,
     // never by the staging folder's file.
     try {
-      ws::InfoTable table = copy.ReadTable(ext);
+      ws::Table table = copy.ReadTable(ext);
       bool changed = false;
       for (size_t i = 0; i < table.Items().size(); ++i) {
         const std::string& name = table.Items()[i].name;
@@ -248,7 +248,7 @@ fs::path NewCoveragePath(Host& host, const std::string& name) {
 // The internal number of each record of a feature table: its "<cover>#" item,
 // else its position from 1.
 std::vector<int> FeatureNumbers(const Table& table, const std::string& cover) {
-  int index = table.Find(cover + "#");
+  int index = table.FindItem(cover + "#");
   std::vector<int> out(table.Rows());
   for (size_t r = 0; r < table.Rows(); ++r)
     out[r] = index >= 0 && table.At(static_cast<size_t>(index)).IsNumeric()
@@ -261,18 +261,20 @@ std::vector<int> FeatureNumbers(const Table& table, const std::string& cover) {
 // the records of the arcs that are gone go, and the nodes and polygons on
 // either side of each arc left are those of its geometry. `copied` is the
 // source's arc table as copied, record for record.
-ws::InfoTable ArcTableOfArcs(const ws::Coverage& source, ws::InfoTable copied, const std::vector<ws::Arc>& arcs) {
-  std::vector<int> numbers = FeatureNumbers(Table::FromInfo(source.ReadTable("aat")), source.Name());
+ws::Table ArcTableOfArcs(const ws::Coverage& source, ws::Table copied, const std::vector<ws::Arc>& arcs) {
+  const Table aat = source.ReadTable("aat");
+  ws::CheckNumbers(aat);
+  std::vector<int> numbers = FeatureNumbers(aat, source.Name());
   std::map<int, const ws::Arc*> byNumber;
   for (const ws::Arc& a : arcs) byNumber[a.id] = &a;
   const int fnode = copied.FindItem("FNODE#"), tnode = copied.FindItem("TNODE#");
   const int lpoly = copied.FindItem("LPOLY#"), rpoly = copied.FindItem("RPOLY#");
-  ws::InfoTable table(copied.Items());
-  for (size_t r = 0; r < copied.Records().size() && r < numbers.size(); ++r) {
+  ws::Table table(copied.Items());
+  for (size_t r = 0; r < copied.Rows() && r < numbers.size(); ++r) {
     auto arc = byNumber.find(numbers[r]);
     if (arc == byNumber.end()) continue;
-    table.AddRecord(copied.Records()[r]);
-    const size_t at = table.Records().size() - 1;
+    table.AddRecord(copied.Record(r));
+    const size_t at = table.Rows() - 1;
     const std::pair<int, int> sides[] = {{fnode, arc->second->fromNode},
                                          {tnode, arc->second->toNode},
                                          {lpoly, arc->second->leftPolygon},
@@ -299,7 +301,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::string ext = kind == "line" ? "aat" : kind == "poly" || kind == "point" ? "pat" : "";
   if (ext.empty()) throw TableCommandError("Unknown feature class " + args[2]);
   if (!in.HasTable(ext)) throw TableCommandError("Coverage " + args[0] + " has no " + ext + " table");
-  Table table = Table::FromInfo(in.ReadTable(ext));
+  Table table = in.ReadTable(ext);
+  ws::CheckNumbers(table);
   std::vector<uint32_t> selected = AllRows(table);
   for (const auto& statement : statements) {
     auto words = SplitAtWhitespace(statement);
@@ -343,9 +346,10 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   // input's file.
   try {
     ws::Coverage out(staged.Folder());
-    Table copied = Table::FromInfo(out.ReadTable(ext));
+    Table copied = out.ReadTable(ext);
+    ws::CheckNumbers(copied);
     copied.KeepRows(selected);
-    out.WriteTable(staged, ext, copied.ToInfo());
+    out.WriteTable(staged, ext, copied);
     if (kind == "line") {
       auto arcs = out.ReadArcs();
       std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.id); });

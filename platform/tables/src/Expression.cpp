@@ -190,7 +190,7 @@ class ExpressionParser {
         std::string word(s.substr(b, i - b));
         // "a-b" is the item a-b when the table has it, else a minus b.
         size_t dash = word.find('-');
-        if (dash != std::string::npos && table_.Find(word) < 0) {
+        if (dash != std::string::npos && table_.FindItem(word) < 0) {
           word.resize(dash);
           i = b + dash;
         }
@@ -478,7 +478,7 @@ class ExpressionParser {
         std::string w = LCase(t.text);
         if (w == "and" || w == "or" || w == "not" || ComparisonOperator()) Fail("unexpected '" + t.text + "'");
         ++pos_;
-        int index = table_.Find(t.text);
+        int index = table_.FindItem(t.text);
         if (index < 0) {
           Expression::Node n{Op::Text};
           v.node = Add(std::move(n));

@@ -59,12 +59,12 @@ Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const s
                      const std::vector<Statistic>& statistics) {
   int caseIndex = -1;
   if (!caseItem.empty()) {
-    caseIndex = in.Find(caseItem);
+    caseIndex = in.FindItem(caseItem);
     if (caseIndex < 0) throw TableCommandError("Item " + caseItem + " not found");
   }
   std::vector<size_t> sources;
   for (const auto& s : statistics) {
-    int index = in.Find(s.item);
+    int index = in.FindItem(s.item);
     if (index < 0) throw TableCommandError("Item " + s.item + " not found");
     if (!in.At(static_cast<size_t>(index)).IsNumeric()) throw TableCommandError("Item " + s.item + " is not numeric");
     sources.push_back(static_cast<size_t>(index));
@@ -137,13 +137,13 @@ Table MakeStatistics(const Table& in, const std::vector<uint32_t>& rows, const s
     bool general = source.type == 'F' && source.decimals == 0;
     if (statistics[s].kind == "mean" && !general) decimals = std::min(decimals + 3, 15);
     ws::Item item{statistics[s].kind + "-" + source.name, 8, 18, 'F', decimals, 0};
-    if (out.Find(item.name) >= 0) throw TableCommandError("Statistic " + item.name + " is asked for twice");
+    if (out.FindItem(item.name) >= 0) throw TableCommandError("Statistic " + item.name + " is asked for twice");
     out.AddItem(item);
   }
   int first = caseIndex >= 0 ? 1 : 0;
   for (uint32_t g : order) {
     if (caseIndex >= 0 && rows.empty()) break;
-    size_t r = out.AddRow();
+    size_t r = out.AddRecord();
     if (caseIndex >= 0) CopyValue(in, firstRow[g], static_cast<size_t>(caseIndex), out, r, 0);
     out.SetNumber(r, static_cast<size_t>(first), static_cast<double>(frequency[g]));
     for (size_t s = 0; s < sources.size(); ++s) {
@@ -167,7 +167,7 @@ std::vector<size_t> ItemIndexes(const Table& table, const std::vector<std::strin
     return out;
   }
   for (const auto& name : names) {
-    int index = table.Find(name);
+    int index = table.FindItem(name);
     if (index < 0) throw TableCommandError("Item " + name + " not found");
     out.push_back(static_cast<size_t>(index));
   }
@@ -208,7 +208,7 @@ void ListRecords(Host& host, TablesState& state, const Table& table, const std::
     std::string line = Pad(std::to_string(r + 1), 6, true);
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
-      line += "  " + Pad(table.Text(r, items[k]), widths[k], column.IsNumeric());
+      line += "  " + Pad(table.Shown(r, items[k]), widths[k], column.IsNumeric());
     }
     Output(host, state, TrimmedView(line, TrimChars::kSpaces, TrimEnds::kTrailing));
   }
@@ -274,7 +274,7 @@ void Unload(const Table& table, const std::vector<uint32_t>& rows, const std::ve
     line.clear();
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
-      std::string value = table.Text(r, items[k]);
+      std::string value = table.Shown(r, items[k]);
       if (!column.IsNumeric()) value = DelimitedField(value);
       if (k) line += ',';
       // In columns each value is padded to its output width, never cut, so
@@ -350,7 +350,7 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
     }
   }
   for (const auto& values : read.records) {
-    size_t r = table.AddRow();
+    size_t r = table.AddRecord();
     for (size_t k = 0; k < columns.size(); ++k) {
       bool split = false;
       table.SetText(r, columns[k], values[k], &split);
@@ -371,7 +371,7 @@ void CopyValue(const Table& from, size_t fromRow, size_t fromItem, Table& to, si
     // A text that is no number leaves the item's empty value.
     if (!to.SetText(toRow, toItem, source.texts[fromRow])) to.SetNumber(toRow, toItem, 0);
   } else {
-    std::string text = from.Text(fromRow, fromItem);
+    std::string text = from.Shown(fromRow, fromItem);
     bool split = false;
     to.SetText(toRow, toItem, Trimmed(text, TrimChars::kWhitespace), &split);
     if (split && cuts) cuts->Note(target.item, toRow);
@@ -382,7 +382,7 @@ void CheckCopy(const Table& from, size_t fromRow, size_t fromItem, const Table& 
   const Column& source = from.At(fromItem);
   const ws::Item& target = to.At(toItem).item;
   if (!target.IsNumeric()) {
-    if (const std::string text = Trimmed(from.Text(fromRow, fromItem), TrimChars::kWhitespace);
+    if (const std::string text = Trimmed(from.Shown(fromRow, fromItem), TrimChars::kWhitespace);
         !ws::HoldsText(target, text))
       throw RangeError(target, text);
     return;
@@ -409,9 +409,9 @@ std::string KeyText(const Table& table, size_t row, size_t item) {
 
 Table JoinItems(const Table& in, const Table& join, const std::string& relateItem, const std::string& startItem,
                 const std::string& method) {
-  int inRelate = in.Find(relateItem);
+  int inRelate = in.FindItem(relateItem);
   if (inRelate < 0) throw TableCommandError("Item " + relateItem + " not found in the input table");
-  int joinRelate = join.Find(relateItem);
+  int joinRelate = join.FindItem(relateItem);
   std::string how = LCase(method);
   if (how.empty()) how = "linear";
   if (how != "linear" && how != "ordered" && how != "link") throw TableCommandError("Unknown join method '" + method + "'");
@@ -420,14 +420,14 @@ Table JoinItems(const Table& in, const Table& join, const std::string& relateIte
   Table out = in;
   int position = static_cast<int>(out.ItemCount());
   if (!startItem.empty() && startItem != "#") {
-    int start = out.Find(startItem);
+    int start = out.FindItem(startItem);
     if (start < 0) throw TableCommandError("Item " + startItem + " not found in the input table");
     position = start + 1;
   }
   std::vector<std::pair<size_t, size_t>> added;  // join item, output item
   for (size_t j = 0; j < join.ItemCount(); ++j) {
     const ws::Item& item = join.At(j).item;
-    if (static_cast<int>(j) == joinRelate || item.IsRedefined() || out.Find(item.name) >= 0) continue;
+    if (static_cast<int>(j) == joinRelate || item.IsRedefined() || out.FindItem(item.name) >= 0) continue;
     ws::Item copy = item;
     copy.start = 0;
     out.AddItem(copy, position);
@@ -435,7 +435,7 @@ Table JoinItems(const Table& in, const Table& join, const std::string& relateIte
     ++position;
   }
   // Later insertions moved earlier output indexes: look them up by name.
-  for (auto& [j, o] : added) o = static_cast<size_t>(out.Find(join.At(j).item.name));
+  for (auto& [j, o] : added) o = static_cast<size_t>(out.FindItem(join.At(j).item.name));
 
   std::unordered_map<std::string, size_t> index;
   if (how != "link")
@@ -461,16 +461,16 @@ Table PullItems(const Table& in, const std::vector<std::string>& items) {
   Table out;
   std::vector<size_t> sources;
   for (const auto& name : items) {
-    int index = in.Find(name);
+    int index = in.FindItem(name);
     if (index < 0) throw TableCommandError("Item " + name + " not found");
-    if (out.Find(name) >= 0) continue;
+    if (out.FindItem(name) >= 0) continue;
     ws::Item item = in.At(static_cast<size_t>(index)).item;
     item.start = 0;
     out.AddItem(item);
     sources.push_back(static_cast<size_t>(index));
   }
   for (size_t r = 0; r < in.Rows(); ++r) {
-    size_t o = out.AddRow();
+    size_t o = out.AddRecord();
     for (size_t k = 0; k < sources.size(); ++k) CopyValue(in, r, sources[k], out, o, k);
   }
   return out;

@@ -76,9 +76,9 @@ std::string Session::Function(const std::string& inner) {
     auto n = rt::ReadFileNumber(words[2], rt::Blank::kZero);
     if (!n || *n < 1 || *n > static_cast<double>(table.Rows()))
       throw TableCommandError("No record " + words[2] + " in " + currentName_);
-    int item = table.Find(words[4]);
+    int item = table.FindItem(words[4]);
     if (item < 0) throw TableCommandError("Item " + words[4] + " not found");
-    return Trimmed(table.Text(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)), TrimChars::kWhitespace);
+    return Trimmed(table.Shown(static_cast<size_t>(*n) - 1, static_cast<size_t>(item)), TrimChars::kWhitespace);
   }
   throw TableCommandError("Unknown show request [" + inner + "]");
 }
@@ -223,7 +223,7 @@ void Session::Calc(const std::string& text) {
   size_t eq = text.find('=');
   if (eq == std::string::npos) throw TableCommandError("Use: calc <item> = <expression>");
   std::string name = Trimmed(text.substr(0, eq), TrimChars::kWhitespace);
-  int target = table.Find(name);
+  int target = table.FindItem(name);
   if (target < 0) throw TableCommandError("Item " + name + " not found");
   const std::string expression = text.substr(eq + 1);
   Expression e = Expression::Parse(expression, table, MarksOf(expression));
@@ -294,7 +294,7 @@ void Session::AddItem(const std::vector<std::string>& args) {
     if (LCase(after) == "$recno") {
       position = 0;
     } else {
-      int index = table->Find(after);
+      int index = table->FindItem(after);
       if (index < 0) throw TableCommandError("Item " + after + " not found");
       position = index + 1;
     }
@@ -487,14 +487,14 @@ void Session::Merge(const std::string& text) {
   if (&target == &source) throw TableCommandError("A table cannot be merged into itself");
   std::vector<std::pair<size_t, size_t>> keyItems, shared;
   for (const auto& k : keys) {
-    int s = source.Find(k), t = target.Find(k);
+    int s = source.FindItem(k), t = target.FindItem(k);
     if (s < 0) throw TableCommandError("Item " + k + " not found in " + currentName_);
     if (t < 0) throw TableCommandError("Item " + k + " not found in " + words[2]);
     keyItems.push_back({static_cast<size_t>(s), static_cast<size_t>(t)});
   }
   for (size_t t = 0; t < target.ItemCount(); ++t) {
     if (target.At(t).item.IsRedefined()) continue;
-    int s = source.Find(target.At(t).item.name);
+    int s = source.FindItem(target.At(t).item.name);
     if (s >= 0) shared.push_back({static_cast<size_t>(s), t});
   }
   auto keyOf = [](const Table& table, size_t row, const std::vector<size_t>& items) {
@@ -527,7 +527,7 @@ void Session::Merge(const std::string& text) {
       row = it->second;
       ++updated;
     } else {
-      row = target.AddRow();
+      row = target.AddRecord();
       index.emplace(keyOf(source, r, sourceKeys), row);
       ++added;
     }

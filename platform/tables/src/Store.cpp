@@ -255,7 +255,7 @@ Table Store::ReadTableFile(const fs::path& file, const Location& location, Versi
   long long now = Now();
   try {
     ws::FileSource in(file);
-    Table table = Table::Read(in, file.string());
+    Table table = Table::Read(in, file.string(), Table::NoNumber::kRefuse);
     if (const auto& cuts = table.CutOnRead(); cuts.count)
       host_->Emit(1, "Table " + location.given + ": item " + cuts.item + " holds " + std::to_string(cuts.width) +
                          " bytes: the value of record " + std::to_string(cuts.record) + " was cut to that width" +

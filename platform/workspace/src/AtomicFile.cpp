@@ -18,7 +18,7 @@
 #include "Staging.h"
 #include "Writers.h"
 #include "platform/rt/Numbers.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 

@@ -21,8 +21,8 @@ namespace platform::workspace {
 
 namespace {
 
-InfoTable ExtentTable(const Extent& e) {
-  InfoTable t;
+Table ExtentTable(const Extent& e) {
+  Table t;
   for (const char* name : {"XMIN", "YMIN", "XMAX", "YMAX"}) t.AddItem(Item{name, 8, 18, 'F', 5});
   size_t r = t.AddRecord();
   t.SetNumber(r, 0, e.xmin);
@@ -81,7 +81,7 @@ Coverage Coverage::Create(const WriteDoor& door, const Extent& extent) {
   if (fs::exists(folder, ec)) throw WorkspaceError(door.Shown() + " already exists");
   MakeFolder(door, folder);
   Coverage coverage(folder);
-  InfoTable tic;
+  Table tic;
   tic.AddItem(Item{"IDTIC", 4, 5, 'B', 0});
   tic.AddItem(Item{"XTIC", 8, 18, 'F', 5});
   tic.AddItem(Item{"YTIC", 8, 18, 'F', 5});
@@ -102,14 +102,14 @@ bool Coverage::HasTable(std::string_view extension) const {
   return FindCoverageTable(*this, extension).has_value();
 }
 
-InfoTable Coverage::ReadTable(std::string_view extension) const {
+Table Coverage::ReadTable(std::string_view extension) const {
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
   if (!path) throw WorkspaceError("Coverage " + Name() + " has no " + rt::LCase(extension) + " table");
-  return InfoTable::Read(*path);
+  return Table::Read(*path);
 }
 
-void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, const InfoTable& table) const {
+void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, const Table& table) const {
   RequireCoverageDoor(door);
   CheckName(extension);
   auto path = FindCoverageTable(*this, extension);
@@ -152,9 +152,9 @@ std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
 }
 
 Extent Coverage::ReadExtent() const {
-  InfoTable t = ReadTable("bnd");
+  Table t = ReadTable("bnd");
   Extent e;
-  if (t.Records().empty()) return e;
+  if (t.Rows() == 0) return e;
   auto get = [&](const char* item) {
     int i = t.FindItem(item);
     if (i < 0) throw WorkspaceError("Coverage " + Name() + ": bnd table has no item " + item);

@@ -27,7 +27,7 @@
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/AtomicFile.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"

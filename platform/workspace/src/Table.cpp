@@ -1,9 +1,11 @@
 #include "platform/workspace/Table.h"
 
+#include "AtomicWrite.h"
 #include "TableText.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/TextScan.h"
+#include "platform/workspace/TextFile.h"
 #include "vmacnames/VmacNames.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <unordered_set>
 
 namespace platform::workspace {
 
@@ -165,57 +168,17 @@ void MoveUnread(Column& column, const std::vector<int64_t>& to) {
 
 }  // namespace
 
-std::string Table::StoredText(size_t row, size_t item) const {
+std::string Table::Value(size_t row, size_t item) const {
   const Column& column = columns_.at(item);
   if (!column.IsNumeric()) return column.texts.at(row);
   if (const std::string* kept = Unread(column, row)) return *kept;
   return FormatValue(column.item, column.numbers.at(row));
 }
 
-Table Table::FromInfo(const InfoTable& info, NoNumber noNumber) {
-  Table table;
-  table.rows_ = info.Records().size();
-  table.columns_.resize(info.Items().size());
-  for (size_t c = 0; c < info.Items().size(); ++c) {
-    Column& column = table.columns_[c];
-    column.item = info.Items()[c];
-    if (column.item.IsRedefined()) table.hasRedefined_ = true;
-    if (column.IsNumeric()) {
-      column.numbers.resize(table.rows_);
-      for (size_t r = 0; r < table.rows_; ++r) {
-        const std::optional<double> number = info.Number(r, c);
-        if (number) {
-          column.numbers[r] = StoredNumber(column.item, *number);
-        } else if (noNumber == NoNumber::kKeep) {
-          column.numbers[r] = 0;  // a column's memory comes unwritten
-          column.unread.emplace_back(r, info.Value(r, c));
-        } else {
-          (void)info.NumberOrError(r, c);  // names the value
-        }
-      }
-    } else {
-      column.texts.resize(table.rows_);
-      for (size_t r = 0; r < table.rows_; ++r) column.texts[r] = info.Records()[r][c];
-    }
-  }
-  return table;
-}
-
-InfoTable Table::ToInfo() const {
-  std::vector<Item> items;
-  for (const auto& column : columns_) items.push_back(column.item);
-  std::vector<std::vector<std::string>> records(rows_, std::vector<std::string>(columns_.size()));
-  for (size_t c = 0; c < columns_.size(); ++c)
-    for (size_t r = 0; r < rows_; ++r)
-      records[r][c] = StoredText(r, c);
-  InfoTable info(std::move(items));
-  info.SetRecords(std::move(records));
-  return info;
-}
-
 Table Table::Shaped(const InfoHead& head) {
   Table table;
   table.rows_ = head.records;
+  table.items_ = head.items;
   table.columns_.resize(head.items.size());
   for (size_t c = 0; c < head.items.size(); ++c) {
     Column& column = table.columns_[c];
@@ -269,8 +232,8 @@ Table Table::ReadCompact(ByteSource& in, const InfoHead& head, const std::string
   return table;
 }
 
-Table Table::Read(FileSource& in, const std::string& where) {
-  if (!IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where);
+Table Table::Read(FileSource& in, const std::string& where, NoNumber noNumber) {
+  if (!IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where, noNumber);
   // The head is text: read as much as it takes (its ITEMS line says how much).
   for (size_t n = 1 << 14;; n *= 4) {
     std::string_view start = in.Peek(n);
@@ -288,9 +251,7 @@ void Table::WriteCompact(const ByteSink& sink) const {
       throw WorkspaceError("Item " + column.item.name + " of record " + std::to_string(column.unread.front().first + 1) +
                            " holds '" + column.unread.front().second + "', not a number");
   std::string head;
-  std::vector<Item> items;
-  for (const auto& column : columns_) items.push_back(column.item);
-  AppendCompactHead(head, items, rows_);
+  AppendCompactHead(head, items_, rows_);
   sink(head);
   for (const auto& column : columns_) {
     if (column.IsNumeric()) WriteCompactNumbers(sink, column.item, column.numbers.data(), rows_);
@@ -335,17 +296,13 @@ Table Table::Parse(std::string_view text, const std::string& where, NoNumber noN
 }
 
 std::string Table::Format() const {
-  std::vector<Item> items;
   size_t guess = 0;  // room for the records; what is never written is never touched
-  for (const auto& column : columns_) {
-    items.push_back(column.item);
-    guess += static_cast<size_t>(std::max(column.item.width, 25)) + 1;
-  }
+  for (const auto& item : items_) guess += static_cast<size_t>(std::max(item.width, 25)) + 1;
   std::string out;
   out.reserve(guess * rows_ + 4096);
   // Where each column's next text kept in a numeric item is.
   std::vector<size_t> unread(columns_.size(), 0);
-  AppendTextTable(out, items, rows_, [&](size_t c, size_t r, char* buffer) -> std::string_view {
+  AppendTextTable(out, items_, rows_, [&](size_t c, size_t r, char* buffer) -> std::string_view {
     const Column& column = columns_[c];
     if (!column.IsNumeric()) return column.texts[r];
     if (unread[c] < column.unread.size() && column.unread[unread[c]].first == r) return column.unread[unread[c]++].second;
@@ -358,7 +315,7 @@ namespace {
 constexpr size_t kIndexedItems = 32;  // a table with fewer items is searched in order
 }  // namespace
 
-int Table::Find(std::string_view name) const {
+int Table::FindItem(std::string_view name) const {
   if (columns_.size() < kIndexedItems) {
     for (size_t i = 0; i < columns_.size(); ++i)
       if (vmacnames::SameItemName(columns_[i].item.name, name)) return static_cast<int>(i);
@@ -379,10 +336,66 @@ void Table::ForgetIndex() const {
   indexed_ = false;
 }
 
-void Table::AddItem(const Item& item, int position) {
+Table::Table(std::vector<Item> items) {
+  std::unordered_set<std::string> names;
+  for (const Item& item : items) {
+    item.Check();
+    if (!names.insert(vmacnames::ItemNameKey(item.name)).second)
+      throw WorkspaceError("item " + rt::ShownToken(item.name) + " defined twice");
+  }
+  columns_.resize(items.size());
+  for (size_t c = 0; c < items.size(); ++c) {
+    columns_[c].item = items[c];
+    if (items[c].IsRedefined()) hasRedefined_ = true;
+  }
+  items_ = std::move(items);
+}
+
+Table Table::Read(const std::filesystem::path& file) { return Parse(ReadTextFile(file).Text(), file.string()); }
+
+void Table::Write(const WriteDoor& door, const std::filesystem::path& file) const {
+  WriteFileAtomically(door, file, Format());
+}
+
+void CheckNumbers(const Table& table) {
+  for (size_t c = 0; c < table.ItemCount(); ++c)
+    if (const auto& unread = table.At(c).unread; !unread.empty()) (void)table.NumberOrError(unread.front().first, c);
+}
+
+Table ReadCheckedTable(const std::filesystem::path& file, const std::string& where) {
+  const std::string shown = where.empty() ? file.string() : where;
+  Table table = Table::Parse(ReadTextFile(file).Text(), shown);
+  try {
+    CheckNumbers(table);
+  } catch (const WorkspaceError& e) {
+    throw WorkspaceError(shown + ": " + e.what());
+  }
+  return table;
+}
+
+long long Table::RecordLength() const {
+  long long length = 0;
+  for (const auto& item : items_)
+    if (!item.IsRedefined()) length += item.width;
+  return length;
+}
+
+void Table::RenameItem(size_t item, std::string_view name) {
+  Column& column = columns_.at(item);
+  CheckNewItemName(name);
+  const int other = FindItem(name);
+  if (other >= 0 && static_cast<size_t>(other) != item) throw WorkspaceError("Item " + std::string(name) + " already exists");
+  column.item.name = std::string(name);
+  items_[item].name = column.item.name;
+  ForgetIndex();
+}
+
+void Table::AddItem(const Item& given, int position) {
+  Item item = given;
+  item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(item.type)));
   item.Check();
   CheckNewItemName(item.name);
-  if (Find(item.name) >= 0) throw WorkspaceError("Item " + item.name + " already exists");
+  if (FindItem(item.name) >= 0) throw WorkspaceError("Item " + item.name + " already exists");
   // What the file could not hold is refused here, not when the file is read.
   if (columns_.size() >= kMaxItems)
     throw WorkspaceError("Item " + item.name + " cannot be added: a table holds at most " +
@@ -399,12 +412,12 @@ void Table::AddItem(const Item& item, int position) {
   recordLength_ = length;
   Column column;
   column.item = item;
-  column.item.type = static_cast<char>(std::toupper(static_cast<unsigned char>(item.type)));
   if (column.IsNumeric()) column.numbers.assign(rows_, 0.0);
   else column.texts.assign(rows_, std::string());
   if (position < 0 || position > static_cast<int>(columns_.size())) position = static_cast<int>(columns_.size());
   if (indexed_ && position == static_cast<int>(columns_.size())) index_.emplace(vmacnames::ItemNameKey(column.item.name), position);
   else ForgetIndex();
+  items_.insert(items_.begin() + position, column.item);
   columns_.insert(columns_.begin() + position, std::move(column));
   if (item.IsRedefined()) {
     hasRedefined_ = true;
@@ -413,9 +426,10 @@ void Table::AddItem(const Item& item, int position) {
 }
 
 bool Table::DropItem(std::string_view name) {
-  int index = Find(name);
+  int index = FindItem(name);
   if (index < 0) return false;
   columns_.erase(columns_.begin() + index);
+  items_.erase(items_.begin() + index);
   ForgetIndex();
   recordLength_ = -1;
   hasRedefined_ = std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return c.item.IsRedefined(); });
@@ -424,7 +438,7 @@ bool Table::DropItem(std::string_view name) {
   return true;
 }
 
-size_t Table::AddRow() {
+size_t Table::AddRecord() {
   for (auto& column : columns_) {
     if (column.IsNumeric()) column.numbers.push_back(0.0);
     else column.texts.emplace_back();
@@ -488,6 +502,7 @@ void Table::KeepRows(const std::vector<uint32_t>& rows) {
 
 void Table::SetNumber(size_t row, size_t item, double value) {
   Column& column = columns_.at(item);
+  CheckFiniteNumber(column.item, value, row + 1);
   if (column.IsNumeric()) {
     column.numbers.at(row) = CheckedNumber(column.item, value);
     ForgetUnread(column, row);
@@ -499,6 +514,7 @@ void Table::SetNumber(size_t row, size_t item, double value) {
     if (!HoldsText(column.item, text)) throw RangeError(column.item, text);
     column.texts.at(row) = std::string(CutToWidth(text, column.item.width));
   }
+  FollowRedefined(row, item);
 }
 
 void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const double* values) {
@@ -526,14 +542,125 @@ bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split
     if (!HoldsText(column.item, value)) throw RangeError(column.item, value);
     column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
   }
+  FollowRedefined(row, item);
   return true;
 }
 
-std::string Table::Text(size_t row, size_t item) const {
+std::string Table::Shown(size_t row, size_t item) const {
   const Column& column = columns_.at(item);
   if (!column.IsNumeric()) return column.texts.at(row);
   if (const std::string* kept = Unread(column, row)) return *kept;
   return NumberText(column.item, column.numbers.at(row));
+}
+
+std::vector<std::string> Table::Record(size_t row) const {
+  std::vector<std::string> values;
+  values.reserve(columns_.size());
+  for (size_t c = 0; c < columns_.size(); ++c) values.push_back(Value(row, c));
+  return values;
+}
+
+std::vector<std::vector<std::string>> Table::Records() const {
+  std::vector<std::vector<std::string>> records;
+  records.reserve(rows_);
+  for (size_t r = 0; r < rows_; ++r) records.push_back(Record(r));
+  return records;
+}
+
+std::optional<double> Table::Number(size_t row, size_t item) const {
+  const Column& column = columns_.at(item);
+  if (!column.IsNumeric()) return rt::ReadFileNumber(column.texts.at(row), rt::Blank::kZero);
+  if (Unread(column, row)) return std::nullopt;
+  return column.numbers.at(row);
+}
+
+double Table::NumberOrError(size_t row, size_t item) const {
+  if (auto number = Number(row, item)) return *number;
+  throw WorkspaceError("Item " + items_.at(item).name + " of record " + std::to_string(row + 1) + " holds '" +
+                       Value(row, item) + "', not a number");
+}
+
+void Table::SetValue(size_t row, size_t item, std::string_view value) {
+  if (!SetText(row, item, value))
+    throw WorkspaceError("Item " + items_.at(item).name + " takes numbers, not '" + rt::ShownToken(value) + "'");
+}
+
+void Table::CheckStored(size_t item, std::string_view value, size_t row) const {
+  const Item& it = items_.at(item);
+  const std::string place = "Item " + it.name + " of record " + std::to_string(row + 1);
+  if (it.IsNumeric()) {
+    const auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
+    if (!number && rt::IsNonFiniteNumberText(rt::TrimmedView(value, rt::TrimChars::kWhitespace)))
+      throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + ", no finite number");
+    if (number && !Fits(it, *number))
+      throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");
+    // Text that is no number at all is kept, as the readers keep it from a
+    // file: whoever reads it as a number says so (NumberOrError).
+  } else if (it.type == 'C' && value.size() > static_cast<size_t>(std::max(it.width, 0))) {
+    throw WorkspaceError(place + " is " + std::to_string(it.width) + " bytes wide, not " + std::to_string(value.size()));
+  } else if (!HoldsText(it, value)) {
+    throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");
+  }
+}
+
+void Table::PutStored(size_t row, size_t item, std::string_view value) {
+  Column& column = columns_[item];
+  if (!column.IsNumeric()) {
+    column.texts[row] = value;
+    return;
+  }
+  ForgetUnread(column, row);
+  if (auto number = rt::ReadFileNumber(value, rt::Blank::kZero)) {
+    column.numbers[row] = StoredNumber(column.item, *number);
+    return;
+  }
+  column.numbers[row] = 0;
+  auto at = std::lower_bound(column.unread.begin(), column.unread.end(), row,
+                             [](const auto& kept, size_t r) { return kept.first < r; });
+  column.unread.emplace(at, row, std::string(value));
+}
+
+void Table::SetStored(size_t row, size_t item, std::string_view value) {
+  if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
+  CheckStored(item, value, row);
+  PutStored(row, item, value);
+  FollowRedefined(row, item);
+}
+
+namespace {
+void CheckRecordSize(size_t values, size_t items) {
+  if (values != items)
+    throw WorkspaceError("A record of " + std::to_string(values) + " values for a table of " + std::to_string(items) +
+                         " items");
+}
+}  // namespace
+
+size_t Table::AddRecord(const std::vector<std::string>& values) {
+  CheckRecordSize(values.size(), columns_.size());
+  for (size_t c = 0; c < values.size(); ++c) CheckStored(c, values[c], rows_);
+  const size_t row = AddRecord();
+  for (size_t c = 0; c < values.size(); ++c) PutStored(row, c, values[c]);
+  // The ordinary items' values make the bytes a redefined one shows.
+  RefreshRedefined(row);
+  return row;
+}
+
+void Table::SetRecords(const std::vector<std::vector<std::string>>& records) {
+  for (size_t r = 0; r < records.size(); ++r) {
+    CheckRecordSize(records[r].size(), columns_.size());
+    for (size_t c = 0; c < records[r].size(); ++c) CheckStored(c, records[r][c], r);
+  }
+  for (auto& column : columns_) {
+    column.numbers.clear();
+    column.texts.clear();
+    column.unread.clear();
+  }
+  rows_ = 0;
+  for (const auto& values : records) {
+    const size_t row = AddRecord();
+    for (size_t c = 0; c < values.size(); ++c) PutStored(row, c, values[c]);
+    RefreshRedefined(row);
+  }
 }
 
 // One item's bytes: characters and dates left-aligned in the width, I and N
@@ -551,7 +678,7 @@ std::string Table::ItemBytes(size_t row, size_t c) const {
       return item.width == 4 ? ValueBytes(static_cast<float>(column.numbers[row])) : ValueBytes(column.numbers[row]);
     case 'I':
     case 'N':
-      return RightAligned(Text(row, c), item.width);
+      return RightAligned(Shown(row, c), item.width);
     default:
       return LeftAligned(column.texts[row], item.width);
   }

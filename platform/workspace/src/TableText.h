@@ -1,6 +1,6 @@
 #pragma once
 // The records of a table file's text form, read and written by one loop for
-// both holders of a table (InfoTable's rows, Table's columns): the holder
+// the table (Table) and any other holder of records: the holder
 // says only where a value goes or comes from.
 
 #include <optional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/rt/Numbers.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Item.h"
 
 namespace platform::workspace {
 

@@ -181,10 +181,10 @@ std::optional<fs::path> FindCoverageTable(const Coverage& cover, std::string_vie
   return std::nullopt;
 }
 
-InfoTable Workspace::ReadInfoTable(std::string_view name) const {
+Table Workspace::ReadInfoTable(std::string_view name) const {
   auto path = FindInfoTable(name);
   if (!path) throw WorkspaceError("INFO table " + std::string(name) + " does not exist");
-  return InfoTable::Read(*path);
+  return Table::Read(*path);
 }
 
 fs::path Workspace::InfoTablePathForWriting(std::string_view name) const {
@@ -206,7 +206,7 @@ fs::path Workspace::InfoTablePathForWriting(std::string_view name) const {
   return *info / (std::string(name) + ".tdf");
 }
 
-void Workspace::WriteInfoTable(const WriteDoor& door, std::string_view name, const InfoTable& table) const {
+void Workspace::WriteInfoTable(const WriteDoor& door, std::string_view name, const Table& table) const {
   table.Write(door, InfoTablePathForWriting(name));
 }
 

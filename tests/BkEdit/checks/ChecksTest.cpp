@@ -356,7 +356,7 @@ TEST_F(ChecksTest, CoverageFeatureClasses) {
   EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\sketch"), nullptr, "preliminarypoly", true, first), 1);
   EXPECT_EQ(IdentifyCovFCs(std::string("  "), nullptr, "Poly", true, first), 0);
   // Arcs and polygons, both with topology: the net entry follows them.
-  platform::workspace::InfoTable arcItems;
+  platform::workspace::Table arcItems;
   arcItems.AddItem({"ID", 4, 5, 'B', 0});
   platform::workspace::Coverage(root_ / "work" / "lakes").WriteTable(InPlace(root_ / "work" / "lakes"), "aat", arcItems);
   EXPECT_EQ(IdentifyCovFCs(std::string("W:\\work\\lakes"), nullptr, "Net;Poly;Line", true, first), 3);
@@ -418,7 +418,7 @@ TEST_F(ChecksTest, UnitsAndTolerances) {
 
 TEST_F(ChecksTest, ItemsAndTables) {
   namespace ws = platform::workspace;
-  ws::InfoTable table;
+  ws::Table table;
   table.AddItem({"ID", 4, 5, 'B', 0});
   table.AddItem({"NAME", 10, 10, 'C', 0});
   table.AddItem({"AREA", 8, 12, 'F', 3});

@@ -51,7 +51,7 @@ class ItemFillersTest : public testing::WorkspaceFixture {
     polygon.id = 1;
     polygon.rings = {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}};
 
-    ws::InfoTable soils;
+    ws::Table soils;
     soils.AddItem({"AREA", 8, 12, 'F', 3});
     soils.AddItem({"PERIMETER", 8, 12, 'F', 3});
     soils.AddItem({"SOILS#", 4, 5, 'B', 0});
@@ -67,14 +67,14 @@ class ItemFillersTest : public testing::WorkspaceFixture {
     cover.WritePolygons(InPlace(cover), {polygon});
     cover.WriteTable(InPlace(cover), "pat", soils);
 
-    ws::InfoTable parcels;
+    ws::Table parcels;
     parcels.AddItem({"AREA", 8, 12, 'F', 3});
     parcels.AddItem({"PARCELS-ID", 4, 5, 'B', 0});
     auto parcelCover = NewCoverage(root_ / "work" / "parcels");
     parcelCover.WritePolygons(InPlace(parcelCover), {polygon});
     parcelCover.WriteTable(InPlace(parcelCover), "pat", parcels);
 
-    ws::InfoTable landuse;
+    ws::Table landuse;
     landuse.AddItem({"KEY", 4, 5, 'B', 0});
     landuse.AddItem({"DIST", 8, 12, 'F', 3});
     landuse.AddItem({"AREA", 8, 12, 'F', 3});
@@ -84,7 +84,7 @@ class ItemFillersTest : public testing::WorkspaceFixture {
     landuse.AddItem({"CODEPART", 2, 2, 'I', 0, 1});
     varnell::testing::WriteTable(ws::Workspace(root_ / "work"), "landuse", landuse);
 
-    ws::InfoTable rootstats;
+    ws::Table rootstats;
     rootstats.AddItem({"ID", 4, 5, 'B', 0});
     rootstats.AddItem({"COUNT", 5, 5, 'I', 0});
     rootstats.AddItem({"LABEL", 10, 10, 'C', 0});
@@ -115,7 +115,7 @@ TEST_F(ItemFillersTest, AStandAloneAttributeTableIsTheCoveragesOwn) {
   ws::Polygon polygon;
   polygon.id = 1;
   polygon.rings = {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}};
-  ws::InfoTable pat;
+  ws::Table pat;
   pat.AddItem({"AREA", 8, 12, 'F', 3});
   pat.AddItem({"SOIL4#", 4, 5, 'B', 0});
   pat.AddItem({"KIND", 4, 4, 'C', 0});

@@ -387,7 +387,7 @@ TEST_F(ToolClassesTest, HelpTopics) {
 TEST_F(ToolClassesTest, EveryToolFormStartedOnAWrongKindOfDatasetSaysSo) {
   namespace ws = platform::workspace;
   std::filesystem::create_directories(root_ / "plain");
-  ws::InfoTable table;
+  ws::Table table;
   table.AddItem({"ID", 4, 5, 'B', 0});
   ws::Arc arc;
   arc.id = 1;

@@ -75,13 +75,13 @@ inline void MakeLineCover(const fs::path& folder, const std::vector<Ring>& lines
 }
 
 // The value of an item of a record, as stored.
-inline std::string Value(const ws::InfoTable& t, size_t record, const std::string& item) {
+inline std::string Value(const ws::Table& t, size_t record, const std::string& item) {
   int i = t.FindItem(item);
   if (i < 0) return "<no item " + item + ">";
   return t.Value(record, static_cast<size_t>(i));
 }
 
-inline double Number(const ws::InfoTable& t, size_t record, const std::string& item) {
+inline double Number(const ws::Table& t, size_t record, const std::string& item) {
   int i = t.FindItem(item);
   return i < 0 ? -1e300 : t.Number(record, static_cast<size_t>(i)).value_or(-1e300);
 }

@@ -34,7 +34,7 @@ using geo::FeatureClass;
 ws::Item Text(const std::string& name, int width = 10) { return ws::Item{name, width, width, 'C', 0}; }
 ws::Item Int(const std::string& name) { return ws::Item{name, 4, 5, 'B', 0}; }
 
-std::vector<std::string> ItemNames(const ws::InfoTable& t) {
+std::vector<std::string> ItemNames(const ws::Table& t) {
   std::vector<std::string> names;
   for (const auto& i : t.Items()) names.push_back(i.name);
   return names;

@@ -61,8 +61,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 }
 
 // A table of n records of one item CODE (1, 2, ...).
-ws::InfoTable Codes(int n) {
-  ws::InfoTable t;
+ws::Table Codes(int n) {
+  ws::Table t;
   t.AddItem({"CODE", 4, 5, 'B', 0});
   for (int k = 1; k <= n; ++k) t.SetNumber(t.AddRecord(), 0, k);
   return t;

@@ -50,7 +50,7 @@ class EngineNames : public varnell::testing::VmacWorkspaceTest {
     NewGrid(w / "elev", elev);
     WriteText(w / "elev" / "prj.tdf", kUtm);
     WriteText(w / "gen.txt", "1\n0 0\n10 0\nEND\nEND\n");
-    ws::InfoTable t;
+    ws::Table t;
     t.AddItem(ws::Item{"ID", 4, 5, 'B', 0});
     t.AddItem(ws::Item{"VAL", 4, 5, 'B', 0});
     t.SetRecords({{"1", "7"}, {"2", "8"}});
@@ -319,7 +319,7 @@ TEST_F(EngineNames, AnItemIsFoundWhateverTheCaseOfItsLetters) {
   ASSERT_EQ(Run("tables").severity, 0);
   r = Run("pullitems d p h\xc3\xb6he");
   EXPECT_EQ(r.severity, 0) << Joined(r);
-  ws::InfoTable p = Space().ReadInfoTable("p");
+  ws::Table p = Space().ReadInfoTable("p");
   ASSERT_EQ(p.Items().size(), 1u);
   EXPECT_EQ(p.Items()[0].name, "H\xc3\x96HE");
 }

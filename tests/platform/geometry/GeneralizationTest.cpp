@@ -110,7 +110,7 @@ TEST_F(Generalization, DissolveJoinsTheArcsOfAValueEndToEnd) {
 TEST_F(Generalization, DissolveByARelateItem) {
   MakePolygonCover(w / "stands", {{Box(0, 0, 10, 10)}, {Box(10, 0, 25, 10)}, {Box(0, 10, 10, 30)}, {Box(10, 10, 25, 30)}},
                    {{ws::Item{"PID", 4, 5, 'B', 0}, {"1", "2", "3", "4"}}});
-  ws::InfoTable owners;
+  ws::Table owners;
   owners.AddItem({"PID", 4, 4, 'N', 1});
   owners.AddItem({"OWNER", 8, 8, 'C', 0});
   owners.SetRecords({{"4.0", "Brook"}, {"1.0", "Ames"}, {"3.0", "Ames"}});
@@ -255,7 +255,7 @@ TEST_F(Generalization, ALengthTheItemCannotHoldLeavesTheCoverageAsItWas) {
   ASSERT_GE(length, 0);
   auto items = read.Items();
   items[static_cast<size_t>(length)] = ws::Item{"LENGTH", 2, 5, 'B', 0};
-  ws::InfoTable aat(items);
+  ws::Table aat(items);
   auto records = read.Records();
   records.at(0).at(static_cast<size_t>(length)) = "0";
   aat.SetRecords(std::move(records));

@@ -256,7 +256,7 @@ TEST_F(TopologyCommands, CleanRemovesShortDanglesAndFormsThePolygons) {
 TEST_F(TopologyCommands, CleanCarriesLabelPointsIntoThePolygonsAroundThem) {
   ws::Coverage sketch(w / "sketch");
   sketch.WriteLabels(InPlace(sketch), {{1, {2, 2}}, {2, {7, 7}}});
-  ws::InfoTable points;
+  ws::Table points;
   points.AddItem({"SKETCH#", 4, 5, 'B', 0});
   points.AddItem({"SKETCH-ID", 4, 5, 'B', 0});
   points.AddItem({"SOIL", 4, 4, 'C', 0});
@@ -615,7 +615,7 @@ TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
   const auto read = soils.ReadTable("pat");
   auto items = read.Items();
   items[3] = ws::Item{"SOILS-ID", 8, 12, 'F', 2};
-  ws::InfoTable pat(items);
+  ws::Table pat(items);
   pat.SetRecords(read.Records());
   pat.SetValue(1, 3, "2.5");
   soils.WriteTable(InPlace(soils), "pat", pat);

@@ -39,7 +39,7 @@ class UserMeets : public varnell::testing::VmacWorkspaceTest {
     fs::create_directory(w / "stk");
     WriteText(w / "stk" / "stk.tdf", "elev\nelev\n");
     WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");
-    ws::InfoTable t;
+    ws::Table t;
     t.AddItem(ws::Item{"ID", 4, 5, 'B', 0});
     t.SetRecords({{"1"}, {"2"}});
     varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);

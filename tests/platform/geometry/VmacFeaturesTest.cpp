@@ -58,7 +58,7 @@ TEST_F(VmacFeatures, AddXYWritesTheCoordinatesOfPointsAndNodesOnceEach) {
     auto r = Run("ADDXY pts Point");
     ASSERT_EQ(r.severity, 0) << Joined(r);
   }
-  ws::InfoTable pat = Cover("pts").ReadTable("pat");
+  ws::Table pat = Cover("pts").ReadTable("pat");
   EXPECT_EQ(pat.Items().size(), 6u);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "X-COORD"), 1.5);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "Y-COORD"), 2.25);
@@ -68,7 +68,7 @@ TEST_F(VmacFeatures, AddXYWritesTheCoordinatesOfPointsAndNodesOnceEach) {
   // Nodes: after build the road's ends are nodes 1 (-5,5) and 2 (25,5); the
   // NAT lists them in reverse to show the pairing goes by ROADS#.
   ASSERT_EQ(Run("build roads line").severity, 0);
-  ws::InfoTable nat;
+  ws::Table nat;
   nat.AddItem({"ROADS#", 4, 5, 'B', 0});
   nat.AddRecord();
   nat.SetNumber(0, 0, 2);
@@ -109,7 +109,7 @@ TEST_F(VmacFeatures, DropFeaturesDeletesTheTableOrTheFeaturesToo) {
   ASSERT_EQ(Run("DropFeatures tracks Line Geometry").severity, 0);
   EXPECT_FALSE(Cover("tracks").HasArcs());
   EXPECT_FALSE(Cover("tracks").HasTable("aat"));
-  ws::InfoTable region;
+  ws::Table region;
   region.AddItem({"CODE", 4, 4, 'C', 0});
   Cover("roads").WriteTable(InPlace(Cover("roads")), "patsoils", region);
   ASSERT_EQ(Run("DropFeatures roads Region.soils Geometry").severity, 0);
@@ -139,7 +139,7 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
   for (const char* input : {"roads", "tracks", "end"}) engine.PushString(input);
   auto r = Run("Append allroads Line None");
   ASSERT_EQ(r.severity, 0) << Joined(r);
-  ws::InfoTable aat = Cover("allroads").ReadTable("aat");
+  ws::Table aat = Cover("allroads").ReadTable("aat");
   ASSERT_EQ(aat.Records().size(), 3u);
   ASSERT_EQ(aat.Items().size(), 8u);  // the standard seven and TYPE; CLASS is tracks' own
   EXPECT_EQ(aat.Items()[7].name, "TYPE");
@@ -155,7 +155,7 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
   for (const char* input : {"act", "east", "end"}) engine.PushString(input);
   r = Run("Append allact Poly Features");
   ASSERT_EQ(r.severity, 0) << Joined(r);
-  ws::InfoTable pat = Cover("allact").ReadTable("pat");
+  ws::Table pat = Cover("allact").ReadTable("pat");
   ASSERT_EQ(pat.Records().size(), 3u);
   EXPECT_EQ(Value(pat, 2, "TYPE"), "burn");
   EXPECT_DOUBLE_EQ(Number(pat, 2, "ALLACT-ID"), 3);
@@ -190,7 +190,7 @@ TEST_F(VmacFeatures, AppendJoinsTheFeaturesWithTheFirstCoveragesItems) {
 // records with the polygons in order, so their counts must agree; the
 // message names the table once ("The pat table of act").
 TEST_F(VmacFeatures, ATableThatDoesNotPairWithItsFeaturesIsNamedOnce) {
-  ws::InfoTable pat({ws::Item{"TYPE", 8, 8, 'C', 0}});
+  ws::Table pat({ws::Item{"TYPE", 8, 8, 'C', 0}});
   for (int k = 0; k < 5; ++k) pat.AddRecord({"x"});
   Cover("act").WriteTable(InPlace(Cover("act")), "pat", pat);
   for (const char* input : {"act", "east", "end"}) engine.PushString(input);
@@ -239,7 +239,7 @@ TEST_F(VmacFeatures, AppendedPolygonsAreTheTruePolygonsOfTheirBoundaries) {
     ASSERT_EQ(r.severity, 0) << Joined(r);
     // A second build of the result finds the same polygons.
     for (int pass = 0; pass < 2; ++pass) {
-      ws::InfoTable pat = Cover(out).ReadTable("pat");
+      ws::Table pat = Cover(out).ReadTable("pat");
       std::vector<std::pair<std::string, double>> parts;
       for (size_t k = 0; k < pat.Records().size(); ++k) {
         parts.emplace_back(Value(pat, k, "TYPE"), Number(pat, k, "AREA"));
@@ -282,7 +282,7 @@ TEST_F(VmacFeatures, BuildNodeMakesTheNodeTableThatAddXYFills) {
     if (pass == 0) {
       ASSERT_EQ(Run("addxy net node").severity, 0);
     }
-    ws::InfoTable nat = Cover("net").ReadTable("nat");
+    ws::Table nat = Cover("net").ReadTable("nat");
     ASSERT_EQ(nat.Items().size(), 5u);
     EXPECT_EQ(nat.Items()[0].name, "ARC#");
     EXPECT_EQ(nat.Items()[1].name, "NET#");
@@ -311,7 +311,7 @@ TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
   auto r = Run("dropfeatures plots poly geometry");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_FALSE(Cover("plots").HasPolygons());
-  ws::InfoTable aat = Cover("plots").ReadTable("aat");
+  ws::Table aat = Cover("plots").ReadTable("aat");
   ASSERT_FALSE(aat.Records().empty());
   for (size_t k = 0; k < aat.Records().size(); ++k) {
     EXPECT_DOUBLE_EQ(Number(aat, k, "LPOLY#"), 0) << k;
@@ -322,7 +322,7 @@ TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
     EXPECT_EQ(arc.rightPolygon, 0) << arc.id;
   }
   ASSERT_EQ(Run("build plots poly").severity, 0);
-  ws::InfoTable pat = Cover("plots").ReadTable("pat");
+  ws::Table pat = Cover("plots").ReadTable("pat");
   ASSERT_EQ(pat.Records().size(), 2u);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA") + Number(pat, 1, "AREA"), 100);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA"), 50);

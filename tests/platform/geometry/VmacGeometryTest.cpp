@@ -174,7 +174,7 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
   const std::string bom = "\xEF\xBB\xBF";
   ws::Workspace space(w.Folder());
   auto table = [&](const std::string& name, std::vector<ws::Item> items) {
-    ws::InfoTable t(std::move(items));
+    ws::Table t(std::move(items));
     varnell::testing::WriteTable(space, name, t);
   };
   table("names", {{"NAME", 8, 8, 'C', 0}, {"H", 4, 5, 'I', 0}});
@@ -215,7 +215,7 @@ TEST_F(VmacGeometry, DataFilesReadAsTheSameWithoutTheirByteOrderMark) {
 }
 
 TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput) {
-  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  ws::Table t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t2", t);
@@ -249,7 +249,7 @@ TEST_F(VmacGeometry, EveryCommandThatWritesAFileOrDatasetRefusesAnExistingOutput
 // read-only (555) are left as they are by every update, also when the user
 // is the superuser (as the tests run here): refused at severity 2.
 TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
-  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  ws::Table t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   MakeLineCover(w / "frame", {{{0, 0}, {4, 0}}, {{4, 0}, {10, 0}, {10, 10}, {4, 10}}, {{4, 10}, {0, 10}, {0, 0}}, {{4, 0}, {4, 10}}});
@@ -275,7 +275,7 @@ TEST_F(VmacGeometry, ReadOnlyTablesAndCoveragesAreRefusedAlsoForTheSuperuser) {
 // After a write that failed, what the table manager shows is what the file
 // holds, not the values it could not write.
 TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
-  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  ws::Table t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   fs::permissions(w / "info" / "t.tdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -299,7 +299,7 @@ TEST_F(VmacGeometry, AfterAFailedWriteTheTableShowsWhatItsFileHolds) {
 // temporaries, removed as leftovers): a user's dataset or table of such a
 // name is refused, and nothing of that name is made.
 TEST_F(VmacGeometry, DatasetAndTableNamesStartingWithADotAreRefused) {
-  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  ws::Table t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   for (const std::string line : {"copy act .cv.tmp-999999-1", "copy act .act", "clip roads act .x line",
@@ -344,7 +344,7 @@ TEST_F(VmacGeometry, StandAloneAttributeTablesAreTheCoveragesForEveryCommandAndF
 
 // killinfo of a table it may not delete says why, and leaves it.
 TEST_F(VmacGeometry, KillinfoOfATableItMayNotDeleteSaysWhy) {
-  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  ws::Table t({{"N", 4, 5, 'B', 0, 0}});
   t.SetRecords({{"5"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   const auto mode = fs::status(w / "info").permissions();
@@ -375,7 +375,7 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
   const std::string dir = Win(w.Folder());
   const std::string huge = std::string(2'000'000, '7') + "x";
   const std::string first40(40, '7');
-  ws::InfoTable t({{"N", 4, 5, 'B', 0, 0}});
+  ws::Table t({{"N", 4, 5, 'B', 0, 0}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t", t);
   struct Case {
     std::string token;   // the offending word
@@ -613,7 +613,7 @@ TEST_F(VmacGeometry, ReselectOfPolygonsKeepsTheArcTableWithItsArcs) {
 // A failed line drops its rest, the "listoutput screen" in it too: the
 // listings go back to the messages rather than into the file.
 TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
-  ws::InfoTable t1({{"A", 4, 5, 'B', 0, 0}});
+  ws::Table t1({{"A", 4, 5, 'B', 0, 0}});
   t1.SetRecords({{"1"}, {"2"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t1", t1);
   struct Case {
@@ -642,7 +642,7 @@ TEST_F(VmacGeometry, AFailedLineSendsListingsBackToTheMessages) {
 // leads nowhere, a folder taken for a file, a coverage taken for a text file.
 TEST_F(VmacGeometry, MessagesSayWhatTheNameIs) {
   fs::create_symlink(w / "nowhere", w / "lnkdangle");
-  ws::InfoTable t1({{"A", 4, 5, 'B', 0, 0}});
+  ws::Table t1({{"A", 4, 5, 'B', 0, 0}});
   t1.SetRecords({{"1"}});
   varnell::testing::WriteTable(ws::Workspace(w.Folder()), "t1", t1);
   PutText(w / "one.txt", "1\r\n0 0\r\n1 1\r\nEND\r\nEND\r\n");

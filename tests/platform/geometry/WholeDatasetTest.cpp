@@ -49,11 +49,11 @@ const std::vector<std::vector<int>> kCells = {{1, 1, 1, 2, 2, 2}, {1, 1, 1, 2, 2
                                               {3, 3, 3, 3, 3, 3}, {3, 3, 3, 2, 2, 4}, {5, 3, 3, 2, 2, 4}};
 const std::map<int, std::string> kNames = {{1, "water"}, {2, "forest"}, {3, "meadow"}, {4, "rock"}, {5, "gone"}};
 
-ws::InfoTable Vat() {
+ws::Table Vat() {
   std::map<int, int> counts;
   for (const auto& row : kCells)
     for (int v : row) ++counts[v];
-  ws::InfoTable t;
+  ws::Table t;
   t.AddItem({"VALUE", 4, 10, 'B', 0});
   t.AddItem({"COUNT", 4, 10, 'B', 0});
   t.AddItem({"NAME", 10, 10, 'C', 0});
@@ -62,7 +62,7 @@ ws::InfoTable Vat() {
 }
 
 // VALUE -> (COUNT, NAME) of a VAT.
-std::map<int, std::pair<int, std::string>> VatRows(const ws::InfoTable& t) {
+std::map<int, std::pair<int, std::string>> VatRows(const ws::Table& t) {
   std::map<int, std::pair<int, std::string>> rows;
   for (size_t r = 0; r < t.Records().size(); ++r)
     rows[static_cast<int>(Number(t, r, "VALUE"))] = {static_cast<int>(Number(t, r, "COUNT")), Value(t, r, "NAME")};
@@ -90,7 +90,7 @@ class WholeDataset : public varnell::testing::VmacWorkspaceTest {
     WriteText(w / "lakes" / "prj.tdf", kUtm11);
     ws::Coverage lakes(w / "lakes");
     lakes.WriteRegions(InPlace(lakes), "water", {{1, {{kA}, {kB}}}, {2, {{kC, kH}}}});
-    ws::InfoTable water;
+    ws::Table water;
     water.AddItem({"AREA", 8, 18, 'F', 5});
     water.AddItem({"PERIMETER", 8, 18, 'F', 5});
     water.AddItem({"WATER#", 4, 5, 'B', 0});
@@ -99,16 +99,16 @@ class WholeDataset : public varnell::testing::VmacWorkspaceTest {
     water.AddRecord({"52500", "0", "1", "1", "ponds"});
     water.AddRecord({"52500", "0", "2", "2", "moat"});
     varnell::testing::WriteTable(w / "info" / "lakes.patwater.tdf", water);
-    ws::InfoTable rat;
+    ws::Table rat;
     rat.AddItem({"MAIN#", 4, 5, 'B', 0});
     rat.AddItem({"MAIN-ID", 4, 5, 'B', 0});
     rat.AddRecord({"1", "7"});
     lakes.WriteTable(InPlace(lakes), "ratmain", rat);
-    ws::InfoTable sec;
+    ws::Table sec;
     for (const char* item : {"ROUTELINK#", "ARCLINK#", "F-MEAS", "T-MEAS"}) sec.AddItem({item, 4, 5, 'B', 0});
     sec.AddRecord({"1", "1", "0", "200"});
     lakes.WriteTable(InPlace(lakes), "secmain", sec);
-    ws::InfoTable xcode;
+    ws::Table xcode;
     xcode.AddItem({"CODE", 4, 5, 'B', 0});
     xcode.AddRecord({"42"});
     varnell::testing::WriteTable(w / "info" / "lakes.xcode.tdf", xcode);
@@ -137,7 +137,7 @@ class WholeDataset : public varnell::testing::VmacWorkspaceTest {
   }
   // The measures of the region subclass water of a coverage: WATER# -> (AREA, PERIMETER).
   std::map<int, std::pair<double, double>> WaterMeasures(const std::string& cover) {
-    ws::InfoTable t = ws::Coverage(w / cover).ReadTable("patwater");
+    ws::Table t = ws::Coverage(w / cover).ReadTable("patwater");
     std::map<int, std::pair<double, double>> out;
     for (size_t r = 0; r < t.Records().size(); ++r)
       out[static_cast<int>(Number(t, r, "WATER#"))] = {Number(t, r, "AREA"), Number(t, r, "PERIMETER")};
@@ -204,7 +204,7 @@ TEST_F(WholeDataset, EveryCommandTakesEveryFileAndMeasuresItAnew) {
          EXPECT_NEAR(m[2].first, 30197.218060, 1e-4);
          EXPECT_NEAR(m[2].second, 1203.937900, 1e-5);
          // The subclass's own items and the route system as they were.
-         ws::InfoTable water = out.ReadTable("patwater");
+         ws::Table water = out.ReadTable("patwater");
          EXPECT_EQ(Value(water, 1, "NAME"), "moat");
          EXPECT_EQ(out.ReadTable("secmain").Records(), ws::Coverage(w / "lakes").ReadTable("secmain").Records());
          EXPECT_EQ(Number(out.ReadTable("xcode"), 0, "CODE"), 42);
@@ -253,13 +253,13 @@ TEST_F(WholeDataset, EveryCommandTakesEveryFileAndMeasuresItAnew) {
        }},
       {"project grid lc2 lc2ft # nearest 98.425", kToFeet, "lc2ft", {"prj.tdf", "vat.tdf", "w001001.tdf"}, infoBefore,
        [&] {
-         EXPECT_EQ(VatRows(ws::InfoTable::Read(w / "lc2ft" / "vat.tdf")),
+         EXPECT_EQ(VatRows(ws::Table::Read(w / "lc2ft" / "vat.tdf")),
                    (std::map<int, std::pair<int, std::string>>{{1, {1, "water"}}, {2, {2, "forest"}}, {3, {1, "meadow"}}}));
        }},
       // The three left columns: 1 1 1 / 1 1 1 / 1 1 3 / 3 3 3 / 3 3 3 / 5 3 3.
       {"gridclip lc2 lcw cover west", {}, "lcw", {"prj.tdf", "vat.tdf", "w001001.tdf"}, infoBefore,
        [&] {
-         EXPECT_EQ(VatRows(ws::InfoTable::Read(w / "lcw" / "vat.tdf")),
+         EXPECT_EQ(VatRows(ws::Table::Read(w / "lcw" / "vat.tdf")),
                    (std::map<int, std::pair<int, std::string>>{{1, {8, "water"}}, {3, {9, "meadow"}}, {5, {1, "gone"}}}));
        }},
       {"kill lc2", {}, "", {}, {"lakes.patwater.tdf", "lakes.xcode.tdf"}, [] {}},

@@ -66,7 +66,7 @@ class DatasetBrowserTest : public testing::Test {
     elev.ncols = elev.nrows = 1;
     elev.cells = {1.0};
     NewGrid(root_ / "ws" / "elev", elev);
-    ws::InfoTable rates;
+    ws::Table rates;
     rates.AddItem({"CLASS", 4, 5, 'B', 0});
     varnell::testing::WriteTable(workspace, "rates", rates);
     fs::create_directories(root_ / "ws" / "More");

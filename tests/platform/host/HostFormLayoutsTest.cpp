@@ -37,7 +37,7 @@ class HostFormLayoutsTest : public testing::Test {
     map.SetDrive('C', root_);
     platform::files::SetDriveMap(map);
     auto workspace = ws::Workspace::Create(root_ / "ws");
-    ws::InfoTable rates;
+    ws::Table rates;
     rates.AddItem({"CLASS", 4, 5, 'B', 0});
     rates.AddItem({"RATE", 8, 12, 'F', 3});
     varnell::testing::WriteTable(workspace, "rates", rates);

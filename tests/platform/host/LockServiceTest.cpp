@@ -112,7 +112,7 @@ TEST_F(LockServiceTest, AToolRunAndAnInterpreterUpdateOfOneDatasetExcludeEachOth
   const fs::path space = dir_ / "c" / "ws";
   ws::Workspace::Create(space);
   ws::Coverage roads = NewCoverage(space / "roads");
-  ws::InfoTable aat({{"V", 4, 5, 'I', 0, 0}});
+  ws::Table aat({{"V", 4, 5, 'I', 0, 0}});
   aat.SetRecords({{"1"}});
   roads.WriteTable(InPlace(roads), "aat", aat);
   auto value = [&] { return roads.ReadTable("aat").Records().at(0).at(0); };

@@ -51,10 +51,10 @@ TEST_F(CellRules, ADateIsCheckedOneWayByEveryReaderAndStatement) {
     const fs::path text = workspace_ / "info" / "dt.tdf";
     WriteFile(text, "INFO 1\nITEMS 1\nDAY 8 10 D 0\nRECORDS 1\n" + c.value + "\n");
     if (c.date) {
-      EXPECT_NO_THROW(ws::InfoTable::Read(text));
+      EXPECT_NO_THROW(ws::Table::Read(text));
     } else {
       try {
-        ws::InfoTable::Read(text);
+        ws::Table::Read(text);
         ADD_FAILURE() << "text form read";
       } catch (const ws::WorkspaceError& e) {
         EXPECT_NE(std::string(e.what()).find("line 5: Item DAY cannot hold " + c.value), std::string::npos) << e.what();
@@ -67,7 +67,7 @@ TEST_F(CellRules, ADateIsCheckedOneWayByEveryReaderAndStatement) {
                         std::string(1, static_cast<char>(c.value.size())) + c.value);
     bool read = true;
     try {
-      (void)ws::InfoTable::Read(text);
+      (void)ws::Table::Read(text);
     } catch (const ws::WorkspaceError& e) {
       read = false;
       EXPECT_NE(std::string(e.what()).find("Item DAY cannot hold"), std::string::npos) << e.what();
@@ -76,7 +76,7 @@ TEST_F(CellRules, ADateIsCheckedOneWayByEveryReaderAndStatement) {
     messages_.clear();
     EXPECT_EQ(Execute("tables", {"sel dt", "q"}) == 0, c.date) << Messages();
     // A table made in memory.
-    ws::InfoTable made(std::vector<ws::Item>{date});
+    ws::Table made(std::vector<ws::Item>{date});
     bool stored = true;
     try {
       made.AddRecord({c.value});
@@ -158,10 +158,10 @@ TEST_F(CellRules, UnloadThenAddFromKeepsWhatTheDocsSay) {
       messages_.clear();
       ASSERT_EQ(Execute("tables", {std::string("sel src; unload out.txt ") + form, "sel dst; add from out.txt; q"}), 0)
           << Messages();
-      const ws::InfoTable dst = Read("dst");
+      const ws::Table dst = Read("dst");
       ASSERT_EQ(dst.Records().size(), 1u);
       const ws::Item& item = dst.Items()[1];
-      const std::string& back = dst.Records()[0][1];
+      const std::string back = dst.Value(0, 1);
       if (item.IsNumeric()) {
         EXPECT_EQ(std::stod(back), std::stod(c.expected)) << back;
       } else {

@@ -21,14 +21,14 @@ class CommandsTest : public EngineTablesTest {
   }
   std::vector<std::string> Names(const std::string& table) {
     std::vector<std::string> out;
-    const ws::InfoTable read = Read(table);
+    const ws::Table read = Read(table);
     for (const auto& item : read.Items()) out.push_back(item.name);
     return out;
   }
   // A polygon coverage with three polygons besides the outside one.
   void MakeWatersheds() {
     auto cover = NewCoverage(workspace_ / "wsheds");
-    ws::InfoTable pat({{"AREA", 8, 18, 'F', 5, 0}, {"WSHEDS#", 4, 5, 'B', 0, 0}, {"WSHEDS-ID", 4, 5, 'B', 0, 0},
+    ws::Table pat({{"AREA", 8, 18, 'F', 5, 0}, {"WSHEDS#", 4, 5, 'B', 0, 0}, {"WSHEDS-ID", 4, 5, 'B', 0, 0},
                  {"name", 8, 8, 'C', 0, 0}});
     pat.SetRecords({{"-30.00000", "1", "0", ""}, {"10.00000", "2", "1", "a"}, {"12.00000", "3", "2", "b"},
                    {"8.00000", "4", "3", "c"}});

@@ -10,13 +10,13 @@ namespace {
 namespace ws = platform::workspace;
 
 Table Fixture() {
-  ws::InfoTable info({{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0},
+  Table info({{"ID", 4, 5, 'B', 0, 0}, {"TYPE", 8, 8, 'C', 0, 0}, {"AREA", 8, 12, 'F', 3, 0},
                 {"YEAR", 4, 5, 'I', 0, 0}, {"sum-flow", 8, 18, 'F', 2, 0}, {"CODE", 4, 4, 'C', 0, 0}});
   info.SetRecords({{"1", "high", "100.5", "2001", "1.5", "12"},
                   {"2", "low ", "20.25", "2003", "-2", "7"},
                   {"3", "high", "5", "2005", "0", "x"},
                   {"4", "mid", "0", "1999", "10", "12.0"}});
-  return Table::FromInfo(info);
+  return info;
 }
 
 std::vector<int> Selected(const Table& table, const std::string& text) {
@@ -173,19 +173,19 @@ TEST(StoredNumber, KeepsTheFormOfTheItem) {
 }
 
 TEST(Table, RedefinedItemsFollowTheRecordBytes) {
-  ws::InfoTable info({{"CODE", 6, 6, 'C', 0, 0}, {"N", 4, 4, 'I', 0, 0}});
+  Table info({{"CODE", 6, 6, 'C', 0, 0}, {"N", 4, 4, 'I', 0, 0}});
   info.SetRecords({{"AB1234", "42"}});
-  Table table = Table::FromInfo(info);
+  Table table = info;
   table.AddItem({"PART", 4, 4, 'C', 0, 3});  // columns 3 to 6 of the record
   table.AddItem({"NUM", 2, 2, 'I', 0, 9});   // the last two digits of N, right-aligned
-  EXPECT_EQ(table.Text(0, 2), "1234");
-  EXPECT_EQ(table.Text(0, 3), "42");
+  EXPECT_EQ(table.Shown(0, 2), "1234");
+  EXPECT_EQ(table.Shown(0, 3), "42");
   ASSERT_TRUE(table.SetText(0, 2, "XYZW"));
   table.WriteThroughRedefined(0, 2);
-  EXPECT_EQ(table.Text(0, 0), "ABXYZW");
+  EXPECT_EQ(table.Shown(0, 0), "ABXYZW");
   table.SetNumber(0, 1, 7);
   table.RefreshRedefined(0);
-  EXPECT_EQ(table.Text(0, 3), "7");
+  EXPECT_EQ(table.Shown(0, 3), "7");
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ class ManagerTest : public EngineTablesTest {
   }
   std::vector<std::string> Items(const std::string& table) {
     std::vector<std::string> out;
-    const ws::InfoTable read = Read(table);
+    const ws::Table read = Read(table);
     for (const auto& item : read.Items()) out.push_back(item.name + " " + item.Definition());
     return out;
   }
   // The records of a table as they are shown (F items with their decimals).
   std::vector<std::vector<std::string>> Shown(const std::string& table) {
-    ws::InfoTable t = Read(table);
+    ws::Table t = Read(table);
     std::vector<std::vector<std::string>> out(t.Records().size());
     for (size_t r = 0; r < t.Records().size(); ++r)
       for (size_t i = 0; i < t.Items().size(); ++i) out[r].push_back(t.Shown(r, i));
@@ -276,7 +276,8 @@ TEST_F(ManagerTest, UnloadedRecordsAddBackUnchanged) {
   ASSERT_EQ(joined.Records().size(), records.size());
   for (size_t r = 0; r < records.size(); ++r) {
     EXPECT_EQ(joined.Records()[r][0], std::to_string(r + 1));
-    EXPECT_EQ(std::vector<std::string>(joined.Records()[r].begin() + 1, joined.Records()[r].end()), records[r]);
+    const std::vector<std::string> record = joined.Record(r);
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 1, record.end()), records[r]);
   }
 }
 

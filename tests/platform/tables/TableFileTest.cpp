@@ -29,8 +29,8 @@ TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
       "INFO 1\nITEMS 1\nX 8 8 C 0\nRECORDS 1\nab\\",  // a lone backslash at the end
   };
   for (const char* text : texts) {
-    Table direct = Table::Parse(text, "t");
-    Table general = Table::FromInfo(ws::InfoTable::Parse(text, "t"));
+    Table direct = Table::Parse(text, "t", Table::NoNumber::kRefuse);
+    Table general = ws::Table::Parse(text, "t", Table::NoNumber::kKeep);
     ASSERT_EQ(direct.Rows(), general.Rows()) << text;
     ASSERT_EQ(direct.ItemCount(), general.ItemCount()) << text;
     for (size_t c = 0; c < direct.ItemCount(); ++c) {
@@ -38,19 +38,19 @@ TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
       EXPECT_EQ(direct.At(c).numbers, general.At(c).numbers) << text;
       EXPECT_EQ(direct.At(c).texts, general.At(c).texts) << text;
     }
-    EXPECT_EQ(direct.Format(), general.ToInfo().Format()) << text;
+    EXPECT_EQ(direct.Format(), general.Format()) << text;
     EXPECT_EQ(Table::Parse(direct.Format()).Format(), direct.Format()) << text;
     // The compact form holds the same values, and every reader takes it.
     std::string compact;
     direct.WriteCompact([&](std::string_view piece) { compact.append(piece); });
     ASSERT_TRUE(ws::IsCompactTable(compact)) << text;
-    Table back = Table::Parse(compact, "t");
+    Table back = Table::Parse(compact, "t", Table::NoNumber::kRefuse);
     for (size_t c = 0; c < direct.ItemCount(); ++c) {
       EXPECT_EQ(back.At(c).numbers, direct.At(c).numbers) << text;
       EXPECT_EQ(back.At(c).texts, direct.At(c).texts) << text;
     }
     EXPECT_EQ(back.Format(), direct.Format()) << text;
-    EXPECT_EQ(ws::InfoTable::Parse(compact, "t").Format(), direct.Format()) << text;
+    EXPECT_EQ(ws::Table::Parse(compact, "t").Format(), direct.Format()) << text;
   }
   Table first = Table::Parse(texts[0]);
   EXPECT_EQ(first.At(0).texts[0], "tab\there\\ and\nline");
@@ -72,7 +72,7 @@ TEST(TableFile, ReadsEitherFormFromTheFile) {
     for (int i = 0; i < 500; ++i) text += std::to_string(r + i) + "\t";
     text += "name " + std::to_string(r) + "\n";
   }
-  Table fromText = Table::Parse(text, "t");
+  Table fromText = Table::Parse(text, "t", Table::NoNumber::kRefuse);
   std::string compact;
   fromText.WriteCompact([&](std::string_view piece) { compact.append(piece); });
   ASSERT_GT(compact.find("RECORDS"), size_t{1} << 14);
@@ -80,7 +80,7 @@ TEST(TableFile, ReadsEitherFormFromTheFile) {
   std::ofstream(folder / "compact.tdf", std::ios::binary) << compact;
   for (const char* name : {"text.tdf", "compact.tdf"}) {
     ws::FileSource in(folder / name);
-    Table table = Table::Read(in, name);
+    Table table = Table::Read(in, name, Table::NoNumber::kRefuse);
     EXPECT_EQ(table.Rows(), 2000u) << name;
     EXPECT_EQ(table.At(499).numbers[1999], 2498.0) << name;
     EXPECT_EQ(table.At(500).texts[1999], "name 1999") << name;
@@ -98,7 +98,7 @@ TEST(TableFile, TheManagersReaderTakesAByteOrderMarkAndRefusesValuesBeyondTheirI
   const std::string text = "INFO 1\nITEMS 2\nK 4 5 B 0\nNAME 8 8 C 0\nRECORDS 1\n7\tnorth\n";
   std::ofstream(folder / "bom.tdf", std::ios::binary) << "\xEF\xBB\xBF" << text;
   ws::FileSource in(folder / "bom.tdf");
-  Table table = Table::Read(in, "bom.tdf");
+  Table table = Table::Read(in, "bom.tdf", Table::NoNumber::kRefuse);
   EXPECT_EQ(table.Format(), text);
   EXPECT_EQ(in.Hash(), ws::HashFile(folder / "bom.tdf"));
 
@@ -118,7 +118,7 @@ TEST(TableFile, TheManagersReaderTakesAByteOrderMarkAndRefusesValuesBeyondTheirI
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     try {
-      Table::Parse(std::string("INFO 1\nITEMS 1\n") + c.item + "\nRECORDS 2\n1\n" + c.value + "\n", "t");
+      Table::Parse(std::string("INFO 1\nITEMS 1\n") + c.item + "\nRECORDS 2\n1\n" + c.value + "\n", "t", Table::NoNumber::kRefuse);
       ADD_FAILURE() << "read";
     } catch (const ws::WorkspaceError& e) {
       EXPECT_STREQ(e.what(), c.error);
@@ -133,20 +133,20 @@ TEST(TableFile, WideTablesFindTheirItemsAndRefuseHeadsBeyondTheFormat) {
   std::string text = "INFO 1\nITEMS 5000\n";
   for (int i = 0; i < 5000; ++i) text += "Item_" + std::to_string(i) + " 4 5 B 0\n";
   text += "RECORDS 0\n";
-  Table table = Table::Parse(text, "t");
-  EXPECT_EQ(table.Find("ITEM_0"), 0);
-  EXPECT_EQ(table.Find("item_4999"), 4999);
-  EXPECT_EQ(table.Find("item_5000"), -1);
+  Table table = Table::Parse(text, "t", Table::NoNumber::kRefuse);
+  EXPECT_EQ(table.FindItem("ITEM_0"), 0);
+  EXPECT_EQ(table.FindItem("item_4999"), 4999);
+  EXPECT_EQ(table.FindItem("item_5000"), -1);
   table.AddItem(ws::Item{"Last", 4, 5, 'B', 0, 0});
-  EXPECT_EQ(table.Find("LAST"), 5000);
+  EXPECT_EQ(table.FindItem("LAST"), 5000);
   table.AddItem(ws::Item{"First", 4, 5, 'B', 0, 0}, 0);
-  EXPECT_EQ(table.Find("first"), 0);
-  EXPECT_EQ(table.Find("item_4999"), 5000);
-  EXPECT_EQ(table.Find("last"), 5001);
+  EXPECT_EQ(table.FindItem("first"), 0);
+  EXPECT_EQ(table.FindItem("item_4999"), 5000);
+  EXPECT_EQ(table.FindItem("last"), 5001);
   ASSERT_TRUE(table.DropItem("ITEM_10"));
-  EXPECT_EQ(table.Find("item_10"), -1);
-  EXPECT_EQ(table.Find("item_11"), 11);
-  EXPECT_EQ(table.Find("Last"), 5000);
+  EXPECT_EQ(table.FindItem("item_10"), -1);
+  EXPECT_EQ(table.FindItem("item_11"), 11);
+  EXPECT_EQ(table.FindItem("Last"), 5000);
   EXPECT_THROW(table.AddItem(ws::Item{"item_20", 4, 5, 'B', 0, 0}), ws::WorkspaceError);
 
   const varnell::testing::TempFolder folder("wide");
@@ -160,10 +160,10 @@ TEST(TableFile, WideTablesFindTheirItemsAndRefuseHeadsBeyondTheFormat) {
   std::ofstream(folder / "tabs.tdf", std::ios::binary)
       << "INFO 2\nITEMS\t 2\nA 4 5 B 0\nB 4 5 B 0\nRECORDS 0\n";
   ws::FileSource tabs(folder / "tabs.tdf");
-  EXPECT_EQ(Table::Read(tabs, "tabs.tdf").ItemCount(), 2u);
+  EXPECT_EQ(Table::Read(tabs, "tabs.tdf", Table::NoNumber::kRefuse).ItemCount(), 2u);
   ws::FileSource in(file);
   try {
-    Table::Read(in, "wide.tdf");
+    Table::Read(in, "wide.tdf", Table::NoNumber::kRefuse);
     ADD_FAILURE() << "read";
   } catch (const ws::WorkspaceError& e) {
     EXPECT_STREQ(e.what(), "wide.tdf, line 2: 2000000 items; a table holds at most 1000000");
@@ -190,7 +190,7 @@ TEST(TableFile, RefusesMalformedFilesWithTheLine) {
                         Case{"INFO 2\nITEMS 3\nA 4 5 B 0\nN 4 4 C 0\nF 8 12 F 3\nRECORDS 66666666\n12345678",
                              "t: RECORDS says 66666666, more records than the file has bytes for"}}) {
     try {
-      Table::Parse(c.text, "t");
+      Table::Parse(c.text, "t", Table::NoNumber::kRefuse);
       ADD_FAILURE() << c.text;
     } catch (const ws::WorkspaceError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.error)) << c.text;
@@ -215,8 +215,8 @@ TEST(TableFile, BothReadersRefuseAnotherNumberOfRecordsThanTheHeadSays) {
   };
   using Reader = std::function<size_t(const std::string&)>;
   const std::vector<std::pair<std::string, Reader>> readers{
-      {"table manager", [](const std::string& text) { return Table::Parse(text, "t.tdf").Rows(); }},
-      {"workspace", [](const std::string& text) { return ws::InfoTable::Parse(text, "t.tdf").Records().size(); }},
+      {"table manager", [](const std::string& text) { return Table::Parse(text, "t.tdf", Table::NoNumber::kRefuse).Rows(); }},
+      {"workspace", [](const std::string& text) { return ws::Table::Parse(text, "t.tdf").Records().size(); }},
   };
   for (const auto& [name, read] : readers) {
     for (const auto& c : cases) {

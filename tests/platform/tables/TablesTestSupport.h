@@ -52,7 +52,7 @@ class TablesTest : public ::testing::Test {
       in >> item.name >> item.width >> item.outputWidth >> item.type >> item.decimals;
       defined.push_back(item);
     }
-    ws::InfoTable table(std::move(defined));
+    ws::Table table(std::move(defined));
     table.SetRecords(records);
     varnell::testing::WriteTable(Space(), name, table);
   }
@@ -66,11 +66,11 @@ class TablesTest : public ::testing::Test {
                {"4", "mid", "0.000", "1999"}});
   }
 
-  ws::InfoTable Read(const std::string& name) const { return Space().ReadInfoTable(name); }
+  ws::Table Read(const std::string& name) const { return Space().ReadInfoTable(name); }
 
   // One column of a table as texts.
   std::vector<std::string> Column(const std::string& table, const std::string& item) const {
-    ws::InfoTable t = Read(table);
+    ws::Table t = Read(table);
     int index = t.FindItem(item);
     EXPECT_GE(index, 0) << item;
     std::vector<std::string> out;

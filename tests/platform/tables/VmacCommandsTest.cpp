@@ -76,7 +76,7 @@ TEST_F(VmacCommandsTest, CommandsTakeTheirInputFromTheLine) {
 
 TEST_F(VmacCommandsTest, ReselectTakesTheQueuedExpressionAndAnswers) {
   auto cover = NewCoverage(workspace_ / "wsheds");
-  ws::InfoTable pat({{"WSHEDS#", 4, 5, 'B', 0, 0}, {"basin", 4, 5, 'I', 0, 0}});
+  ws::Table pat({{"WSHEDS#", 4, 5, 'B', 0, 0}, {"basin", 4, 5, 'I', 0, 0}});
   pat.SetRecords({{"1", "0"}, {"2", "12"}, {"3", "14"}});
   cover.WriteTable(InPlace(cover), "pat", pat);
   auto result = Run("reselect wsheds tmp_WS", {"reselect basin = '12'; ;", "n; n; "});

@@ -21,7 +21,7 @@
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 

@@ -125,7 +125,7 @@ TEST(FileNumbers, NoWriterWritesANumberThatIsNoFiniteNumber) {
       {"regions", [&] { cov.WriteRegions(InPlace(cov), "r", {Region{1, {{{{0, 0}, {nan, 4}, {4, 4}, {0, 0}}}}}}); }, "File regr.geo of cov cannot hold nan"},
       {"the tics",
        [&] {
-         InfoTable tic = cov.ReadTable("tic");
+         Table tic = cov.ReadTable("tic");
          tic.AddRecord({"1", "0", "0"});
          tic.SetNumber(0, 1, inf);
          cov.WriteTable(InPlace(cov), "tic", tic);

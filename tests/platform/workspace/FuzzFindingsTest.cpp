@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/rt/Error.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's allocation hooks (not in every compiler's headers).
@@ -61,19 +61,19 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
     SCOPED_TRACE(file.filename().string());
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    InfoTable table;
+    Table table;
     LargestAllocation largest;
     try {
-      table = InfoTable::Parse(text, file.filename().string());
+      table = Table::Parse(text, file.filename().string());
     } catch (const WorkspaceError&) {
       // Refused is a right outcome; the test is about the allocation.
     }
     EXPECT_LT(largest.Bytes(), size_t{1} << 26) << "for a file of " << text.size() << " bytes";
     if (table.Items().empty() && table.Records().empty()) continue;
     const std::string written = table.Format();
-    InfoTable again;
+    Table again;
     try {
-      again = InfoTable::Parse(written, "written");
+      again = Table::Parse(written, "written");
     } catch (const WorkspaceError& e) {
       ADD_FAILURE() << "the written table does not read: " << e.what();
       continue;
@@ -86,13 +86,13 @@ TEST(FuzzFindings, TablesReadAndWriteBackTheSame) {
 // The shape of one of them: a table without items still has its records,
 // each written as an empty line; a line holding a value is still refused.
 TEST(FuzzFindings, ATableWithoutItemsKeepsItsRecords) {
-  InfoTable table;
+  Table table;
   for (int k = 0; k < 3; ++k) table.AddRecord();
   const std::string written = table.Format();
   EXPECT_EQ(written, "INFO 1\nITEMS 0\nRECORDS 3\n\n\n\n");
-  EXPECT_EQ(InfoTable::Parse(written, "t").Records(), table.Records());
-  EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), WorkspaceError);
-  EXPECT_THROW(InfoTable::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), platform::rt::Error);
+  EXPECT_EQ(Table::Parse(written, "t").Records(), table.Records());
+  EXPECT_THROW(Table::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), WorkspaceError);
+  EXPECT_THROW(Table::Parse("INFO 1\nITEMS 0\nRECORDS 2\n\nx\n", "t"), platform::rt::Error);
 }
 
 }  // namespace

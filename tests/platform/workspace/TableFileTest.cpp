@@ -9,7 +9,6 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "platform/workspace/InfoTable.h"
 #include "platform/workspace/Table.h"
 #include "platform/workspace/TableFile.h"
 
@@ -34,8 +33,8 @@ const std::string kHead = "INFO 2\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 1
 std::string Example() { return kHead + Doubles({1, 2}) + "\x01\x0a\x00"s + "North fork" + Doubles({0.25, 1.5}); }
 
 TEST(CompactTable, EveryReaderTakesItAsTheTextForm) {
-  InfoTable compact = InfoTable::Parse(Example(), "t");
-  InfoTable text = InfoTable::Parse("INFO 1\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 12 F 3\nRECORDS 2\n"
+  Table compact = Table::Parse(Example(), "t");
+  Table text = Table::Parse("INFO 1\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 12 F 3\nRECORDS 2\n"
                                     "1\tNorth fork\t0.250\n2\t\t1.500\n",
                                     "t");
   ASSERT_EQ(compact.Items().size(), 3u);
@@ -44,7 +43,7 @@ TEST(CompactTable, EveryReaderTakesItAsTheTextForm) {
   EXPECT_EQ(compact.Records(), text.Records());
   EXPECT_EQ(compact.Format(), text.Format());  // the general writer keeps writing text
   // No records: the head alone, then a length width for the text item.
-  EXPECT_TRUE(InfoTable::Parse("INFO 2\nITEMS 2\nA 4 5 B 0\nN 4 4 C 0\nRECORDS 0\n\x01"s, "t").Records().empty());
+  EXPECT_TRUE(Table::Parse("INFO 2\nITEMS 2\nA 4 5 B 0\nN 4 4 C 0\nRECORDS 0\n\x01"s, "t").Records().empty());
 }
 
 TEST(CompactTable, RefusesDamagedFiles) {
@@ -61,7 +60,7 @@ TEST(CompactTable, RefusesDamagedFiles) {
                         Case{"INFO 2\nITEMS 1\nA 4 5 B 0\nRECORDS 0", "line 4: the head ends early"},
                         Case{"INFO 3\nITEMS 0\nRECORDS 0\n", "not an INFO table"}}) {
     try {
-      InfoTable::Parse(c.bytes, "t");
+      Table::Parse(c.bytes, "t");
       ADD_FAILURE() << c.error;
     } catch (const WorkspaceError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.error));
@@ -94,7 +93,7 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
     const std::string head = "ITEMS 2\nK 4 5 B 0\n" + std::string(c.item) + "\nRECORDS 2\n";
     auto refused = [&](const std::string& bytes) -> std::string {
       try {
-        InfoTable::Parse(bytes, "t");
+        Table::Parse(bytes, "t");
       } catch (const WorkspaceError& e) {
         return e.what();
       }
@@ -109,15 +108,16 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
     varnell::testing::TempFolder folder{"range"};
     std::ofstream(folder.Path() / "t.tdf", std::ios::binary) << "\xEF\xBB\xBFINFO 1\n" << head << "1\t0\n2\t" << c.text << "\n";
     try {
-      InfoTable::Read(folder.Path() / "t.tdf");
+      Table::Read(folder.Path() / "t.tdf");
       ADD_FAILURE() << "read";
     } catch (const WorkspaceError& e) {
       EXPECT_EQ(std::string(e.what()), (folder.Path() / "t.tdf").string() + ", line 7: " + c.error);
     }
     // Nor is such a value stored in a table, so none is written.
-    InfoTable table = InfoTable::Parse("INFO 1\n" + head + "1\t0\n2\t0\n", "t");
+    Table table = Table::Parse("INFO 1\n" + head + "1\t0\n2\t0\n", "t");
+    const std::string before = table.Value(1, 1);
     EXPECT_THROW(table.SetStored(1, 1, c.text), WorkspaceError);
-    EXPECT_EQ(table.Value(1, 1), "0");
+    EXPECT_EQ(table.Value(1, 1), before);
   }
 }
 
@@ -127,7 +127,7 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
 TEST(TableFiles, NoWriterWritesANumberThatIsNoFiniteNumber) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   const Item flow{"FLOW", 8, 12, 'F', 3, 0}, count{"COUNT", 4, 5, 'I', 0, 0}, name{"NAME", 12, 12, 'C', 0, 0};
-  InfoTable table({flow, count, name});
+  Table table({flow, count, name});
   table.AddRecord({"1.500", "2", "oak"});
   std::string written;
   const ByteSink sink = [&](std::string_view piece) { written.append(piece); };
@@ -189,9 +189,9 @@ TEST(TextTable, RecordsWithManyEscapedValuesReadBackWhole) {
   const std::vector<std::vector<std::string>> expected{{R"(C:\a)", R"(E:\b\c)", "1", R"(F:\)", R"(G:\)"},
                                                        {roads, roads, "2", R"(\\srv\share)", R"(\\)"},
                                                        {"plain", "tab\\there\t", "3", R"(x\y\z)", R"(end\)"}};
-  InfoTable table = InfoTable::Parse(text, "t");
+  Table table = Table::Parse(text, "t");
   EXPECT_EQ(table.Records(), expected);
-  EXPECT_EQ(InfoTable::Parse(table.Format(), "t").Records(), expected);
+  EXPECT_EQ(Table::Parse(table.Format(), "t").Records(), expected);
 }
 
 // Item lines of any spacing and shape read as they always did: a start
@@ -278,7 +278,7 @@ namespace {
 // line and "|" between values, or the error it gave.
 using Reading = std::function<std::string(const std::filesystem::path&, const std::string&)>;
 
-std::string ShownRows(const InfoTable& table) {
+std::string ShownRows(const Table& table) {
   std::string out;
   for (size_t r = 0; r < table.Records().size(); ++r) {
     for (size_t c = 0; c < table.Items().size(); ++c) out += (c ? "|" : "") + table.Shown(r, c);
@@ -290,7 +290,7 @@ std::string ShownRows(const InfoTable& table) {
 std::string ShownColumns(const Table& table) {
   std::string out;
   for (size_t r = 0; r < table.Rows(); ++r) {
-    for (size_t c = 0; c < table.ItemCount(); ++c) out += (c ? "|" : "") + table.Text(r, c);
+    for (size_t c = 0; c < table.ItemCount(); ++c) out += (c ? "|" : "") + table.Shown(r, c);
     out += '\n';
   }
   return out;
@@ -306,7 +306,7 @@ std::string Outcome(F&& read) {
 }
 
 // One table of files, each read by every reader of either holder: the rows
-// (InfoTable, from text and from the file), the columns (Table, from text
+// (Table, from text and from the file), the columns (Table, from text
 // and from the file), each file also with a byte-order mark. Each reader
 // reads the same values, or refuses with the same words. A text that is no
 // number in a numeric item is kept by the rows (the file stays readable and
@@ -343,13 +343,13 @@ TEST(TableFiles, EveryReaderReadsEveryFileTheOneWay) {
   const varnell::testing::TempFolder folder("one way");
   const fs::path file = folder.Path() / "t.tdf";
   const std::vector<std::pair<std::string, Reading>> readers{
-      {"rows from text", [](const fs::path&, const std::string& text) { return ShownRows(InfoTable::Parse(text, "t.tdf")); }},
-      {"rows from the file", [](const fs::path& f, const std::string&) { return ShownRows(InfoTable::Read(f)); }},
-      {"columns from text", [](const fs::path&, const std::string& text) { return ShownColumns(Table::Parse(text, "t.tdf")); }},
+      {"rows from text", [](const fs::path&, const std::string& text) { return ShownRows(Table::Parse(text, "t.tdf")); }},
+      {"rows from the file", [](const fs::path& f, const std::string&) { return ShownRows(Table::Read(f)); }},
+      {"columns from text", [](const fs::path&, const std::string& text) { return ShownColumns(Table::Parse(text, "t.tdf", Table::NoNumber::kRefuse)); }},
       {"columns from the file",
        [](const fs::path& f, const std::string&) {
          FileSource in(f);
-         return ShownColumns(Table::Read(in, "t.tdf"));
+         return ShownColumns(Table::Read(in, "t.tdf", Table::NoNumber::kRefuse));
        }},
   };
   for (const Case& c : cases) {
@@ -380,9 +380,9 @@ TEST(TableFiles, EveryReaderReadsEveryFileTheOneWay) {
     const Table columns = Table::Parse(c.text, "t.tdf");
     std::string compact;
     columns.WriteCompact([&](std::string_view piece) { compact.append(piece); });
-    for (const std::string& written : {InfoTable::Parse(c.text, "t.tdf").Format(), columns.Format(), compact}) {
+    for (const std::string& written : {Table::Parse(c.text, "t.tdf").Format(), columns.Format(), compact}) {
       SCOPED_TRACE(c.name + ": written " + written.substr(0, 6));
-      EXPECT_EQ(ShownRows(InfoTable::Parse(written, "t.tdf")), c.read);
+      EXPECT_EQ(ShownRows(Table::Parse(written, "t.tdf")), c.read);
       EXPECT_EQ(ShownColumns(Table::Parse(written, "t.tdf")), c.read);
     }
   }
@@ -432,14 +432,14 @@ TEST(TableValues, ATextKeptInPlaceOfANumberStandsBesideZero) {
   const std::string sevens = text("7"), kept = text("x");
   const std::function<Table()> readers[] = {
       [&] { return Table::Parse(kept, "t", Table::NoNumber::kKeep); },
-      [&] { return Table::FromInfo(InfoTable::Parse(kept), Table::NoNumber::kKeep); },
+      [&] { return Table::Parse(kept); },
   };
   for (size_t k = 0; k < std::size(readers); ++k) {
     { Table before = Table::Parse(sevens); }  // its column is given back
     Table table = readers[k]();
     EXPECT_EQ(table.At(0).numbers[0], 0.0) << "reader " << k;
     EXPECT_EQ(table.At(0).numbers[1], 7.0) << "reader " << k;
-    EXPECT_EQ(table.StoredText(0, 0), "x") << "reader " << k;
+    EXPECT_EQ(table.Value(0, 0), "x") << "reader " << k;
   }
 }
 

@@ -20,7 +20,7 @@
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
@@ -71,7 +71,7 @@ TEST(TextFiles, EveryReaderPassesOverAByteOrderMark) {
       {"surf/tin.tdf", [&] { return std::to_string(Tin::Read(w / "surf").nodes.size()); }, ""},
       {"roads/prj.tdf", [&] { return Coverage(w / "roads").ReadProjection().value_or(std::vector<std::string>{"none"}).at(0); }, ""},
       {"roads/aat.tdf", [&] { return Coverage(w / "roads").ReadTable("aat").Format(); }, ""},
-      {"info/dflow.tmp.tdf", [&] { return InfoTable::Read(w / "info" / "dflow.tmp.tdf").Format(); }, ""},
+      {"info/dflow.tmp.tdf", [&] { return Table::Read(w / "info" / "dflow.tmp.tdf").Format(); }, ""},
       {"notes.txt", [&] { return std::string(ReadTextFile(w / "notes.txt")); }, ""},
   };
   for (const Case& c : cases) {
@@ -119,7 +119,7 @@ TEST(TextFiles, AFileThatCannotBeReadIsNamedWithTheLineAndWhatIsThere) {
 }
 
 TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
-  InfoTable t;
+  Table t;
   t.AddItem({"NAME", 20, 20, 'c', 0});
   t.AddItem({"AREA", 8, 18, 'F', 3});
   t.AddItem({"CODE", 4, 5, 'B', 0});
@@ -128,7 +128,7 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
   t.SetNumber(r, 1, 1234.56789);
   t.SetValue(r, 2, "7.6");
   t.AddRecord();
-  InfoTable back = InfoTable::Parse(t.Format());
+  Table back = Table::Parse(t.Format());
   ASSERT_EQ(back.Items().size(), 3u);
   EXPECT_EQ(back.Items()[0].type, 'C');
   EXPECT_EQ(back.Value(0, 0), "tab\there\\ and\nline");
@@ -146,15 +146,15 @@ TEST(InfoTable, FormatsAndParsesValuesWithSeparatorsInside) {
 // record wider or narrower than the items.
 template <class T>
 concept OpenItemsOrRecords = requires(T t) { t.items; } || requires(T t) { t.records; };
-static_assert(!OpenItemsOrRecords<InfoTable>, "the items and records are kept behind the table's members");
+static_assert(!OpenItemsOrRecords<Table>, "the items and records are kept behind the table's members");
 // A table about to go gives its items and records as values: a reference into
-// it (a range-for over InfoTable::Read(f).Items()) would dangle.
-static_assert(std::is_same_v<decltype(std::declval<InfoTable>().Items()), std::vector<Item>>);
-static_assert(std::is_same_v<decltype(std::declval<InfoTable>().Records()), std::vector<std::vector<std::string>>>);
-static_assert(std::is_same_v<decltype(std::declval<InfoTable&>().Items()), const std::vector<Item>&>);
+// it (a range-for over Table::Read(f).Items()) would dangle.
+static_assert(std::is_same_v<decltype(std::declval<Table>().Items()), std::vector<Item>>);
+static_assert(std::is_same_v<decltype(std::declval<Table>().Records()), std::vector<std::vector<std::string>>>);
+static_assert(std::is_same_v<decltype(std::declval<Table&>().Items()), const std::vector<Item>&>);
 template <class T>
 concept ItemsOfAConstTemporary = requires { std::declval<const T&&>().Items(); };
-static_assert(!ItemsOfAConstTemporary<InfoTable>);
+static_assert(!ItemsOfAConstTemporary<Table>);
 
 // Every record holds one value per item, whatever changes the table: an item
 // added gives each record its empty value, one dropped takes its value out of
@@ -162,13 +162,13 @@ static_assert(!ItemsOfAConstTemporary<InfoTable>);
 // and leaves the table as it was.
 TEST(InfoTable, EveryRecordIsAsWideAsTheItems) {
   using Rows = std::vector<std::vector<std::string>>;
-  InfoTable t({{"ID", 4, 5, 'B', 0}, {"NAME", 8, 8, 'C', 0}});
+  Table t({{"ID", 4, 5, 'B', 0}, {"NAME", 8, 8, 'C', 0}});
   t.SetRecords({{"1", "oak"}, {"2", "elm"}});
   t.AddItem({"AREA", 8, 12, 'F', 3});
   t.AddItem({"KIND", 4, 4, 'C', 0});
-  EXPECT_EQ(t.Records(), (Rows{{"1", "oak", "0", ""}, {"2", "elm", "0", ""}}));
+  EXPECT_EQ(t.Records(), (Rows{{"1", "oak", "0.000", ""}, {"2", "elm", "0.000", ""}}));
   EXPECT_TRUE(t.DropItem("name"));
-  EXPECT_EQ(t.Records(), (Rows{{"1", "0", ""}, {"2", "0", ""}}));
+  EXPECT_EQ(t.Records(), (Rows{{"1", "0.000", ""}, {"2", "0.000", ""}}));
   EXPECT_EQ(t.AddRecord({"3", "1.500", "ash"}), 2u);
   const Rows kept = t.Records();
   const std::vector<std::function<void()>> refused = {
@@ -199,7 +199,7 @@ TEST(InfoTable, EveryRecordIsAsWideAsTheItems) {
   t.RenameItem(0, "PLOT");
   EXPECT_EQ(t.FindItem("plot"), 0);
   // A table without items keeps empty records: one value per item is none.
-  InfoTable none;
+  Table none;
   none.AddRecord();
   EXPECT_EQ(none.Records(), (Rows{{}}));
   EXPECT_THROW(none.AddRecord({"x"}), WorkspaceError);
@@ -246,7 +246,7 @@ TEST(InfoTable, CharacterValuesAreCutBeforeACharacterThatDoesNotFit) {
     bool split = !c.split;
     EXPECT_EQ(CutToWidth(c.text, c.width, &split), c.kept) << c.text << " " << c.width;
     EXPECT_EQ(split, c.split) << c.text << " " << c.width;
-    InfoTable t;
+    Table t;
     t.AddItem({"S", c.width, c.width, 'C', 0});
     t.SetValue(t.AddRecord(), 0, c.text);
     EXPECT_EQ(t.Value(0, 0), c.kept) << c.text << " " << c.width;
@@ -261,7 +261,7 @@ TEST(InfoTable, IntegerItemsHoldAsManyCharactersAsTheirWidth) {
   for (double v : {100000000.0, -10000000.0, 99999999.5, 123456789012345.0, 1e300}) EXPECT_FALSE(Fits(code, v)) << v;
   EXPECT_EQ(ItemRange(code), "-9999999 to 99999999");
   EXPECT_EQ(ItemRange(Item{"ONE", 1, 1, 'I', 0}), "0 to 9");
-  InfoTable t;
+  Table t;
   t.AddItem(code);
   t.AddRecord();
   EXPECT_THROW(t.SetValue(0, 0, "123456789012345"), WorkspaceError);
@@ -270,7 +270,7 @@ TEST(InfoTable, IntegerItemsHoldAsManyCharactersAsTheirWidth) {
 }
 
 TEST(InfoTable, SetValueKeepsTheItemsForm) {
-  InfoTable t;
+  Table t;
   t.AddItem({"S", 3, 3, 'C', 0});
   t.AddItem({"I", 4, 5, 'I', 0});
   t.AddItem({"N", 8, 8, 'N', 2});
@@ -395,15 +395,15 @@ TEST(InfoTable, FloatingItemsKeepTheirWholeValueInTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item.Definition() + " " + std::to_string(c.value));
     EXPECT_EQ(FormatValue(c.item, c.value), c.file);
-    InfoTable t;
+    Table t;
     t.AddItem(c.item);
     t.AddRecord();
     t.SetNumber(0, 0, c.value);
-    InfoTable back = InfoTable::Parse(t.Format());
+    Table back = Table::Parse(t.Format());
     EXPECT_EQ(KeptNumber(c.item, back.Number(0, 0).value_or(-1)), c.back);
   }
   // Files written with the decimals read as they stand.
-  InfoTable old = InfoTable::Parse("INFO 1\nITEMS 1\nFLOW 8 9 F 4\nRECORDS 1\n0.2500\n");
+  Table old = Table::Parse("INFO 1\nITEMS 1\nFLOW 8 9 F 4\nRECORDS 1\n0.2500\n");
   EXPECT_EQ(old.Number(0, 0), 0.25);
   EXPECT_EQ(old.Shown(0, 0), "0.2500");
 }
@@ -423,7 +423,7 @@ TEST(InfoTable, BinaryItemsHoldOnlyTheirRange) {
       {{"F8", 8, 8, 'F', 0}, 1e300, true},         {{"I", 20, 20, 'I', 0}, 3000000000000000.0, true},
   };
   for (const Case& c : cases) EXPECT_EQ(Fits(c.item, c.value), c.fits) << c.item.name << " " << c.value;
-  InfoTable t;
+  Table t;
   t.AddItem({"ID", 4, 5, 'B', 0});
   t.AddRecord();
   t.SetValue(0, 0, "7");
@@ -504,7 +504,7 @@ TEST(InfoTable, CheckNumbersNamesTheFirstValueThatIsNoNumber) {
     AppendInfoHead(text, {{"K", 4, 5, 'B', 0, 0}, {"V", c.type == 'B' ? 4 : 8, 18, c.type, c.type == 'F' || c.type == 'N' ? 2 : 0, 0}},
                    c.values.size());
     for (const std::string& v : c.values) text += "1\t" + v + "\n";
-    const InfoTable table = InfoTable::Parse(text, "t.tdf");
+    const Table table = Table::Parse(text, "t.tdf");
     if (c.message.empty()) {
       EXPECT_NO_THROW(CheckNumbers(table));
     } else {
@@ -526,7 +526,7 @@ TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
   const fs::path ws = folder.path() / "ws";
   Workspace::Create(ws);
   NewCoverage(ws / "ln");
-  InfoTable table;
+  Table table;
   table.AddItem({"N", 4, 5, 'B', 0});
   for (const char* name : {"t.tdf", "ln.aat.tdf"}) varnell::testing::WriteTable(ws / "info" / name, table);
   std::ofstream(ws / "x.txt") << "x";
@@ -559,7 +559,7 @@ TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
 }
 
 TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
-  InfoTable t;
+  Table t;
   t.AddItem({"A", 4, 5, 'B', 0});
   for (const Item& bad : {Item{"A", 4, 5, 'B', 0}, Item{"", 4, 5, 'B', 0}, Item{"X Y", 4, 5, 'B', 0},
                           Item{"B", 3, 5, 'B', 0}, Item{"C", 4, 5, 'Q', 0}, Item{"D", 4, 5, 'I', 2},
@@ -570,13 +570,13 @@ TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
   for (const auto& twice : {std::vector<Item>{{"A", 4, 5, 'B', 0}, {"a", 4, 5, 'B', 0}},
                             std::vector<Item>{{"h\xc3\xb6he", 4, 5, 'B', 0}, {"ID", 4, 5, 'B', 0}, {"H\xc3\x96HE", 8, 8, 'C', 0}}}) {
     try {
-      InfoTable made(twice);
+      Table made(twice);
       ADD_FAILURE() << twice.back().name;
     } catch (const WorkspaceError& e) {
       EXPECT_THAT(e.what(), HasSubstr("defined twice")) << twice.back().name;
     }
   }
-  EXPECT_EQ(InfoTable(std::vector<Item>{{"A", 4, 5, 'B', 0}, {"AB", 4, 5, 'B', 0}}).Items().size(), 2u);
+  EXPECT_EQ(Table(std::vector<Item>{{"A", 4, 5, 'B', 0}, {"AB", 4, 5, 'B', 0}}).Items().size(), 2u);
 
   struct Case {
     const char* text;
@@ -587,7 +587,7 @@ TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
                         Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 1\n1\t2\n", "2 values for 1 items"},
                         Case{"INFO 1\nITEMS 2\nA 4 5 B 0\na 4 5 B 0\n", "defined twice"}}) {
     try {
-      InfoTable::Parse(c.text, "t");
+      Table::Parse(c.text, "t");
       ADD_FAILURE() << c.text;
     } catch (const WorkspaceError& e) {
       EXPECT_THAT(e.what(), HasSubstr(c.error)) << c.text;
@@ -595,7 +595,7 @@ TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
   }
   // An item name holding a NUL (or any control character) is no name: it is refused, not listed as "ID\x00".
   try {
-    InfoTable::Parse(std::string("INFO 1\nITEMS 1\nID\0 4 5 B 0\nRECORDS 0\n", 37), "t");
+    Table::Parse(std::string("INFO 1\nITEMS 1\nID\0 4 5 B 0\nRECORDS 0\n", 37), "t");
     ADD_FAILURE() << "an item name holding a NUL was read";
   } catch (const WorkspaceError& e) {
     EXPECT_THAT(e.what(), HasSubstr("the name holds a control character"));
@@ -681,7 +681,7 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   EXPECT_THROW(NewCoverage(ws.Folder() / "lines"), WorkspaceError);
   EXPECT_THAT(ws.Coverages(), ElementsAre("lines"));
 
-  InfoTable aat;
+  Table aat;
   aat.AddItem({"LENGTH", 8, 18, 'F', 5});
   aat.SetNumber(aat.AddRecord(), 0, 5);
   varnell::testing::WriteTable(ws, "LINES.aat", aat);  // goes into the coverage

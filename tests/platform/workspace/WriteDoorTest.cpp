@@ -50,7 +50,7 @@ static_assert(!MakesACoverage<const fs::path&, const Extent&>);
 static_assert(MakesACoverage<const WriteDoor&, const Extent&>);
 // Each coverage writer, with the door given first when there is one.
 template <class... Door>
-concept WritesTable = requires(const Coverage& c, Door&&... d) { c.WriteTable(std::forward<Door>(d)..., "aat", InfoTable{}); };
+concept WritesTable = requires(const Coverage& c, Door&&... d) { c.WriteTable(std::forward<Door>(d)..., "aat", Table{}); };
 template <class... Door>
 concept WritesExtent = requires(const Coverage& c, Door&&... d) { c.WriteExtent(std::forward<Door>(d)..., Extent{}); };
 template <class... Door>
@@ -93,13 +93,13 @@ static_assert(WritesADataset<Grid, const WriteDoor&>);
 static_assert(WritesADataset<Tin, const WriteDoor&>);
 // So is a table's file, by its path or by its name.
 template <class... Args>
-concept WritesATable = requires(const InfoTable& table, Args&&... args) { table.Write(std::forward<Args>(args)...); };
+concept WritesATable = requires(const Table& table, Args&&... args) { table.Write(std::forward<Args>(args)...); };
 template <class... Args>
 concept WritesANamedTable = requires(const Workspace& space, Args&&... args) { space.WriteInfoTable(std::forward<Args>(args)...); };
 static_assert(!WritesATable<const fs::path&>);
 static_assert(WritesATable<const WriteDoor&, const fs::path&>);
-static_assert(!WritesANamedTable<std::string_view, const InfoTable&>);
-static_assert(WritesANamedTable<const WriteDoor&, std::string_view, const InfoTable&>);
+static_assert(!WritesANamedTable<std::string_view, const Table&>);
+static_assert(WritesANamedTable<const WriteDoor&, std::string_view, const Table&>);
 
 // Every entry name below a folder.
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -208,7 +208,7 @@ TEST(WriteDoor, WritesOnlyTheFilesOfItsPlace) {
       {&table, ws / "info" / "u.tdf", false},
       {&table, ws / "c" / "pat.tdf", false},
   };
-  const InfoTable codes({{"CODE", 4, 5, 'B', 0, 0}});
+  const Table codes({{"CODE", 4, 5, 'B', 0, 0}});
   {
     std::ofstream source(root / "source.txt", std::ios::binary);
     source << "copied\n";
@@ -431,7 +431,7 @@ TEST(WriteDoor, ACoveragesWritersWriteOnlyThroughItsDoor) {
   Tin tin;
   tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
   varnell::testing::NewTin(ws / "t", tin);
-  InfoTable table;
+  Table table;
   table.AddItem({"ID", 4, 5, 'B', 0});
   const std::vector<Arc> arcs = {{1, 1, 2, 0, 0, 1, {{0, 0}, {1, 0}}}};
   const std::vector<ArcRecord> records = {{1, 1, 2, 0, 0, 2, 1}};

@@ -53,7 +53,7 @@ class DeliveryEndToEnd : public testing::DeliveryTest {
   }
 
   double SumLength(const std::string& table) const {
-    ws::InfoTable t = ws::Workspace(dir_ / "ws").ReadInfoTable(table);
+    ws::Table t = ws::Workspace(dir_ / "ws").ReadInfoTable(table);
     const int item = t.FindItem("SUM-LENGTH");
     if (item < 0 || t.Records().empty()) return -1;
     return std::stod(t.Shown(0, static_cast<std::size_t>(item)));

@@ -22,13 +22,13 @@
 #include "PosixLocale.h"
 #include "TestTables.h"
 #include "ShellTestSupport.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace tributa {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::workspace::InfoTable;
+using platform::workspace::Table;
 
 // One row of a results table as the tables show it: watershed, year,
 // frequency, Sum-Area (3 decimals), Sum-Flow (2 decimals).
@@ -161,7 +161,7 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
     fs::copy(fs::path(VARNELL_EXAMPLES) / "flowshed", dir_ / "flowshed", fs::copy_options::recursive);
     // The harvests become "clear cut", the fire of Cedar Creek an "rx burn".
     const fs::path pat = dir_ / "flowshed" / "acts" / "pat.tdf";
-    InfoTable acts = InfoTable::Read(pat);
+    Table acts = Table::Read(pat);
     const auto type = static_cast<std::size_t>(acts.FindItem("TYPE"));
     for (std::size_t r = 0; r < acts.Records().size(); ++r) {
       if (acts.Value(r, type) == "harvest") acts.SetValue(r, type, "clear cut");
@@ -185,9 +185,9 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
   }
 
   fs::path Info(const std::string& table) const { return dir_ / "flowshed" / "info" / (table + ".tdf"); }
-  InfoTable Table(const std::string& name) const { return InfoTable::Read(Info(name)); }
+  Table ReadTable(const std::string& name) const { return Table::Read(Info(name)); }
 
-  static std::string Value(const InfoTable& t, std::size_t record, const char* item) {
+  static std::string Value(const Table& t, std::size_t record, const char* item) {
     int i = t.FindItem(item);
     return i < 0 ? "(no item " + std::string(item) + ")" : t.Value(record, static_cast<std::size_t>(i));
   }
@@ -203,8 +203,8 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
   // years were merged), and the displays showed them.
   // The grids show the numbers with the locale's `separator`.
   void CheckTables(const std::vector<ShownRow>& rows, const std::string& unit, char separator = '.') {
-    InfoTable results = Table("results.tbl");
-    InfoTable accum = Table("accum.tbl");
+    Table results = ReadTable("results.tbl");
+    Table accum = ReadTable("accum.tbl");
     ASSERT_EQ(results.Records().size(), rows.size()) << out_;
     ASSERT_EQ(accum.Records().size(), rows.size()) << out_;
     using Key = std::pair<std::string, std::string>;
@@ -246,7 +246,7 @@ class CharacterKeysEndToEndTest : public testing::ShellTest {
 // then Quit among tables of the user's, one of them named with the
 // interpreter's syntax: nothing but the program's work tables goes.
 TEST_F(CharacterKeysEndToEndTest, PercentRunOnOneWatershedThenQuit) {
-  InfoTable user;
+  Table user;
   user.AddItem({"ID", 4, 5, 'B', 0});
   user.AddRecord({"1"});
   const std::vector<std::string> kept = {"calcium", "tmpsum_keep", "victim", "tmpsum;killinfo victim",
@@ -318,7 +318,7 @@ TEST_F(CharacterKeysEndToEndTest, CalculateRefusesATypeTheEffectTableDoesNotHold
 // cannot hold is refused as it is typed, and the cell stays empty.
 TEST_F(CharacterKeysEndToEndTest, ABlankActivityTypeTakesItsValuesLikeAnyOther) {
   const fs::path pat = dir_ / "flowshed" / "acts" / "pat.tdf";
-  InfoTable acts = InfoTable::Read(pat);
+  Table acts = Table::Read(pat);
   acts.SetValue(4, static_cast<std::size_t>(acts.FindItem("TYPE")), "");
   varnell::testing::WriteTable(pat, acts);
   const std::string form = "Activity_frm";

@@ -12,13 +12,13 @@
 
 #include "ShellTestSupport.h"
 #include "TestTables.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace tributa {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::workspace::InfoTable;
+using platform::workspace::Table;
 
 // The example's activities after the clip to its watersheds: each piece of
 // an activity polygon within one watershed, with its area in square metres
@@ -131,13 +131,13 @@ class EndToEndTest : public testing::ShellTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  InfoTable Table(const std::string& name) const { return InfoTable::Read(dir_ / "flowshed" / "info" / (name + ".tdf")); }
+  Table ReadTable(const std::string& name) const { return Table::Read(dir_ / "flowshed" / "info" / (name + ".tdf")); }
 
-  static std::string Value(const InfoTable& t, std::size_t record, const char* item) {
+  static std::string Value(const Table& t, std::size_t record, const char* item) {
     int i = t.FindItem(item);
     return i < 0 ? "(no item " + std::string(item) + ")" : t.Value(record, static_cast<std::size_t>(i));
   }
-  static std::string ShownItem(const InfoTable& t, std::size_t record, const char* item) {
+  static std::string ShownItem(const Table& t, std::size_t record, const char* item) {
     int i = t.FindItem(item);
     return i < 0 ? "(no item " + std::string(item) + ")" : t.Shown(record, static_cast<std::size_t>(i));
   }
@@ -148,7 +148,7 @@ class EndToEndTest : public testing::ShellTest {
     const std::string unit = percent ? "pct" : "cfs/mi2";
     const auto expected = Expected(percent, effects);
 
-    InfoTable results = Table("results.tbl");
+    Table results = ReadTable("results.tbl");
     ASSERT_EQ(results.Records().size(), expected.size()) << out_;
     std::map<std::pair<int, int>, std::pair<int, double>> sums;  // of the results rows, for the cumulative table
     for (std::size_t r = 0; r < results.Records().size(); ++r) {
@@ -168,7 +168,7 @@ class EndToEndTest : public testing::ShellTest {
       sum.second += found->second.flow;
     }
 
-    InfoTable accum = Table("accum.tbl");
+    Table accum = ReadTable("accum.tbl");
     ASSERT_EQ(accum.Records().size(), sums.size());
     for (std::size_t r = 0; r < accum.Records().size(); ++r) {
       const int ws = std::stoi(Value(accum, r, "WS_ID"));
@@ -207,7 +207,7 @@ TEST_F(EndToEndTest, PercentRun) {
 // workspace's table of the same name is left as it was.
 TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
   fs::create_directories(dir_ / "other" / "info");
-  InfoTable theirs;
+  Table theirs;
   theirs.AddItem({"ID", 4, 5, 'B', 0});
   theirs.AddRecord({"7"});
   varnell::testing::WriteTable(dir_ / "other" / "info" / "accum.tbl.tdf", theirs);
@@ -227,7 +227,7 @@ TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
                   "expect-box The table accum.tbl exists already\n"
                   "click Acc_frm.Cancel_Cmd\n");
   ASSERT_EQ(Play(session), 0) << out_;
-  const InfoTable kept = InfoTable::Read(dir_ / "other" / "info" / "accum.tbl.tdf");
+  const Table kept = Table::Read(dir_ / "other" / "info" / "accum.tbl.tdf");
   ASSERT_EQ(kept.Items().size(), 1u);
   ASSERT_EQ(kept.Records().size(), 1u);
   EXPECT_EQ(Value(kept, 0, "ID"), "7");
@@ -235,8 +235,8 @@ TEST_F(EndToEndTest, AccumulatingAgainAfterAnExportFromAnotherWorkspace) {
   // The data directory's table, built again from the same results: a row
   // per results row, watershed 101 in 1996 holding 0.9 x 1.0 + 0.4 x 1.25
   // = 1.40 percent (see PercentRun).
-  const InfoTable accum = Table("accum.tbl");
-  ASSERT_EQ(accum.Records().size(), Table("results.tbl").Records().size());
+  const Table accum = ReadTable("accum.tbl");
+  ASSERT_EQ(accum.Records().size(), ReadTable("results.tbl").Records().size());
   int found = 0;
   for (std::size_t r = 0; r < accum.Records().size(); ++r) {
     if (Value(accum, r, "WS_ID") != "101" || Value(accum, r, "year") != "1996") continue;

@@ -14,13 +14,13 @@
 
 #include "MillSessionSupport.h"
 #include "platform/rt/Text.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace tributa {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::workspace::InfoTable;
+using platform::workspace::Table;
 
 namespace millSession {
 
@@ -37,7 +37,7 @@ std::string Show() {
 
 class FlowMillSessions : public testing::MillSessionTest {
  protected:
-  InfoTable Table(const std::string& name) const { return InfoTable::Read(Mill() / "info" / (name + ".tdf")); }
+  Table ReadTable(const std::string& name) const { return Table::Read(Mill() / "info" / (name + ".tdf")); }
 };
 
 // The results and cumulative grids keep "Mill, Upper" in one cell: the
@@ -57,7 +57,7 @@ TEST_F(FlowMillSessions, AWatershedNameWithACommaStaysInOneCell) {
                           "Élan Creek\t2002\t6.00\tpct\n"}) {
     EXPECT_NE(out_.find(row), std::string::npos) << row << "\n" << out_;
   }
-  EXPECT_EQ(Table("results.tbl").Records().size(), 7u) << out_;
+  EXPECT_EQ(ReadTable("results.tbl").Records().size(), 7u) << out_;
   // Each grid ends with its last row, not with an empty one.
   EXPECT_EQ(out_.find("\t\t\t\n"), std::string::npos) << out_;
 }
@@ -80,7 +80,7 @@ TEST_F(FlowMillSessions, CalculateIntoAResultsTableThatExistsAsksFirst) {
             0)
       << out_;
   // Mill, Upper 2000 and 2001, Élan Creek 2001.
-  EXPECT_EQ(Table("results.tbl").Records().size(), 3u) << out_;
+  EXPECT_EQ(ReadTable("results.tbl").Records().size(), 3u) << out_;
   EXPECT_NE(out_.find("Mill, Upper\t2001\t0.002\t7.50\tpct\nÉlan Creek\t2001\t0.002\t12.00\tpct\n"
                       "Acc_frm.MSFlexGrid1:\n"),
             std::string::npos)

@@ -23,7 +23,7 @@
 #include "ShellTestSupport.h"
 #include "TestTables.h"
 #include "platform/rt/Text.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
 namespace tributa {
@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::workspace::Coverage;
 using platform::workspace::Grid;
-using platform::workspace::InfoTable;
+using platform::workspace::Table;
 
 class EndToEndTest : public testing::ShellTest {
  protected:
@@ -60,7 +60,7 @@ class EndToEndTest : public testing::ShellTest {
   // The areas of a clipped polygon layer's pieces, the outside polygon left
   // out, in order.
   std::vector<double> Areas(const std::string& cover) const {
-    InfoTable pat = Coverage(dir_ / "hillslope" / cover).ReadTable("pat");
+    Table pat = Coverage(dir_ / "hillslope" / cover).ReadTable("pat");
     const auto area = static_cast<std::size_t>(pat.FindItem("AREA"));
     std::vector<double> areas;
     for (std::size_t r = 0; r < pat.Records().size(); ++r) {
@@ -74,7 +74,7 @@ class EndToEndTest : public testing::ShellTest {
   // The watershed "Birch Creek" of the copy becomes "Birch, Upper".
   void RenameBirchCreek() {
     const fs::path pat = dir_ / "hillslope" / "wsheds" / "pat.tdf";
-    InfoTable sheds = InfoTable::Read(pat);
+    Table sheds = Table::Read(pat);
     const auto name = static_cast<std::size_t>(sheds.FindItem("WS_NAME"));
     for (std::size_t r = 0; r < sheds.Records().size(); ++r) {
       if (sheds.Value(r, name) == "Birch Creek") sheds.SetValue(r, name, "Birch, Upper");
@@ -144,7 +144,7 @@ TEST_F(EndToEndTest, WizardClipsTheLayersOfBothKindsToOneWatershed) {
   EXPECT_EQ(Areas("sp_Ftmp_act"), (std::vector<double>{200, 400}));
   EXPECT_EQ(Areas("sp_THtmp_act"), (std::vector<double>{400}));
   EXPECT_EQ(Areas("sp_tmp_Fcf"), (std::vector<double>{1250, 1250}));
-  InfoTable aat = Coverage(dir_ / "hillslope" / "tmp_str").ReadTable("aat");
+  Table aat = Coverage(dir_ / "hillslope" / "tmp_str").ReadTable("aat");
   ASSERT_EQ(aat.Records().size(), 1u);
   EXPECT_DOUBLE_EQ(std::strtod(aat.Value(0, static_cast<std::size_t>(aat.FindItem("LENGTH"))).c_str(), nullptr),
                    50.0);
@@ -167,7 +167,7 @@ TEST_F(EndToEndTest, WizardClipsTheLayersOfBothKindsToOneWatershed) {
 // goes into the commands in the other quotes), and "low".
 TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
   const fs::path fires = dir_ / "hillslope" / "fires" / "pat.tdf";
-  InfoTable pat = InfoTable::Read(fires);
+  Table pat = Table::Read(fires);
   const auto sev = static_cast<std::size_t>(pat.FindItem("SEV"));
   for (std::size_t r = 0; r < pat.Records().size(); ++r) {
     if (pat.Value(r, sev) == "high") pat.SetValue(r, sev, "O'Neil");
@@ -210,17 +210,17 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
       << out_;
 
   const platform::workspace::Workspace ws(dir_ / "hillslope");
-  auto number = [](const InfoTable& t, std::size_t r, const char* item) {
+  auto number = [](const Table& t, std::size_t r, const char* item) {
     return std::strtod(t.Value(r, static_cast<std::size_t>(t.FindItem(item))).c_str(), nullptr);
   };
-  InfoTable rates = ws.ReadInfoTable("sp_Firetmp_rates");
+  Table rates = ws.ReadInfoTable("sp_Firetmp_rates");
   ASSERT_EQ(rates.Records().size(), 2u);
   const double backgrd[] = {0.75, 1.25}, weight[] = {1, 3};
   for (std::size_t r = 0; r < 2; ++r) {
     EXPECT_NEAR(number(rates, r, "BACKGRD_SP"), backgrd[r], 1e-6) << r;
     EXPECT_NEAR(number(rates, r, "BEGIN_SP"), weight[r], 1e-6) << r;
   }
-  InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
+  Table recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
   ASSERT_EQ(recovery.Records().size(), 2u);
   const double years[] = {12, 6}, rate[] = {0.25, 0.1}, cover[] = {1, 12};
   const char* types[] = {"O'Neil", "low"};
@@ -253,7 +253,7 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScripts
     fs::create_directories(start / "info");  // a workspace of the user's
     fs::remove_all(dir_ / "hillslope");
     fs::copy(fs::path(VARNELL_EXAMPLES) / "hillslope", dir_ / "hillslope", fs::copy_options::recursive);
-    const InfoTable sample = Coverage(dir_ / "hillslope" / "wsheds").ReadTable("pat");
+    const Table sample = Coverage(dir_ / "hillslope" / "wsheds").ReadTable("pat");
     for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
       varnell::testing::WriteTable(data, table, sample);
       varnell::testing::WriteTable(other, table, sample);
@@ -390,17 +390,17 @@ TEST_F(EndToEndTest, NegativeRatesAndYearsAndFractionalYearsAreRefused) {
   ASSERT_EQ(PlaySession(session), 0) << out_;
 
   const platform::workspace::Workspace ws(dir_ / "hillslope");
-  auto number = [](const InfoTable& t, std::size_t r, const char* item) {
+  auto number = [](const Table& t, std::size_t r, const char* item) {
     return std::strtod(t.Value(r, static_cast<std::size_t>(t.FindItem(item))).c_str(), nullptr);
   };
   // Classes 1 and 2 of the geology: the first got 0.5, the second keeps the
   // background rate 0.2 the table was made with.
-  InfoTable rates = ws.ReadInfoTable("sp_Firetmp_rates");
+  Table rates = ws.ReadInfoTable("sp_Firetmp_rates");
   ASSERT_EQ(rates.Records().size(), 2u);
   EXPECT_NEAR(number(rates, 0, "BACKGRD_SP"), 0.5, 1e-6);
   EXPECT_NEAR(number(rates, 1, "BACKGRD_SP"), 0.2, 1e-6);
   // "high" 4 years at the background rate 0.2; "low" 6 years at 0.
-  InfoTable recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
+  Table recovery = ws.ReadInfoTable("sp_Firetmp_hyd");
   ASSERT_EQ(recovery.Records().size(), 2u);
   EXPECT_EQ(number(recovery, 0, "HYD_REC"), 4);
   EXPECT_NEAR(number(recovery, 0, "WEIGHT"), 0.2, 1e-6);
@@ -449,7 +449,7 @@ TEST_F(EndToEndTest, RatesTheTablesCannotTakeAreRefusedWhereTheyAreTyped) {
   ASSERT_EQ(PlaySession(session, dir_ / "start"), 0) << out_;
   EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("Default is 1\n"), std::string::npos) << out_;
-  const InfoTable rates = platform::workspace::Workspace(dir_ / "hillslope").ReadInfoTable("sp_Firetmp_rates");
+  const Table rates = platform::workspace::Workspace(dir_ / "hillslope").ReadInfoTable("sp_Firetmp_rates");
   ASSERT_EQ(rates.Records().size(), 2u);
   const auto item = static_cast<std::size_t>(rates.FindItem("BACKGRD_SP"));
   EXPECT_NEAR(std::strtod(rates.Value(0, item).c_str(), nullptr), 0.75, 1e-6);

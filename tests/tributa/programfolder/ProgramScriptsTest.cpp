@@ -56,12 +56,12 @@ class ProgramScripts : public testing::Test {
   CommandResult Run(const std::string& line) { return engine_.Execute(line); }
   ws::Workspace Space() const { return ws::Workspace(root_ / "ws"); }
 
-  void MakeCover(const std::string& name, const ws::InfoTable& pat = {}) {
+  void MakeCover(const std::string& name, const ws::Table& pat = {}) {
     auto cover = NewCoverage(root_ / "ws" / name);
     if (!pat.Items().empty()) cover.WriteTable(InPlace(cover), "pat", pat);
   }
-  static ws::InfoTable Table(std::vector<ws::Item> items, std::vector<std::vector<std::string>> records) {
-    ws::InfoTable table(std::move(items));
+  static ws::Table Table(std::vector<ws::Item> items, std::vector<std::vector<std::string>> records) {
+    ws::Table table(std::move(items));
     table.SetRecords(std::move(records));
     return table;
   }

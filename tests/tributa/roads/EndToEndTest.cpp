@@ -83,7 +83,7 @@ class RoadsEndToEnd : public testing::FlowTest {
     if (!elsewhere_.empty()) fs::remove_all(elsewhere_);
   }
 
-  ws::InfoTable Aat() const { return ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat"); }
+  ws::Table Aat() const { return ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat"); }
 
   // A workspace outside the data directory, as drive E:, holding copies of
   // the data directory's layers named; MoveWorkspaceElsewhere makes it the
@@ -103,7 +103,7 @@ class RoadsEndToEnd : public testing::FlowTest {
   }
   void MoveWorkspaceElsewhere() { ASSERT_EQ(vmac_->Execute("w E:\\").severity, 0); }
 
-  static std::vector<std::string> Column(const ws::InfoTable& t, const char* item) {
+  static std::vector<std::string> Column(const ws::Table& t, const char* item) {
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};
@@ -147,7 +147,7 @@ class RoadsEndToEnd : public testing::FlowTest {
 
 TEST_F(RoadsEndToEnd, ShorteningKeepsEveryArcsRecord) {
   Shorten("100");
-  ws::InfoTable aat = Aat();
+  ws::Table aat = Aat();
   // 250 m: 100, 100, 50; 60 + 60: 100 (cut 40 m into the second), 20; the
   // short ones whole. Each piece carries its source road's record.
   EXPECT_EQ(Column(aat, "LENGTH"),
@@ -181,7 +181,7 @@ TEST_F(RoadsEndToEnd, ShorteningFindsTheRecordsOfAReorderedTable) {
             0);
   ASSERT_EQ(Column(Aat(), "ROADS#"), (std::vector<std::string>{"3", "4", "1", "2"}));
   Shorten("100");
-  const ws::InfoTable aat = Aat();
+  const ws::Table aat = Aat();
   EXPECT_EQ(Column(aat, "LENGTH"),
             (std::vector<std::string>{"100.00000", "100.00000", "50.00000", "100.00000", "20.00000", "50.00000",
                                       "50.00000"}));
@@ -222,7 +222,7 @@ TEST_F(RoadsEndToEnd, PnwModelOnTheShortenedLayer) {
   EXPECT_EQ(shown.length, "0.47");
   EXPECT_EQ(shown.rows, (std::vector<std::string>{"CLASS Length (m) Sediment production (Kg/yr)", "110 250 1792.50",
                                             "120 120 717.00", "130 50 0.00", "140 50 0.00"}));
-  ws::InfoTable aat = Aat();
+  ws::Table aat = Aat();
   EXPECT_EQ(Column(aat, "PNW"),
             (std::vector<std::string>{"717.00", "717.00", "358.50", "717.00", "0.00", "0.00", "0.00"}));
   EXPECT_EQ(Column(aat, "PNWKG_MYR"),
@@ -251,7 +251,7 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
     };
     sheds.WritePolygons(InPlace(sheds), {ws::Polygon{1, 8400, 380, {box(-10, -10, 110, 60)}},
                          ws::Polygon{2, 11200, 460, {box(-10, 60, 150, 130)}}});
-    ws::InfoTable pat;
+    ws::Table pat;
     pat.AddItem(ws::Item{"AREA", 8, 18, 'F', 5});
     pat.AddItem(ws::Item{"PERIMETER", 8, 18, 'F', 5});
     pat.AddItem(ws::Item{"SHEDS#", 4, 5, 'B', 0});
@@ -274,7 +274,7 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
   ASSERT_TRUE(ClipActivitiesToWatershed());
   ASSERT_EQ(CurCover, "tmp_ACT");
   ASSERT_EQ(UnclippedCover, "rds");
-  ws::InfoTable clipped = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
+  ws::Table clipped = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
   EXPECT_EQ(Column(clipped, "AREA"), (std::vector<std::string>{"8400.00000", "8400.00000", "11200.00000"}));
 
   // S 0.1, W 3, L 100, G 1, SE 1000: -356 + 99 + 106 + 600 = 449 kg, 4.49
@@ -294,7 +294,7 @@ TEST_F(RoadsEndToEnd, EldoradoModelOnRoadsClippedToWatersheds) {
                       "is: 0.8\nThe length of roads (km) is: 0.2\nSpatial data is available in coverage: tmp_ACT");
   user_.Click(page->Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
-  ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
+  ws::Table aat = ws::Coverage(dir_ / "ws" / "tmp_ACT").ReadTable("aat");
   EXPECT_EQ(Column(aat, "sn_sp"), (std::vector<std::string>{"449.00000", "0.00000", "350.00000"}));
   EXPECT_EQ(Column(aat, "sn_spkg_myr"), (std::vector<std::string>{"4.49000", "0.00000", "17.50000"}));
   // The totals' work table is deleted once read: nothing is left beside
@@ -357,7 +357,7 @@ TEST_F(RoadsEndToEnd, FixedRateModel) {
   EXPECT_EQ(shown.sp, "0.7");
   EXPECT_EQ(shown.length, "0.47");
   EXPECT_EQ(shown.rows, (std::vector<std::string>{"110 250 375.00", "120 120 180.00", "130 50 75.00", "140 50 75.00"}));
-  ws::InfoTable aat = Aat();
+  ws::Table aat = Aat();
   EXPECT_EQ(Column(aat, "SPfixed"), (std::vector<std::string>{"375.00000", "180.00000", "75.00000", "75.00000"}));
   EXPECT_EQ(Column(aat, "SPfixedKG_MYR"), (std::vector<std::string>{"1.500", "1.500", "1.500", "1.500"}));
 }
@@ -431,7 +431,7 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
                       "1\nTotal length (km) = 0");
   user_.Click(page.Calculate_cmd);
   EXPECT_TRUE(user_.Pending().empty());
-  ws::InfoTable aat = Aat();
+  ws::Table aat = Aat();
   EXPECT_EQ(Column(aat, "SPvar"), (std::vector<std::string>{"500.00000", "960.00000", "0.00000", "20.00000"}));
   EXPECT_EQ(Column(aat, "SPvarKG_MYR"), (std::vector<std::string>{"2.00000", "8.00000", "0.00000", "0.40000"}));
 }
@@ -479,7 +479,7 @@ TEST_F(RoadsEndToEnd, VariableRateTellsWhichClassesHaveNoRate) {
 // class holds 1000.5 (roads 11, 13, 14) and "pav ed" 20.25.
 TEST_F(RoadsEndToEnd, LookUpTableModel) {
   {
-    ws::InfoTable rates;
+    ws::Table rates;
     rates.AddItem(ws::Item{"CLASS", 4, 5, 'B', 0});
     rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
     for (auto [cls, sed] : std::vector<std::pair<int, double>>{{110, 1000.5}, {120, 20.25}, {130, 0}}) {
@@ -519,7 +519,7 @@ TEST_F(RoadsEndToEnd, LookUpTableModel) {
   // Mg shown as 2 in the box (no summary field), 470 m as 0.5 km. Every
   // class has a row now: no word about rates.
   {
-    ws::InfoTable rates = ws::Workspace(dir_ / "ws").ReadInfoTable("RATES");
+    ws::Table rates = ws::Workspace(dir_ / "ws").ReadInfoTable("RATES");
     rates.SetNumber(0, 1, 2000);
     const std::size_t r = rates.AddRecord();
     rates.SetNumber(r, 0, 140);
@@ -699,7 +699,7 @@ TEST_F(RoadsEndToEnd, RoadWidthsOfZeroOrBelowAreRefused) {
     EXPECT_TRUE(user_.Pending().empty());
     user_.Click(enf.Cancel_cmd);
 
-    const ws::InfoTable aat = Aat();
+    const ws::Table aat = Aat();
     for (const char* item : {"SPfixed", "SPvar", "sn_sp"}) EXPECT_LT(aat.FindItem(item), 0) << item;
   }
 }
@@ -755,7 +755,7 @@ TEST_F(RoadsEndToEnd, RoadPagesWorkInTheDataDirectoryWhereverTheWorkspaceIs) {
 
   // The other folder's layers are as they were.
   EXPECT_TRUE(ws::Coverage::IsCoverage(elsewhere / "tmp"));
-  const ws::InfoTable other = ws::Coverage(elsewhere / "roads").ReadTable("aat");
+  const ws::Table other = ws::Coverage(elsewhere / "roads").ReadTable("aat");
   EXPECT_EQ(other.Records().size(), 4u);
   for (const char* item : {"roa_rate", "SPfixed"}) EXPECT_LT(other.FindItem(item), 0) << item;
   EXPECT_FALSE(fs::exists(elsewhere / "SPVarRates.txt"));
@@ -861,12 +861,12 @@ TEST_F(RoadsEndToEnd, PlayedSession) {
       << out;
   // The road layer as chosen is untouched; the new layer holds the pieces.
   EXPECT_EQ(ws::Coverage(dir_ / "ws" / "roads").ReadTable("aat").Records().size(), 4u);
-  ws::InfoTable aat = ws::Coverage(dir_ / "ws" / "roads2").ReadTable("aat");
+  ws::Table aat = ws::Coverage(dir_ / "ws" / "roads2").ReadTable("aat");
   EXPECT_EQ(Column(aat, "PNW"),
             (std::vector<std::string>{"717.00", "717.00", "358.50", "717.00", "0.00", "0.00", "0.00"}));
   // The start folder's layers are untouched.
   EXPECT_TRUE(ws::Coverage::IsCoverage(start / "tmp"));
-  const ws::InfoTable other = ws::Coverage(start / "roads2").ReadTable("aat");
+  const ws::Table other = ws::Coverage(start / "roads2").ReadTable("aat");
   EXPECT_EQ(other.Records().size(), 4u);
   EXPECT_LT(other.FindItem("PNW"), 0);
   EXPECT_LT(other.FindItem("GRADIENT"), 0);

@@ -13,7 +13,7 @@
 #include "TestTables.h"
 #include "PosixLocale.h"
 #include "platform/interp/Engine.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
 namespace tributa {
@@ -25,14 +25,14 @@ namespace ws = platform::workspace;
 class RoadMillSessions : public testing::MillSessionTest {
  protected:
   std::vector<std::string> Items(const std::string& cover) const {
-    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable("aat");
+    const ws::Table t = ws::Coverage(Mill() / cover).ReadTable("aat");
     std::vector<std::string> items;
     for (const auto& item : t.Items()) items.push_back(item.name);
     return items;
   }
   // The look-up table "rates": CLASS "Rd.12Axy" 2.5 kg, "Ruta B" 0.5 kg.
   void WriteRates() const {
-    ws::InfoTable rates;
+    ws::Table rates;
     rates.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
     rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
     for (auto [cls, sed] : std::vector<std::pair<const char*, double>>{{"Rd.12Axy", 2.5}, {"Ruta B", 0.5}}) {
@@ -43,7 +43,7 @@ class RoadMillSessions : public testing::MillSessionTest {
     varnell::testing::WriteTable(ws::Workspace(Mill()), "rates", rates);
   }
   std::vector<std::string> Column(const std::string& cover, const char* kind, const char* item) const {
-    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable(kind);
+    const ws::Table t = ws::Coverage(Mill() / cover).ReadTable(kind);
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};

@@ -12,7 +12,7 @@
 #include "MillSessionSupport.h"
 #include "TestTables.h"
 #include "platform/interp/Engine.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
 namespace tributa {
@@ -37,7 +37,7 @@ class RunOwnsSessions : public testing::MillSessionTest {
          "tables; sel " + layer + ".aat; calc " + item + " = " + value + "; q"});
   }
   std::vector<std::string> Column(const std::string& cover, const char* kind, const char* item) const {
-    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable(kind);
+    const ws::Table t = ws::Coverage(Mill() / cover).ReadTable(kind);
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};
@@ -191,7 +191,7 @@ TEST_F(RunOwnsSessions, EveryDerivedNameOfAnotherIsAskedFirst) {
   Run({"w W:\\mill", "copy rds rdst", "copy rds rdsw", "copyinfo sheds.pat rdst.stat",
        "copyinfo sheds.pat rdsw.wsstat", "copyinfo sheds.pat SPfixedtbl", "copy acts tmp"});
   {
-    ws::InfoTable lut;
+    ws::Table lut;
     lut.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
     lut.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
     lut.AddItem(ws::Item{"GRADED", 4, 5, 'B', 0});

@@ -33,7 +33,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
-std::vector<std::string> Column(const ws::InfoTable& table, const char* item) {
+std::vector<std::string> Column(const ws::Table& table, const char* item) {
   std::vector<std::string> values;
   const int i = table.FindItem(item);
   if (i < 0) return {std::string("(no item ") + item + ")"};
@@ -87,11 +87,11 @@ TEST_F(OwnDataGuide, ItsCommandsMakeTheDataAndTheRoadModelRunsOnIt) {
       << out_;
 
   const fs::path mine = home_ / "varnell" / "mine";
-  ws::InfoTable pat = ws::Coverage(mine / "sheds").ReadTable("pat");
+  ws::Table pat = ws::Coverage(mine / "sheds").ReadTable("pat");
   EXPECT_EQ(Column(pat, "AREA"), (std::vector<std::string>{"10000.00000", "20000.00000"}));
   EXPECT_EQ(Column(pat, "WS_NAME"), (std::vector<std::string>{"West Fork", "East Fork"}));
   EXPECT_EQ(Column(pat, "SHEDS-ID"), (std::vector<std::string>{"101", "102"}));
-  ws::InfoTable aat = ws::Coverage(mine / "westroads").ReadTable("aat");
+  ws::Table aat = ws::Coverage(mine / "westroads").ReadTable("aat");
   EXPECT_EQ(Column(aat, "LENGTH"), (std::vector<std::string>{"50.00000", "80.00000"}));
   EXPECT_EQ(Column(aat, "GRADIENT"), (std::vector<std::string>{"0.0800", "0.0500"}));
   EXPECT_EQ(Column(aat, "PNW"), (std::vector<std::string>{"229.44", "143.40"}));

@@ -17,7 +17,7 @@
 #include "MillSessionSupport.h"
 #include "TestTables.h"
 #include "platform/rt/Text.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "shell/RunHold.h"
 
@@ -50,7 +50,7 @@ class RunInputs : public testing::MillSessionTest {
   }
 
   std::vector<std::string> Column(const std::string& cover, const char* item) const {
-    const ws::InfoTable t = ws::Coverage(Mill() / cover).ReadTable("aat");
+    const ws::Table t = ws::Coverage(Mill() / cover).ReadTable("aat");
     std::vector<std::string> values;
     const int i = t.FindItem(item);
     if (i < 0) return {std::string("(no item ") + item + ")"};
@@ -99,7 +99,7 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
        nullptr},
       {"a look-up table holding the summary field",
        [this] {
-         ws::InfoTable lut;
+         ws::Table lut;
          lut.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
          lut.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
          lut.AddItem(ws::Item{"WS_NAME", 16, 16, 'C', 0});

@@ -24,7 +24,7 @@ class CogoAttributesTest : public CogoToolsTest {
   // The relate "lots" from PARCEL of the arcs to the INFO table C:\data\lotinfo
   // (items PARCEL and LOT_CURVE), as the interpreter answers for it.
   void HoldRelate() {
-    ws::InfoTable table;
+    ws::Table table;
     table.AddItem({"PARCEL", 8, 18, 'F', 5});
     table.AddItem({"LOT_CURVE", 8, 18, 'F', 5});
     varnell::testing::WriteTable(root_ / "data" / "info" / "lotinfo.tdf", table);

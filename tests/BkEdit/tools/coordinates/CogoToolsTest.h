@@ -77,7 +77,7 @@ class CogoToolsTest : public ToolFormTest {
       polygon.id = 1;
       polygon.rings = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}};
       c.WritePolygons(varnell::testing::InPlace(c), {polygon});
-      ws::InfoTable pat;
+      ws::Table pat;
       for (const char* item : {"AREA", "PERIMETER"}) pat.AddItem({item, 8, 18, 'F', 5});
       pat.AddItem({upper + "#", 4, 5, 'B', 0});
       pat.AddItem({upper + "-ID", 4, 5, 'B', 0});
@@ -89,7 +89,7 @@ class CogoToolsTest : public ToolFormTest {
       arc.id = 1;
       arc.points = {{0, 0}, {10, 0}};
       c.WriteArcs(varnell::testing::InPlace(c), {arc});
-      ws::InfoTable aat;
+      ws::Table aat;
       for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({item, 4, 5, 'B', 0});
       aat.AddItem({"LENGTH", 8, 18, 'F', 5});
       aat.AddItem({upper + "#", 4, 5, 'B', 0});

@@ -18,7 +18,7 @@
 #include "platform/rt/Locale.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedUser.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
 using varnell::testing::NewCoverage;

@@ -378,7 +378,7 @@ TEST_F(ProjectWizardTest, ChosenSystemOnTheVmacEngineWithTheDefaultEnvironment) 
 // a whole one goes with the projected grid, its COUNT that of the new cells.
 TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) {
   UseVmacEngine();
-  ws::InfoTable vat;
+  ws::Table vat;
   vat.AddItem({"VALUE", 4, 10, 'B', 0});
   vat.AddItem({"COUNT", 4, 10, 'B', 0});
   vat.AddItem({"NAME", 8, 8, 'C', 0});
@@ -420,7 +420,7 @@ TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) 
   std::map<int, int> counted;
   for (const auto& cell : ws::Grid::Read(Dir("elevgeo")).cells)
     if (cell) ++counted[static_cast<int>(*cell)];
-  const ws::InfoTable carried = ws::InfoTable::Read(Dir("elevgeo") / "vat.tdf");
+  const ws::Table carried = ws::Table::Read(Dir("elevgeo") / "vat.tdf");
   std::map<int, int> described;
   for (size_t r = 0; r < carried.Records().size(); ++r) {
     const int value = std::stoi(carried.Value(r, 0));
@@ -453,16 +453,16 @@ TEST_F(ProjectWizardTest, ACoverageGoesWithItsRegionsRoutesAndTables) {
   lakes.WritePolygons(InPlace(lakes), {polygon});
   lakes.WriteRegions(InPlace(lakes), "water", {{1, {{square}}}});
   Write("lakes\\prj.tdf", kUtm27Prj);
-  ws::InfoTable water;
+  ws::Table water;
   for (const char* item : {"AREA", "PERIMETER"}) water.AddItem({item, 8, 18, 'F', 5});
   for (const char* item : {"WATER#", "WATER-ID"}) water.AddItem({item, 4, 5, 'B', 0});
   water.AddRecord({"40000", "800", "1", "1"});
   varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "lakes.patwater", water);
-  ws::InfoTable rat;
+  ws::Table rat;
   for (const char* item : {"MAIN#", "MAIN-ID"}) rat.AddItem({item, 4, 5, 'B', 0});
   rat.AddRecord({"1", "7"});
   lakes.WriteTable(InPlace(lakes), "ratmain", rat);
-  ws::InfoTable code;
+  ws::Table code;
   code.AddItem({"CODE", 4, 5, 'B', 0});
   code.AddRecord({"42"});
   varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "lakes.xcode", code);
@@ -506,7 +506,7 @@ TEST_F(ProjectWizardTest, ACoverageGoesWithItsRegionsRoutesAndTables) {
   // Its AREA is the shoelace area of its ring as it now lies.
   double twice = 0;
   for (size_t k = 0; k + 1 < ring.size(); ++k) twice += ring[k].x * ring[k + 1].y - ring[k + 1].x * ring[k].y;
-  const ws::InfoTable measured = out.ReadTable("patwater");
+  const ws::Table measured = out.ReadTable("patwater");
   ASSERT_EQ(measured.Records().size(), 1u);
   EXPECT_NEAR(std::stod(measured.Value(0, 0)), std::abs(twice) / 2, 0.01);
   EXPECT_NEAR(std::stod(measured.Value(0, 0)), 40220.4, 2);

@@ -16,7 +16,7 @@
 #include "platform/rt/Locale.h"
 #include "platform/ui/ScriptedUser.h"
 #include "platform/workspace/DatasetUpdate.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace bkedit {
 namespace {

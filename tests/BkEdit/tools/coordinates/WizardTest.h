@@ -23,7 +23,7 @@
 #include "platform/host/Collection.h"
 #include "platform/host/Names.h"
 #include "platform/host/ToolInterfaces.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
 namespace bkedit::testing {

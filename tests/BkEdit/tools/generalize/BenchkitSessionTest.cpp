@@ -45,7 +45,7 @@ class BenchkitSessionTest : public GeneralizeTest {
     std::vector<ws::Polygon> polygons;
     const std::vector<std::vector<ws::Point>> rings = {box(0, 0, 10, 10), box(10, 0, 25, 10), box(0, 10, 10, 30),
                                                        box(10, 10, 25, 30)};
-    ws::InfoTable pat;
+    ws::Table pat;
     pat.AddItem({"AREA", 8, 18, 'F', 5});
     pat.AddItem({"PERIMETER", 8, 18, 'F', 5});
     pat.AddItem({"PARCELS#", 4, 5, 'B', 0});
@@ -70,7 +70,7 @@ class BenchkitSessionTest : public GeneralizeTest {
     arc.points = {{0, 0}, {2, 1}, {4, 0}, {6, 6}, {8, 0}, {10, 0}};
     arc.length = ws::PathLength(arc.points);
     trails.WriteArcs(InPlace(trails), {arc});
-    ws::InfoTable aat;
+    ws::Table aat;
     for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"TRAILS#", 4, 5, 'B', 0});
@@ -130,7 +130,7 @@ TEST_F(BenchkitSessionTest, AGeneralizeSessionRunsInPlaceAndAsksFirst) {
 TEST_F(BenchkitSessionTest, ADissolveByARelateItemDefinedInAnEarlierSession) {
   // owners: PID -> OWNER, not in the polygons' order, so that the relate
   // looks for each; parcels 1 and 3 belong to Ames, 2 and 4 to Brook.
-  ws::InfoTable owners;
+  ws::Table owners;
   owners.AddItem({"PID", 4, 5, 'B', 0});
   owners.AddItem({"OWNER", 8, 8, 'C', 0});
   owners.SetRecords({{"4", "Brook"}, {"1", "Ames"}, {"3", "Ames"}, {"2", "Brook"}});

@@ -53,7 +53,7 @@ class GeneralizeTest : public ToolFormTest {
     label.id = 1;
     label.point = {1, 1};
     auto table = [](std::vector<std::string> names) {
-      ws::InfoTable t;
+      ws::Table t;
       for (const auto& n : names) t.AddItem({n, 4, 5, 'B', 0});
       return t;
     };
@@ -88,7 +88,7 @@ class GeneralizeTest : public ToolFormTest {
     bldg.WritePolygons(varnell::testing::InPlace(bldg), {polygon});
     bldg.WriteTable(varnell::testing::InPlace(bldg), "pat", table({"AREA", "PERIMETER", "BLDG#", "BLDG-ID"}));
     bldg.WriteTable(varnell::testing::InPlace(bldg), "patbldgsim", table({"AREA", "PERIMETER", "BLDGSIM#", "BLDGSIM-ID", "BDS-GROUP"}));
-    ws::InfoTable names = table({"WS_ID"});
+    ws::Table names = table({"WS_ID"});
     names.AddItem({"WSNAME", 12, 12, 'C', 0});
     names.AddItem({"AREA_HA", 8, 12, 'F', 2});
     varnell::testing::WriteTable(ws::Workspace(root_ / "data"), "wsnames", names);

@@ -28,7 +28,7 @@ class RegionCleanTest : public RegionsTest {
     arc.id = 1;
     arc.points = {{0, 0}, {2, 0}};
     cov.WriteArcs(InPlace(cov), {arc});
-    ws::InfoTable aat;
+    ws::Table aat;
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"CLASS", 4, 5, 'B', 0});
     aat.SetRecords({{"2", "1"}});

@@ -32,7 +32,7 @@ TEST_F(RegionsOverlapTest, AreasWithDecimalsInACommaProcessLocale) {
   // The tables keep "." in a comma locale: the regions' 1.5 + 1.5 = 3 exceed the
   // polygons' 1.25 + 1.25 = 2.5 (read as 1 + 1 against 1 + 1 they would not).
   ws::Coverage cov(Dir("blocks"));
-  ws::InfoTable pat = PolygonItems("blocks"), halves = PolygonItems("halves");
+  ws::Table pat = PolygonItems("blocks"), halves = PolygonItems("halves");
   pat.SetRecords({{"1.25", "4", "1", "1"}, {"1.25", "4", "2", "2"}});
   halves.SetRecords({{"1.5", "0", "1", "1"}, {"1.5", "0", "2", "2"}});
   cov.WriteTable(InPlace(cov), "pat", pat);

@@ -63,7 +63,7 @@ class RegionsTest : public TopologyTest {
     second.id = 2;
     second.points = {{5, 0}, {10, 0}};
     cov.WriteArcs(varnell::testing::InPlace(cov), {first, second});
-    ws::InfoTable aat;
+    ws::Table aat;
     for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"STREAMS#", 4, 5, 'B', 0});
@@ -74,7 +74,7 @@ class RegionsTest : public TopologyTest {
     aat.SetRecords({{"1", "2", "0", "0", "5", "1", "1", "Alder Creek", "2", "1.5"},
                    {"2", "3", "0", "0", "5", "2", "2", "Alder Creek", "2", "2.5"}});
     cov.WriteTable(varnell::testing::InPlace(cov), "aat", aat);
-    ws::InfoTable rat;
+    ws::Table rat;
     rat.AddItem({"MAIN#", 4, 5, 'B', 0});
     rat.AddItem({"MAIN-ID", 4, 5, 'B', 0});
     rat.AddItem({"RIVER", 20, 20, 'C', 0});
@@ -83,9 +83,9 @@ class RegionsTest : public TopologyTest {
   }
 
   // An attribute table of the polygon items AREA, PERIMETER, <NAME>#, <NAME>-ID.
-  static ws::InfoTable PolygonItems(const std::string& name) {
+  static ws::Table PolygonItems(const std::string& name) {
     const std::string upper = platform::rt::UCase(name);
-    ws::InfoTable table;
+    ws::Table table;
     table.AddItem({"AREA", 8, 18, 'F', 5});
     table.AddItem({"PERIMETER", 8, 18, 'F', 5});
     table.AddItem({upper + "#", 4, 5, 'B', 0});
@@ -97,7 +97,7 @@ class RegionsTest : public TopologyTest {
   // <COV>-ID), with or without the outside polygon as its first record.
   void MakePolygons(const std::string& name, const std::vector<Ring>& squares, bool outside) {
     auto cov = varnell::testing::NewCoverage(Dir(name), {0, 0, 2, 2});
-    ws::InfoTable pat = PolygonItems(name);
+    ws::Table pat = PolygonItems(name);
     std::vector<ws::Polygon> polygons;
     int id = 0;
     if (outside) pat.AddRecord({std::to_string(-static_cast<double>(squares.size())), "8", "1", "0"});
@@ -119,7 +119,7 @@ class RegionsTest : public TopologyTest {
   // holds AREA, PERIMETER, <SUB>#, <SUB>-ID.
   void AddRegions(const std::string& coverage, const std::string& subclass, const std::vector<std::vector<Ring>>& regions) {
     ws::Coverage cov(Dir(coverage));
-    ws::InfoTable table = PolygonItems(subclass);
+    ws::Table table = PolygonItems(subclass);
     std::vector<ws::Region> kept;
     int id = 0;
     for (const auto& squares : regions) {

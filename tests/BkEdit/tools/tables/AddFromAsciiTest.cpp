@@ -134,7 +134,7 @@ TEST_F(AddFromAsciiTest, DroppedFilesGoToTheTableAndTheTextFileFields) {
 TEST_F(AddFromAsciiTest, ASelectedTableInAReadOnlyInfoFolderIsReportedAndOnlyTheFirstStays) {
   fs::create_directories(root_ / "data" / "ro");
   ws::Workspace::Create(root_ / "data" / "ro");
-  ws::InfoTable t;
+  ws::Table t;
   t.AddItem({"ID", 8, 8, 'I', 0});
   varnell::testing::WriteTable(ws::Workspace(root_ / "data" / "ro"), "a", t);
   varnell::testing::WriteTable(ws::Workspace(root_ / "data" / "ro"), "b", t);

@@ -285,7 +285,7 @@ TEST_F(AllToolFormsTest, EveryToolTakesACoverageWhoseTableStandsAloneAndListsIts
   UseVmacEngine();
   auto alone = [&](const std::string& name, Cover kind, const std::string& extension, const platform::workspace::Item& item) {
     platform::workspace::Coverage cov = MakeCoverage(name, kind);
-    platform::workspace::InfoTable table = cov.ReadTable(extension);
+    platform::workspace::Table table = cov.ReadTable(extension);
     table.AddItem(item);
     cov.WriteTable(InPlace(cov), extension, table);
     std::filesystem::rename(root_ / "data" / name / (extension + ".tdf"), root_ / "data" / "info" / (name + "." + extension + ".tdf"));

@@ -86,7 +86,7 @@ TEST_F(AppendWizardTest, ClassWordsOffsetWordsAndTheClip) {
   for (const char* cover : {"plots", "fields"}) {
     ws::Coverage cov(root_ / "data" / cover);
     cov.WriteArcs(InPlace(cov), ws::Coverage(root_ / "data" / "roads").ReadArcs());
-    ws::InfoTable aat = MakeCoverage(std::string("a") + cover, Cover::Lines).ReadTable("aat");
+    ws::Table aat = MakeCoverage(std::string("a") + cover, Cover::Lines).ReadTable("aat");
     const std::string upper = cover == std::string("plots") ? "PLOTS" : "FIELDS";
     aat.RenameItem(5, upper + "#");
     aat.RenameItem(6, upper + "-ID");
@@ -215,7 +215,7 @@ TEST_F(AppendWizardTest, AppendRunsOnTheVmacEngine) {
     user_.Click(form.cmdNav[kNavFinish]);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
-  ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
+  ws::Table aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
   ASSERT_EQ(aat.Records().size(), 2u);
   // User ids: roads' 1, then trails' 1 raised past it.
   EXPECT_EQ(*aat.Number(0, 6), 1);
@@ -264,7 +264,7 @@ TEST_F(AppendWizardTest, PolygonsWithOtherUserItemsAreAppendedByItemName) {
   auto withItems = [&](const std::string& name, const std::vector<ws::Item>& items,
                        const std::vector<std::vector<std::string>>& values, double shift) {
     ws::Coverage cov = MakeCoverage(name, Cover::Polygons);
-    ws::InfoTable pat = cov.ReadTable("pat");
+    ws::Table pat = cov.ReadTable("pat");
     for (const ws::Item& item : items) pat.AddItem(item);
     for (size_t r = 0; r < values.size(); ++r)
       for (size_t i = 0; i < items.size(); ++i) pat.SetValue(r, 4 + i, values[r][i]);
@@ -277,7 +277,7 @@ TEST_F(AppendWizardTest, PolygonsWithOtherUserItemsAreAppendedByItemName) {
   };
   withItems("west", {{"OWNER", 10, 10, 'C', 0}, {"CODE", 4, 5, 'B', 0}}, {{"Ames", "7"}, {"Bode", "8"}}, 0);
   withItems("east", {{"CODE", 4, 5, 'B', 0}, {"NOTE", 10, 10, 'C', 0}}, {{"9", "wet"}, {"10", "dry"}}, 5);
-  ws::InfoTable eastPat = ws::Coverage(root_ / "data" / "east").ReadTable("pat");
+  ws::Table eastPat = ws::Coverage(root_ / "data" / "east").ReadTable("pat");
   eastPat.SetRecords({eastPat.Records()[0]});
   eastPat.Write(InPlace(root_ / "data" / "east"), root_ / "data" / "east" / "pat.tdf");
   std::vector<ws::Polygon> eastPolygons = ws::Coverage(root_ / "data" / "east").ReadPolygons();
@@ -298,7 +298,7 @@ TEST_F(AppendWizardTest, PolygonsWithOtherUserItemsAreAppendedByItemName) {
     user_.Click(form.cmdNav[kNavFinish]);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
-  const ws::InfoTable pat = ws::Coverage(root_ / "data" / "both").ReadTable("pat");
+  const ws::Table pat = ws::Coverage(root_ / "data" / "both").ReadTable("pat");
   std::vector<std::string> names;
   for (const ws::Item& item : pat.Items()) names.push_back(item.name);
   EXPECT_THAT(names, ElementsAre("AREA", "PERIMETER", "BOTH#", "BOTH-ID", "OWNER", "CODE"));

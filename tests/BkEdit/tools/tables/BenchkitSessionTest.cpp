@@ -28,7 +28,7 @@ class TablesBenchkitTest : public TablesTest {
   void SetUp() override {
     TablesTest::SetUp();
     // parcels: a 2-byte binary ID and a name, nothing redefined.
-    ws::InfoTable parcels;
+    ws::Table parcels;
     parcels.AddItem({"ID", 2, 5, 'B', 0});
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
     varnell::testing::WriteTable(Data(), "parcels", parcels);
@@ -44,7 +44,7 @@ TEST_F(TablesBenchkitTest, DefineTableSession) {
   EXPECT_THAT(output, HasSubstr("frmDefineTable.txtOutINFOFile:\nC:\\data\\newtable\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\trees\tID,8,8,I;NAME,12,25,C;\n"
                                 "2\tC:\\data\\shrubs\tCODE,4,5,B;HEIGHT,6,6,N,1;\n"));
-  ws::InfoTable trees = Data().ReadInfoTable("trees"), shrubs = Data().ReadInfoTable("shrubs");
+  ws::Table trees = Data().ReadInfoTable("trees"), shrubs = Data().ReadInfoTable("shrubs");
   ASSERT_EQ(trees.Items().size(), 2u);
   EXPECT_EQ(trees.Items()[1].name, "NAME");
   EXPECT_EQ(trees.Items()[1].Definition(), "12,25,C,0");
@@ -61,7 +61,7 @@ TEST_F(TablesBenchkitTest, AddFromAsciiSession) {
   EXPECT_THAT(output,
               HasSubstr("1\tC:\\data\\parcels\tC:\\data\\parcels.txt\n2\tC:\\data\\parcels\tC:\\data\\written.txt\n"));
   // Both files' records, the integers as the table manager reads them.
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.Records().size(), 5u);
   EXPECT_EQ(parcels.Shown(1, 1), "Elm Road");
   EXPECT_EQ(parcels.Shown(2, 0), "999");
@@ -75,7 +75,7 @@ TEST_F(TablesBenchkitTest, RedefineItemSession) {
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;CODE;4;4;C; \n2\tC:\\data\\parcels\t3;CODE;4;4;C;\n"));
   EXPECT_THAT(output, HasSubstr("while executing Create redefined item.\nWould you like to see the output? -> Yes\n"
                                 "frmOutInfo.rtbErrors:\nRow: 1 succeeded:\n\nRow: 2 failed:\nItem CODE already exists\n"));
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.Items().size(), 3u);
   EXPECT_EQ(parcels.Items()[2].name, "CODE");
   EXPECT_EQ(parcels.Items()[2].start, 3);
@@ -93,7 +93,7 @@ TEST_F(TablesBenchkitTest, RedefineItemViewerAndADateItemSession) {
   EXPECT_THAT(output, HasSubstr("-> OK\nfrmRedefineItems.txtItemOutput:\n10\n"));
   EXPECT_EQ(CountOf(output, "box "), 1u) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\t3;DAY;8;12;D; \n"));
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.Items().size(), 3u) << output;
   EXPECT_EQ(parcels.Items()[2].name, "DAY");
   EXPECT_EQ(parcels.Items()[2].type, 'D');
@@ -103,10 +103,10 @@ TEST_F(TablesBenchkitTest, RedefineItemViewerAndADateItemSession) {
 }
 
 TEST_F(TablesBenchkitTest, JoinTablesSession) {
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
   varnell::testing::WriteTable(Data(), "parcels", parcels);
-  ws::InfoTable owners;
+  ws::Table owners;
   owners.AddItem({"ID", 2, 5, 'B', 0});
   owners.AddItem({"OWNER", 12, 12, 'C', 0});
   owners.SetRecords({{"13", "Ruth Ames"}, {"12", "Ben Ode"}});
@@ -118,7 +118,7 @@ TEST_F(TablesBenchkitTest, JoinTablesSession) {
                                 "2\tC:\\data\\parcels\tC:\\data\\owners\tC:\\data\\parcels\tID\tAREA\tLinear\n"));
   EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
   EXPECT_THAT(output, HasSubstr("Item AREA not found in the input table"));
-  ws::InfoTable joined = Data().ReadInfoTable("parcel_owners");
+  ws::Table joined = Data().ReadInfoTable("parcel_owners");
   ASSERT_EQ(joined.Items().size(), 3u);
   EXPECT_EQ(joined.Shown(0, 2), "Ben Ode");
   EXPECT_EQ(joined.Shown(1, 2), "Ruth Ames");
@@ -126,7 +126,7 @@ TEST_F(TablesBenchkitTest, JoinTablesSession) {
 }
 
 TEST_F(TablesBenchkitTest, CopyItemsSession) {
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
   varnell::testing::WriteTable(Data(), "parcels", parcels);
   auto [output, status] = PlaySession("BkCopyItems", "C:\\data\\parcels", "copy-session.txt");
@@ -134,7 +134,7 @@ TEST_F(TablesBenchkitTest, CopyItemsSession) {
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\names\t NAME\n2\tC:\\data\\parcels\tC:\\data\\names\tID\n"));
   EXPECT_THAT(output, HasSubstr("frmOutInfo.rtbErrors:\n"));
   EXPECT_THAT(output, HasSubstr("already exists"));
-  ws::InfoTable names = Data().ReadInfoTable("names");
+  ws::Table names = Data().ReadInfoTable("names");
   ASSERT_EQ(names.Items().size(), 1u);
   EXPECT_EQ(names.Items()[0].name, "NAME");
   EXPECT_EQ(names.Shown(1, 0), "Elm Road");
@@ -147,7 +147,7 @@ TEST_F(TablesBenchkitTest, AddXYSession) {
   EXPECT_THAT(output, HasSubstr("frmAddxy.cboFeatureClass:\nPoint\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\wells\tPoint\n2\tC:\\data\\wells\tNode\n"));
   EXPECT_THAT(output, HasSubstr("Coverage wells has no node attribute table"));
-  ws::InfoTable pat = ws::Coverage(root_ / "data" / "wells").ReadTable("pat");
+  ws::Table pat = ws::Coverage(root_ / "data" / "wells").ReadTable("pat");
   ASSERT_EQ(pat.Items().size(), 6u);
   EXPECT_EQ(*pat.Number(1, 4), 4);
   EXPECT_EQ(*pat.Number(1, 5), -1);
@@ -177,7 +177,7 @@ TEST_F(TablesBenchkitTest, AppendWizardSession) {
   EXPECT_THAT(output, HasSubstr("frmMapJoinWiz.lstInCov:\nC:\\data\\roads\nC:\\data\\trails\n"));
   EXPECT_THAT(output, HasSubstr("     C:\\data\\roads\n     C:\\data\\trails\n\nOutput coverage: C:\\data\\allroads\n"));
   EXPECT_THAT(output, HasSubstr("Create unique IDs: Features only\n\nCommand: Append\n"));
-  ws::InfoTable aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
+  ws::Table aat = ws::Coverage(root_ / "data" / "allroads").ReadTable("aat");
   ASSERT_EQ(aat.Records().size(), 2u);
   EXPECT_EQ(*aat.Number(1, 6), 2);
 }
@@ -289,7 +289,7 @@ namespace {
 // logs each row's outcome, row 3 runs all the same, and OK after mending
 // row 2 asks before rows 1 and 3 run a second time (No: only row 2 runs).
 TEST_F(TablesSessionFaults, ATableBatchThatFailsAtRow2LogsEachRowAndRunsNoRowTwiceUnasked) {
-  ws::InfoTable parcels;
+  ws::Table parcels;
   parcels.AddItem({"ID", 2, 5, 'B', 0});
   parcels.AddItem({"NAME", 20, 20, 'C', 0});
   varnell::testing::WriteTable(Data(), "parcels", parcels);
@@ -317,7 +317,7 @@ TEST_F(TablesSessionFaults, ATableBatchThatFailsAtRow2LogsEachRowAndRunsNoRowTwi
   EXPECT_THAT(output, HasSubstr("Row: 3 succeeded:\n")) << output;
   EXPECT_THAT(output, HasSubstr("marked: row 2")) << output;
   // Rows 1 and 3 ran once, row 2 once mended: CODE, TAIL and PART, no error.
-  ws::InfoTable table = Data().ReadInfoTable("parcels");
+  ws::Table table = Data().ReadInfoTable("parcels");
   std::string names;
   for (const auto& item : table.Items()) names += item.name + " ";
   EXPECT_EQ(names, "ID NAME CODE TAIL PART ") << output;
@@ -336,7 +336,7 @@ namespace {
 // coverage free to run; and Join tables takes the table as Copy items does.
 TEST_F(TablesSessionFaults, ATableAndACoverageOfOneNameAreTwoDatasets) {
   MakeCoverage("lots", Cover::Polygons);
-  ws::InfoTable lots;
+  ws::Table lots;
   lots.AddItem({"ID", 4, 5, 'B', 0});
   varnell::testing::WriteTable(Data(), "lots", lots);
   WriteFile("lots.txt", "7\r\n");
@@ -420,7 +420,7 @@ TEST_F(TablesSessionFaults, AddFromAsciiTakesAFileNameWithLettersBeyondAToZ) {
                                "expect frmAddFromAscii unloaded\n");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\parcels\tC:\\data\\données.txt\n")) << output;
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   ASSERT_EQ(parcels.Records().size(), 1u) << output;
   EXPECT_EQ(parcels.Shown(0, 1), "Ash Lane");
 }

@@ -22,7 +22,7 @@ class CopyItemsTest : public TablesTest {
  protected:
   void MakeWorkspace() override {
     TablesTest::MakeWorkspace();
-    ws::InfoTable trees;
+    ws::Table trees;
     trees.AddItem({"HEIGHT", 4, 8, 'F', 2});
     trees.AddItem({"SPECIES", 12, 12, 'C', 0});
     trees.AddItem({"AGE", 4, 4, 'I', 0});
@@ -173,7 +173,7 @@ TEST_F(CopyItemsTest, PullItemsRunsOnTheVmacEngine) {
     user_.Click(form.cmdOK);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
-  ws::InfoTable copy = Data().ReadInfoTable("trees2");
+  ws::Table copy = Data().ReadInfoTable("trees2");
   ASSERT_EQ(copy.Items().size(), 2u);
   EXPECT_EQ(copy.Items()[0].name, "AGE");
   EXPECT_EQ(copy.Items()[1].name, "SPECIES");

@@ -154,7 +154,7 @@ TEST_F(DefineTableTest, TheFirstOkAfterASelectionRunsOrSaysWhy) {
 
   // A proposed table that exists already is refused at that first OK, with its message.
   engine_->ClearLog();
-  varnell::testing::WriteTable(Data(), "newtable", ws::InfoTable{});
+  varnell::testing::WriteTable(Data(), "newtable", ws::Table{});
   user_.AnswerNextBox(ui::vbOK);
   StartTool("BkDefineTable", {"C:\\data"}, "frmDefineTable", [&](ui::Form& f) {
     frmDefineTable& form = Define(f);

@@ -81,7 +81,7 @@ TEST_F(FeatureClassToolsTest, AddXYRunsOnTheVmacEngineAndWarnsBeforeASecondRun) 
       user_.AnswerNextBox(ui::vbOK, "X-COORD");
     }
   }
-  ws::InfoTable pat = ws::Coverage(root_ / "data" / "pts").ReadTable("pat");
+  ws::Table pat = ws::Coverage(root_ / "data" / "pts").ReadTable("pat");
   ASSERT_EQ(pat.Items().size(), 6u);
   EXPECT_EQ(pat.Items()[4].name, "X-COORD");
   EXPECT_EQ(*pat.Number(0, 4), 1.5);
@@ -103,7 +103,7 @@ TEST_F(FeatureClassToolsTest, AddXYFillsTheNodesThatBuildMadeOnTheVmacEngine) {
     user_.Click(form.cmdOK);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
-  ws::InfoTable nat = ws::Coverage(root_ / "data" / "lines").ReadTable("nat");
+  ws::Table nat = ws::Coverage(root_ / "data" / "lines").ReadTable("nat");
   ASSERT_EQ(nat.Records().size(), 2u);
   ASSERT_EQ(nat.Items().size(), 5u);
   EXPECT_EQ(nat.Items()[3].name, "X-COORD");
@@ -124,7 +124,7 @@ void MakeNet(const fs::path& folder, const std::vector<int>& natNodes) {
   std::vector<ws::Arc> arcs(3);
   const std::vector<std::vector<ws::Point>> points = {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 0}, {20, 0}}};
   const int ends[3][2] = {{90, 70}, {70, 50}, {70, 60}};
-  ws::InfoTable aat;
+  ws::Table aat;
   for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({item, 4, 5, 'B', 0});
   aat.AddItem({"LENGTH", 8, 18, 'F', 5});
   aat.AddItem({"NET#", 4, 5, 'B', 0});
@@ -144,7 +144,7 @@ void MakeNet(const fs::path& folder, const std::vector<int>& natNodes) {
   }
   net.WriteArcs(InPlace(net), arcs);
   net.WriteTable(InPlace(net), "aat", aat);
-  ws::InfoTable nat;
+  ws::Table nat;
   nat.AddItem({"ARC#", 4, 5, 'B', 0});
   nat.AddItem({"NET#", 4, 5, 'B', 0});
   nat.AddItem({"NET-ID", 4, 5, 'B', 0});
@@ -176,7 +176,7 @@ TEST_F(FeatureClassToolsTest, AfterRenumberingNodesAddXYWritesEachNodesOwnPoint)
     user_.Click(form.cmdOK);
   });
   EXPECT_EQ(user_.Boxes().size(), 1u);  // the log offered after the renumbering, no more
-  ws::InfoTable nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
+  ws::Table nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
   ASSERT_EQ(nat.Items().size(), 6u);
   ASSERT_EQ(nat.Records().size(), 4u);
   struct Row {
@@ -212,7 +212,7 @@ TEST_F(FeatureClassToolsTest, EveryCommandThatNumbersNodesTakesTheNodeTableAlong
       auto result = engine->Execute(line);
       ASSERT_EQ(result.severity, 0) << line << ": " << Join(result.messages);
     }
-    ws::InfoTable nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
+    ws::Table nat = ws::Coverage(root_ / "data" / "net").ReadTable("nat");
     ASSERT_EQ(nat.Records().size(), 4u);
     std::map<std::string, std::pair<double, double>> points;
     std::vector<double> numbers;
@@ -297,7 +297,7 @@ TEST_F(FeatureClassToolsTest, DeleteOptionsFollowWhatTheCoverageHolds) {
 TEST_F(FeatureClassToolsTest, OnlyTheClassWordOfTheLinksEntryIsRewritten) {
   // A coverage named like the links entry, holding links.
   ws::Coverage links = MakeCoverage("Links", Cover::Lines);
-  ws::InfoTable lnk;
+  ws::Table lnk;
   lnk.AddItem({"LINK#", 4, 5, 'B', 0});
   links.WriteTable(InPlace(links), "lnk", lnk);
   StartDelete({"C:\\data\\Links"}, [&](ui::Form& f) {
@@ -352,7 +352,7 @@ TEST_F(FeatureClassToolsTest, DeletingARegionSubclassTakesItsGeometryFile) {
     ws::Coverage lakes = MakeCoverage("lakes", Cover::Polygons);
     const std::vector<std::vector<ws::Point>> unit = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}};
     lakes.WriteRegions(InPlace(lakes), "water", {{1, {unit}}});
-    ws::InfoTable water;
+    ws::Table water;
     water.AddItem({"AREA", 8, 18, 'F', 5});
     water.AddItem({"PERIMETER", 8, 18, 'F', 5});
     water.AddItem({"WATER#", 4, 5, 'B', 0});

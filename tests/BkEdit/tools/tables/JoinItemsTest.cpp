@@ -19,12 +19,12 @@ class JoinItemsTest : public TablesTest {
  protected:
   void MakeWorkspace() override {
     TablesTest::MakeWorkspace();
-    ws::InfoTable owners;  // shares ID with parcels
+    ws::Table owners;  // shares ID with parcels
     owners.AddItem({"ID", 8, 8, 'I', 0});
     owners.AddItem({"OWNER", 20, 20, 'C', 0});
     owners.AddItem({"SHARE", 4, 12, 'F', 3});
     varnell::testing::WriteTable(Data(), "owners", owners);
-    ws::InfoTable codes;  // shares nothing
+    ws::Table codes;  // shares nothing
     codes.AddItem({"KEY", 4, 4, 'C', 0});
     codes.AddItem({"VALUE", 8, 8, 'I', 0});
     varnell::testing::WriteTable(Data(), "codes", codes);
@@ -140,10 +140,10 @@ TEST_F(JoinItemsTest, JoinItemRunsOnTheVmacEngine) {
   // parcels gets OWNER after NAME from the owner with the same ID.
   std::vector<ws::Item> items = Data().ReadInfoTable("parcels").Items();
   items.pop_back();  // no redefined item here
-  ws::InfoTable parcels(items);
+  ws::Table parcels(items);
   parcels.SetRecords({{"12", "Oak Street"}, {"13", "Elm Road"}});
   varnell::testing::WriteTable(Data(), "parcels", parcels);
-  ws::InfoTable owners = Data().ReadInfoTable("owners");
+  ws::Table owners = Data().ReadInfoTable("owners");
   owners.SetRecords({{"13", "Ruth Ames", "0.5"}, {"12", "Ben Ode", "1"}});
   varnell::testing::WriteTable(Data(), "owners", owners);
   UseVmacEngine();
@@ -155,7 +155,7 @@ TEST_F(JoinItemsTest, JoinItemRunsOnTheVmacEngine) {
     user_.Click(form.cmdOK);
   });
   EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
-  ws::InfoTable joined = Data().ReadInfoTable("joined");
+  ws::Table joined = Data().ReadInfoTable("joined");
   ASSERT_EQ(joined.Items().size(), 4u);
   EXPECT_EQ(joined.Items()[2].name, "OWNER");
   EXPECT_EQ(joined.Shown(0, 2), "Ben Ode");

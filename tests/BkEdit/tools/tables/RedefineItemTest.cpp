@@ -19,7 +19,7 @@ class RedefineItemTest : public TablesTest {
   void SetUp() override {
     TablesTest::SetUp();
     ws::Workspace::Create(root_ / "data" / "ws1");
-    ws::InfoTable parcels;
+    ws::Table parcels;
     parcels.AddItem({"ID", 8, 8, 'I', 0});
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
     varnell::testing::WriteTable(ws::Workspace(root_ / "data" / "ws1"), "parcels", parcels);
@@ -125,7 +125,7 @@ TEST_F(RedefineItemTest, SavedFloatingPointRowsKeepTheirDecimalPlaces) {
 }
 
 TEST_F(RedefineItemTest, DroppedTableFilesFillTheFieldAndRows) {
-  ws::InfoTable roads;
+  ws::Table roads;
   roads.AddItem({"RCODE", 4, 4, 'I', 0});
   varnell::testing::WriteTable(Data(), "roads", roads);
   StartRedefine([&](ui::Form& f) {

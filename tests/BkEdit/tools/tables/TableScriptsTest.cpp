@@ -270,7 +270,7 @@ namespace {
 // "-99.95" (as "-100.0") does not fit; any text goes into C, a date as
 // YYYYMMDD into D).
 TEST_F(AsciiCheckTest, TheFormTakesWhatTheTableManagerTakes) {
-  ws::InfoTable table;
+  ws::Table table;
   table.AddItem({"I3", 3, 3, 'I', 0});
   table.AddItem({"B2", 2, 6, 'B', 0});
   table.AddItem({"F4", 4, 12, 'F', 3});

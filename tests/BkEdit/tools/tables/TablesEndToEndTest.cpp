@@ -56,7 +56,7 @@ TEST_F(TablesEndToEndTest, DefineAddFromAndRedefineBuildTheTable) {
   });
   ASSERT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
 
-  ws::InfoTable trees = ws2.ReadInfoTable("trees");
+  ws::Table trees = ws2.ReadInfoTable("trees");
   ASSERT_EQ(trees.Items().size(), 4u);
   EXPECT_EQ(trees.Items()[0].Definition(), "4,5,B,0");
   EXPECT_EQ(trees.Items()[1].Definition(), "12,25,C,0");  // the display width keeps its default
@@ -78,7 +78,7 @@ TEST_F(TablesEndToEndTest, AnUnloadedTableIsAddedBackAndAValueTooWideIsSaidBefor
   auto engine = std::shared_ptr<platform::interp::Engine>(platform::interp::MakeEngine("vmac"));
   hook_.reset();
   hook_ = std::make_unique<platform::interp::ScopedEngine>(engine);
-  ws::InfoTable parcels = Data().ReadInfoTable("parcels");
+  ws::Table parcels = Data().ReadInfoTable("parcels");
   const char* names[] = {"Oak, Street", "say \"hi\", Ann", "Elm"};
   for (std::size_t r = 0; r < 3; ++r) {
     size_t record = parcels.AddRecord();

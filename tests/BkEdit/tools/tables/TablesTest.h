@@ -53,7 +53,7 @@ class TablesTest : public ToolFormTest {
 
   void MakeWorkspace() override {
     ws::Workspace::Create(root_ / "data");
-    ws::InfoTable parcels;
+    ws::Table parcels;
     parcels.AddItem({"ID", 8, 8, 'I', 0});
     parcels.AddItem({"NAME", 20, 20, 'C', 0});
     parcels.AddItem({"CODE", 4, 4, 'C', 0, 1});
@@ -108,7 +108,7 @@ class TablesTest : public ToolFormTest {
     ws::Coverage cov = varnell::testing::NewCoverage(root_ / "data" / name);
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ws::InfoTable table;
+    ws::Table table;
     if (kind == Cover::Lines) {
       for (const char* item : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) table.AddItem({item, 4, 5, 'B', 0});
       table.AddItem({"LENGTH", 8, 18, 'F', 5});

@@ -129,7 +129,7 @@ TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
   EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("box ")));
   ws::Coverage cleaned(root_ / "examples" / "hillslope" / "streams_cl");
   ASSERT_TRUE(cleaned.HasTable("aat")) << output;
-  const ws::InfoTable aat = cleaned.ReadTable("aat");
+  const ws::Table aat = cleaned.ReadTable("aat");
   ASSERT_EQ(aat.Records().size(), 1u);
   EXPECT_EQ(aat.Shown(0, static_cast<std::size_t>(aat.FindItem("LENGTH"))), "100.00000");
 }
@@ -203,7 +203,7 @@ class TopologySessions : public BenchkitSessionTest {
   void SetUp() override {
     BenchkitSessionTest::SetUp();
     if (HasFatalFailure()) return;
-    ws::InfoTable aat;
+    ws::Table aat;
     for (const char* n : {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#"}) aat.AddItem({n, 4, 5, 'B', 0});
     aat.AddItem({"LENGTH", 8, 18, 'F', 5});
     aat.AddItem({"LANES#", 4, 5, 'B', 0});
@@ -235,7 +235,7 @@ class TopologySessions : public BenchkitSessionTest {
   }
   void PolygonCover(const std::string& name, const std::vector<std::vector<ws::Point>>& rings, const std::vector<int>& ids,
                     const std::vector<ws::Label>& labels) {
-    ws::InfoTable pat;
+    ws::Table pat;
     pat.AddItem({"AREA", 8, 18, 'F', 5});
     pat.AddItem({"PERIMETER", 8, 18, 'F', 5});
     std::string upper = name;

@@ -28,7 +28,7 @@ class LabelsTest : public TopologyTest {
     auto c = NewCoverage(Dir(name));
     std::vector<ws::Polygon> polygons;
     std::vector<ws::Label> labels;
-    ws::InfoTable pat;
+    ws::Table pat;
     std::string number = name + "#";
     for (char& ch : number) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     pat.AddItem({number, 4, 5, 'B', 0});

@@ -65,7 +65,7 @@ class TopologyTest : public ToolFormTest {
   //   lots polygons whose labels carry the user IDs 3, 17, 5
   void MakeWorkspace() override {
     ws::Workspace::Create(root_ / "data");
-    ws::InfoTable table;
+    ws::Table table;
     table.AddItem({"ID", 4, 5, 'B', 0});
     ws::Arc arc;
     arc.id = 1;
@@ -100,14 +100,14 @@ class TopologyTest : public ToolFormTest {
     notes.WriteTable(varnell::testing::InPlace(notes), "tatroads", table);
     notes.WriteTable(varnell::testing::InPlace(notes), "tattowns", table);
     // brooks: lines whose AAT holds the node items and two elevation items.
-    ws::InfoTable nodes;
+    ws::Table nodes;
     for (const char* n : {"FNODE#", "TNODE#", "ELEVF", "ELEVT"}) nodes.AddItem({n, 4, 5, 'B', 0});
     nodes.AddRecord();
     auto brooks = varnell::testing::NewCoverage(Dir("brooks"));
     brooks.WriteArcs(varnell::testing::InPlace(brooks), {arc});
     brooks.WriteTable(varnell::testing::InPlace(brooks), "aat", nodes);
     // lots: polygons whose label points carry the user IDs 3, 17 and 5.
-    ws::InfoTable labels;
+    ws::Table labels;
     labels.AddItem({"LOTS-ID", 4, 5, 'B', 0});
     for (const char* id : {"3", "17", "5"}) labels.SetValue(labels.AddRecord(), 0, id);
     auto lots = varnell::testing::NewCoverage(Dir("lots"));

@@ -13,7 +13,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "platform/interp/VmacEngine.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
 using varnell::testing::InPlace;
@@ -373,7 +373,7 @@ TEST_F(ProjectCommand, CoverageEveryVertexThenRebuilt) {
   arc.id = 1;
   arc.points = {{-123, 45}, {-123, 46}};
   cov.WriteArcs(InPlace(cov), {arc});
-  ws::InfoTable aat;
+  ws::Table aat;
   aat.AddItem({"LENGTH", 8, 18, 'F', 5});
   aat.AddItem({"GEO#", 4, 5, 'B', 0});
   aat.AddItem({"GEO-ID", 4, 5, 'B', 0});

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/rt/Error.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 
@@ -55,8 +55,8 @@ bool ShapesRelate(const PolygonSet& a, const PolygonSet& b, std::string_view pat
 // Empty attribute tables with the standard items of a coverage named cover:
 // PAT: AREA, PERIMETER, <COVER>#, <COVER>-ID; AAT: FNODE#, TNODE#, LPOLY#,
 // RPOLY#, LENGTH, <COVER>#, <COVER>-ID.
-workspace::InfoTable NewPolygonTable(std::string_view cover);
-workspace::InfoTable NewArcTable(std::string_view cover);
+workspace::Table NewPolygonTable(std::string_view cover);
+workspace::Table NewArcTable(std::string_view cover);
 // The number of standard items at the head of a PAT and of an AAT.
 constexpr int kPolygonTableBaseItems = 4;
 constexpr int kArcTableBaseItems = 7;

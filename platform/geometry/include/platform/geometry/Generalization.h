@@ -29,7 +29,7 @@ void Dissolve(const fs::path& in, const fs::path& out, const std::string& item, 
 // item holds. A feature with no related record gets the item's empty value.
 struct RelatedItem {
   std::string relate;  // the relate's name, for messages
-  workspace::InfoTable table;
+  workspace::Table table;
   std::string fromItem, toItem, kind, item;
 };
 

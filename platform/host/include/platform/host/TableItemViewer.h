@@ -11,7 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Lists.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::host {
 
@@ -35,7 +35,7 @@ class frmTableItems : public platform::ui::Form {
   platform::ui::CommandButton cmdClose{this, "cmdClose"};
 
   // Fills the label with the table's path and the list with its items.
-  void ShowTable(const std::string& path, const workspace::InfoTable& table);
+  void ShowTable(const std::string& path, const workspace::Table& table);
 };
 
 }  // namespace platform::host

@@ -18,7 +18,7 @@
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 #include "vmacnames/VmacNames.h"
 
 namespace platform::interp::kit {

@@ -21,7 +21,7 @@
 
 #include "platform/interp/Engine.h"
 #include "platform/rt/Error.h"
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::interp {
 
@@ -113,7 +113,7 @@ class Dialogue {
 struct TableSelection {
   std::string name;
   std::filesystem::path file;
-  workspace::InfoTable table;
+  workspace::Table table;
   std::vector<size_t> selected;
 };
 
@@ -241,7 +241,7 @@ class VmacEngine : public Engine {
   // (workspace::ReadCheckedTable): a relate to a table the manager cannot
   // read is refused where it is defined and wherever it is followed.
   // VmacError naming the relate, the table and the reason.
-  workspace::InfoTable ReadRelateTable(std::string_view relate, std::string_view table) const;
+  workspace::Table ReadRelateTable(std::string_view relate, std::string_view table) const;
   // Forgets one relate (false when it is not held) or all.
   bool DropRelate(std::string_view name);
   void DropAllRelates();

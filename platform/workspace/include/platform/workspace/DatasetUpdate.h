@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::workspace {
 

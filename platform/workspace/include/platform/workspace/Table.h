@@ -1,8 +1,9 @@
 #pragma once
-// An INFO table held as one column per item: numbers parsed once into
-// doubles, texts kept as texts. The one reader of the table file in either
-// form (text or compact) and the one writer of both: the table manager works
-// on it, and InfoTable (rows of texts) reads and writes its files through it.
+// An INFO table: its items, and one column of values per item, numbers
+// parsed once into doubles, texts kept as texts. The one type of a table in
+// memory and the one reader and writer of the table file in either form
+// (text or compact): the workspace's datasets, the geometry commands, the
+// table manager and the host all read and write tables through it.
 //
 // A number is always held in the form its item keeps it (StoredNumber): whole
 // for I and B items (halves to the even neighbour); N items (numbers kept as
@@ -12,6 +13,7 @@
 // back from the file equals the value the session held.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <type_traits>
 #include <string>
@@ -20,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/Item.h"
 #include "platform/workspace/TableFile.h"
 
 namespace platform::workspace {
@@ -65,9 +68,9 @@ struct Column {
   Numbers numbers;                 // numeric items (I, B, F, N)
   Texts texts;                     // character and date items
   // Texts of a numeric item that are no number (a file written by hand),
-  // kept by the reader that keeps them (InfoTable) with their record, in
-  // record order; the number beside each is 0. Empty in the table manager's
-  // tables, which refuse them when read.
+  // kept by a reader that keeps them (NoNumber::kKeep) or stored as they are
+  // (SetStored), with their record, in record order; the number beside each
+  // is 0. Empty in the table manager's tables, which refuse them when read.
   std::vector<std::pair<size_t, std::string>> unread;
 
   bool IsNumeric() const { return item.IsNumeric(); }
@@ -95,28 +98,48 @@ double CheckedNumber(const Item& item, double value);
 // The shown form of a number of the item ("12.50" for two decimals).
 std::string NumberText(const Item& item, double value);
 
+class WriteDoor;
+
+// Every record holds one value per item, each a value its item can hold:
+// the members keep it so (an item added gives every record its empty value,
+// one dropped takes its values out of every record, a value the item cannot
+// hold is refused, the table unchanged), and a redefined item shows the
+// bytes of the record it overlays after every value stored through a
+// member. Nothing outside the table reaches its columns but to read them.
 class Table {
  public:
+  Table() = default;
+  // A table of these items, as they are (a copy of another table's, which
+  // the rules of new names need not meet; each definition is checked,
+  // Item::Check, and a name given twice, whatever its case, is refused as
+  // the reader refuses it), without records.
+  explicit Table(std::vector<Item> items);
+
   // What a reader does with a value of a numeric item that is no number
-  // ("x1"): refuses it, naming the file, the line, the item and the record
-  // (the table manager computes on every value), or keeps its text (the
-  // rows of InfoTable, where whoever reads it as a number names it).
-  enum class NoNumber { kRefuse, kKeep };
-  // Throws WorkspaceError naming the item and record of a numeric item
-  // whose text is not a number (NoNumber::kRefuse).
-  static Table FromInfo(const InfoTable& info, NoNumber noNumber = NoNumber::kRefuse);
-  InfoTable ToInfo() const;
+  // ("x1", a file written by hand): keeps its text, for whoever reads it as
+  // a number to name (NumberOrError, CheckNumbers), or refuses it, naming
+  // the file, the line, the item and the record (the table manager computes
+  // on every value).
+  enum class NoNumber { kKeep, kRefuse };
   // Reads the file form (text or compact) straight into columns; `where`
   // names the file in the errors.
-  static Table Parse(std::string_view text, const std::string& where = "table", NoNumber noNumber = NoNumber::kRefuse);
+  static Table Parse(std::string_view text, const std::string& where = "table", NoNumber noNumber = NoNumber::kKeep);
   // Reads a table file in either form from its start; the compact form goes
   // from the file to the columns without the whole file in memory.
-  static Table Read(FileSource& in, const std::string& where);
+  static Table Read(FileSource& in, const std::string& where, NoNumber noNumber);
+  // Reads a table file (Parse, keeping texts that are no number); the
+  // errors name the file and the line.
+  static Table Read(const std::filesystem::path& file);
   // The text form.
   std::string Format() const;
+  // Writes the text form, replacing the file atomically, and only a file
+  // its door reaches (WriteFileAtomically, AtomicFile.h: a new table's own
+  // file, a dataset file's, a file of the dataset changed or of a new
+  // dataset's staging folder); WorkspaceError for any other.
+  void Write(const WriteDoor& door, const std::filesystem::path& file) const;
   // The compact form, piece by piece (the columns' own bytes where they can be).
-  // WorkspaceError for a text kept in a numeric item (NoNumber::kKeep),
-  // which the compact form cannot hold.
+  // WorkspaceError for a text kept in a numeric item, which the compact form
+  // cannot hold.
   void WriteCompact(const ByteSink& sink) const;
 
   // Character values of a file (either form) longer than their item's width,
@@ -130,31 +153,78 @@ class Table {
   };
   const ReadCuts& CutOnRead() const { return cutOnRead_; }
 
-  size_t Rows() const { return rows_; }
+  // The items, in order. A table about to go (Table::Read(f).Items(), in a
+  // range-for too) gives a copy, never a reference into itself that would
+  // dangle once it is gone.
+  const std::vector<Item>& Items() const& { return items_; }
+  std::vector<Item> Items() && { return items_; }
+  std::vector<Item> Items() const&& = delete;
   size_t ItemCount() const { return columns_.size(); }
+  // The number of records.
+  size_t Rows() const { return rows_; }
   // An item's column, to read: its values change only through the members
   // below, which hold each to its item.
   const Column& At(size_t index) const { return columns_.at(index); }
-  // The index of an item by name without regard to case, or -1. A wide
-  // table looks its items up by their names in a hash index.
-  int Find(std::string_view name) const;
   const std::vector<Column>& Columns() const { return columns_; }
+  // The index of an item by name without regard to case (the one fold of
+  // item names, vmacnames::SameItemName: "höhe" finds "HÖHE"), or -1. A
+  // wide table looks its items up by their names in a hash index.
+  int FindItem(std::string_view name) const;
+  // Sum of the widths of the items that are not redefined: the record length in bytes.
+  long long RecordLength() const;
 
-  // Adds an item (checked; WorkspaceError when the name is taken or the
-  // table would be larger than the format allows: kMaxItems,
-  // kMaxRecordLength) at the given index (-1 at the end), every record
-  // holding its empty value. A redefined item takes its values from the
-  // records' bytes.
+  // Adds an item (checked; WorkspaceError when the name breaks the rule of
+  // new names, CheckNewItemName, or is taken, or the table would be larger
+  // than the format allows: kMaxItems, kMaxRecordLength) at the given index
+  // (-1 at the end), every record holding its empty value. A redefined item
+  // takes its values from the records' bytes.
   void AddItem(const Item& item, int position = -1);
+  // Removes an item and its values; false when there is none of that name.
   bool DropItem(std::string_view name);
+  // Renames an item; WorkspaceError when the new name breaks the rule of
+  // new names (CheckNewItemName) or another item has it.
+  void RenameItem(size_t item, std::string_view name);
+
   // Appends a record of empty values; returns its index.
-  size_t AddRow();
+  size_t AddRecord();
+  // Appends a record of values as they are stored (in their items' form, as
+  // a table of the same items gives them, Value) and returns its index.
+  // WorkspaceError, the table unchanged, when it holds another number of
+  // values than the table has items, or a value its item cannot hold
+  // (SetStored).
+  size_t AddRecord(const std::vector<std::string>& values);
+  // Replaces every record by these, each a record of values as AddRecord
+  // takes them; WorkspaceError, the table unchanged, for the first record
+  // AddRecord would refuse.
+  void SetRecords(const std::vector<std::vector<std::string>>& records);
   // Removes the records whose indexes are given, in ascending order.
   void EraseRows(const std::vector<uint32_t>& sorted);
   // Keeps only the given records, in the given order.
   void KeepRows(const std::vector<uint32_t>& rows);
 
-  // Throws RangeError for a number the item cannot hold.
+  // The value as the text form of the file holds it (FormatValue for a
+  // number; a text kept in a numeric item as it is).
+  std::string Value(size_t row, size_t item) const;
+  // The values of a record, as Value gives them.
+  std::vector<std::string> Record(size_t row) const;
+  // Every record, as Record gives them: a copy of the whole table in text,
+  // for a small table (a test's, a listing's).
+  std::vector<std::vector<std::string>> Records() const;
+  // The value as it is shown (listed, unloaded): F items with their decimals.
+  std::string Shown(size_t row, size_t item) const;
+  // The value as a number: the number of a numeric item (nullopt for a text
+  // kept in it); a text read as a number, 0 when blank, nullopt for one that
+  // is no number.
+  std::optional<double> Number(size_t row, size_t item) const;
+  // The value of a numeric item as the table manager reads it: a number;
+  // WorkspaceError "Item N of record 2 holds 'x1', not a number" for a text
+  // kept in it.
+  double NumberOrError(size_t row, size_t item) const;
+
+  // Stores a number in the item's form; RangeError, the value kept, for a
+  // number the item cannot hold (Fits), WorkspaceError for one that is no
+  // finite number (CheckFiniteNumber). A character item takes the number's
+  // text, cut to its width.
   void SetNumber(size_t row, size_t item, double value);
   // Stores a number into a numeric item for each record given (`rows[i]`
   // takes `values[i]`), in the item's form. Every value is checked before
@@ -167,14 +237,21 @@ class Table {
   // tells whether one that did not fit whole was left out, CutToWidth),
   // a date for a D item (RangeError for any other text, HoldsText).
   bool SetText(size_t row, size_t item, std::string_view value, bool* split = nullptr);
-  // The value as text in its shown form (F items with their decimals).
-  std::string Text(size_t row, size_t item) const;
-  // The value as the text form of the file holds it (FormatValue for a number).
-  std::string StoredText(size_t row, size_t item) const;
+  // The same, refusing a text that is no number on a numeric item with a
+  // WorkspaceError: "Item N takes numbers, not 'x1'".
+  void SetValue(size_t row, size_t item, std::string_view value);
+  // Stores a value as it is, already in the item's form (a value of a table
+  // of the same item, Value): a number the item can hold, or a text that is
+  // no number at all, kept as it is (as a file written by hand keeps it); a
+  // text no longer than its character item; a date. WorkspaceError naming
+  // the item and record, the value kept, otherwise.
+  void SetStored(size_t row, size_t item, std::string_view value);
 
+  // Whether the table has a redefined item. Every member that stores a
+  // value keeps them up to date; after values stored in a batch (SetNumbers)
+  // the table manager recomputes the redefined items of a record from the
+  // other items, or the other items from a redefined one after it was written.
   bool HasRedefined() const { return hasRedefined_; }
-  // Recomputes the redefined items of a record from the other items, or the
-  // other items from a redefined one after it was written.
   void RefreshRedefined(size_t row);
   void WriteThroughRedefined(size_t row, size_t item);
 
@@ -183,11 +260,20 @@ class Table {
   static Table Shaped(const InfoHead& head);
   // The columns of a compact file's values after its head.
   static Table ReadCompact(ByteSource& in, const InfoHead& head, const std::string& where);
+  // The rule of SetStored; `row` from 0 names the record in the error.
+  void CheckStored(size_t item, std::string_view value, size_t row) const;
+  // Stores a value SetStored has checked.
+  void PutStored(size_t row, size_t item, std::string_view value);
+  // After a value was stored into an item of a record: its redefined items,
+  // or the items a redefined one overlays, follow it.
+  void FollowRedefined(size_t row, size_t item) {
+    if (hasRedefined_) WriteThroughRedefined(row, item);
+  }
 
   std::string ItemBytes(size_t row, size_t item) const;
   std::string RecordBytes(size_t row) const;
   void ApplyRecordBytes(size_t row, const std::string& bytes, int except);
-  // The name index of Find: the items' names in lower case; built at the
+  // The name index of FindItem: the items' names in lower case; built at the
   // first lookup in a wide table, kept as items are appended, dropped when
   // items move.
   void ForgetIndex() const;
@@ -195,6 +281,9 @@ class Table {
   void NoteCutOnRead(const Item& item, size_t row) {
     if (cutOnRead_.count++ == 0) cutOnRead_ = {1, item.name, item.width, row + 1};
   }
+  // The items in order; items_[i] is columns_[i].item, kept so by every
+  // member that adds, drops or renames an item.
+  std::vector<Item> items_;
   std::vector<Column> columns_;
   ReadCuts cutOnRead_;
   size_t rows_ = 0;
@@ -203,5 +292,18 @@ class Table {
   mutable bool indexed_ = false;
   long long recordLength_ = -1;  // the ordinary items' widths added up; -1 until counted
 };
+
+// Every value of every numeric item is a number (NumberOrError), as the
+// table manager needs to read the table; WorkspaceError for the first that
+// is not.
+void CheckNumbers(const Table& table);
+
+// A table read as the table manager reads it: the file's form (Read), then
+// every value of a numeric item a number (CheckNumbers). Whatever follows a
+// table the manager could not read (a relate, a tool's check of its input)
+// reads it so. WorkspaceError naming `where` (the file when empty) and the
+// first fault: "W:\aud\info\badletter.tdf: Item QTY of record 2 holds '2x0',
+// not a number".
+Table ReadCheckedTable(const std::filesystem::path& file, const std::string& where = {});
 
 }  // namespace platform::workspace

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Item.h"
 
 namespace platform::workspace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Table.h"
 
 namespace platform::workspace {
 
@@ -141,8 +141,8 @@ class Coverage {
   // WorkspaceError says why one cannot be removed.
   bool HasTable(std::string_view extension) const;
   std::optional<fs::path> TablePath(std::string_view extension) const;
-  InfoTable ReadTable(std::string_view extension) const;
-  void WriteTable(const WriteDoor& door, std::string_view extension, const InfoTable& table) const;
+  Table ReadTable(std::string_view extension) const;
+  void WriteTable(const WriteDoor& door, std::string_view extension, const Table& table) const;
   bool DeleteTable(std::string_view extension) const;
   // Extensions of the tables present, lower case, sorted.
   std::vector<std::string> TableExtensions() const;
@@ -407,13 +407,13 @@ class Workspace {
   // "<grid>.vat" (a grid's value attribute table). nullopt when there is none.
   std::optional<fs::path> FindInfoTable(std::string_view name) const;
   bool HasInfoTable(std::string_view name) const { return FindInfoTable(name).has_value(); }
-  InfoTable ReadInfoTable(std::string_view name) const;  // WorkspaceError when missing
+  Table ReadInfoTable(std::string_view name) const;  // WorkspaceError when missing
   // Writes over the existing table of that name, or makes a new one: a
   // "<coverage>.<extension>" name goes into the coverage, any other name into
-  // the info folder. The door must reach that file (InfoTable::Write): the
+  // the info folder. The door must reach that file (Table::Write): the
   // new table's (WriteDoor::NewTable), the table's own (DatasetFile), or a
   // file of the dataset it changes.
-  void WriteInfoTable(const WriteDoor& door, std::string_view name, const InfoTable& table) const;
+  void WriteInfoTable(const WriteDoor& door, std::string_view name, const Table& table) const;
   // Where WriteInfoTable puts the table of that name.
   fs::path InfoTablePathForWriting(std::string_view name) const;
   // False when there is no such table; WorkspaceError saying why when it

@@ -1,7 +1,8 @@
 #pragma once
-// INFO tables: a list of items (name, width, output width, type letter,
-// decimals) and records holding one value per item. The on-disk form is the
-// text file described in docs/workspace-format.md.
+// The items of an INFO table (name, width, output width, type letter,
+// decimals) and the rules of their values: what an item holds, how a number
+// is written in its form, and the head and records of the table file's text
+// form (docs/workspace-format.md). The table itself is Table (Table.h).
 
 #include <deque>
 #include <filesystem>
@@ -12,12 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/WorkspaceError.h"
 
 namespace platform::workspace {
-
-class WriteDoor;
 
 // One item of an INFO table. The type letter is one of C (character),
 // I (integer), B (binary integer), F (binary floating point), N (number with
@@ -61,116 +59,6 @@ constexpr size_t kMaxItems = 1000000;
 constexpr long long kMaxRecordLength = 2147483647;
 // The records of a table without items (a count of empty records).
 constexpr size_t kMaxRecordsWithoutItems = 1000000;
-
-// Every record holds one value per item, in item order, each a value its
-// item can hold: the members keep it so (an item added gives every record
-// its empty value, one dropped takes its value out of every record, and a
-// record of another width or a value the item cannot hold is refused, the
-// table unchanged). Nothing outside the table reaches its vectors.
-class InfoTable {
- public:
-  InfoTable() = default;
-  // A table of these items, as they are (a copy of another table's, which
-  // the rules of new names need not meet; each definition is checked,
-  // Item::Check, and a name given twice, whatever its case, is refused as
-  // the reader refuses it), without records.
-  explicit InfoTable(std::vector<Item> items);
-
-  // The items and records. A table about to go (InfoTable::Read(f).Items(),
-  // in a range-for too) gives a copy, never a reference into itself that
-  // would dangle once it is gone.
-  const std::vector<Item>& Items() const& { return items_; }
-  std::vector<Item> Items() && { return items_; }
-  std::vector<Item> Items() const&& = delete;
-  // One vector of values per record, one text per item, in item order.
-  const std::vector<std::vector<std::string>>& Records() const& { return records_; }
-  std::vector<std::vector<std::string>> Records() && { return records_; }
-  std::vector<std::vector<std::string>> Records() const&& = delete;
-
-  // The index of an item by name without regard to case (the one fold of
-  // item names, vmacnames::SameItemName: "höhe" finds "HÖHE"), or -1.
-  int FindItem(std::string_view name) const;
-  // Sum of the widths of the items that are not redefined: the record length in bytes.
-  int RecordLength() const;
-
-  // Appends an item (checked; WorkspaceError when the name is taken) and
-  // gives every record its empty value.
-  void AddItem(const Item& item);
-  // Removes an item and its values; false when there is none of that name.
-  bool DropItem(std::string_view name);
-  // Renames an item; WorkspaceError when the new name breaks the rule of
-  // new names (CheckNewItemName) or another item has it.
-  void RenameItem(size_t item, std::string_view name);
-  // Appends a record of empty values and returns its index.
-  size_t AddRecord();
-  // Appends a record of values as they are stored (in their items' form, as
-  // read from a table of the same items) and returns its index.
-  // WorkspaceError, the table unchanged, when it holds another number of
-  // values than the table has items, or a value its item cannot hold
-  // (CheckStored).
-  size_t AddRecord(std::vector<std::string> values);
-  // Replaces every record by these, each a record of values as AddRecord
-  // takes them; WorkspaceError, the table unchanged, for the first record
-  // AddRecord would refuse.
-  void SetRecords(std::vector<std::vector<std::string>> records);
-
-  // The value stored in a record, as text.
-  const std::string& Value(size_t record, size_t item) const { return records_.at(record).at(item); }
-  // The value as it is shown (listed, unloaded): F items with their decimals.
-  std::string Shown(size_t record, size_t item) const;
-  // Stores a value in the item's form (FormatValue); text is cut to the width
-  // for C (CutToWidth). Throws WorkspaceError for a text that is not a number
-  // on a numeric item, or a number the item cannot hold (Fits).
-  void SetValue(size_t record, size_t item, std::string_view value);
-  // Stores a number in the item's form; WorkspaceError, the value kept, for
-  // a number the item cannot hold (Fits).
-  void SetNumber(size_t record, size_t item, double value);
-  // Stores a value as it is, already in the item's form (a value of a table
-  // of the same item); WorkspaceError, the value kept, for a value the item
-  // cannot hold (CheckStored).
-  void SetStored(size_t record, size_t item, std::string value);
-  // The value as a number: 0 for an empty value; nullopt for text that is not a number.
-  std::optional<double> Number(size_t record, size_t item) const;
-  // The value of a numeric item as the table manager reads it: a number, 0
-  // for an empty value; WorkspaceError "Item N of record 2 holds 'x1', not
-  // a number" for any other text.
-  double NumberOrError(size_t record, size_t item) const;
-
-  // Reads and writes the file form. Read throws WorkspaceError naming the file
-  // and line for a malformed file. Write replaces the file atomically, and
-  // only a file its door reaches (WriteFileAtomically, AtomicFile.h: a new
-  // table's own file, a dataset file's, a file of the dataset changed or of
-  // a new dataset's staging folder); WorkspaceError for any other.
-  static InfoTable Read(const std::filesystem::path& file);
-  void Write(const WriteDoor& door, const std::filesystem::path& file) const;
-  static InfoTable Parse(std::string_view text, const std::string& where = "table");
-  std::string Format() const;
-
- private:
-  // A value as the item keeps it, the rule of the table readers: for a
-  // numeric item no number it cannot hold (Fits) and no "nan" or "inf" (text
-  // that is no number at all is kept, as read from a file written by hand,
-  // and named by NumberOrError where it is read as a number); for a
-  // character item no longer than its width. WorkspaceError naming the item
-  // and the record (from 1) otherwise.
-  void CheckStored(size_t item, std::string_view value, size_t record) const;
-
-  std::vector<Item> items_;
-  std::vector<std::vector<std::string>> records_;
-};
-
-// Every value of every numeric item is a number (NumberOrError), as the
-// table manager needs to read the table; WorkspaceError for the first that
-// is not.
-void CheckNumbers(const InfoTable& table);
-
-// A table read as the table manager reads it: the file's form (Read), then
-// every value of a numeric item a number (CheckNumbers). Whatever follows a
-// table the manager could not read (a relate, a tool's check of its input)
-// reads it so. WorkspaceError naming `where` (the file when empty) and the
-// first fault: "W:\aud\info\badletter.tdf: Item QTY of record 2 holds '2x0',
-// not a number".
-InfoTable ReadCheckedTable(const std::filesystem::path& file, const std::string& where = {});
 
 // The head of a table file: its form, its items, the number of records, and where the
 // records start (offset into the text, and the line number there, from 1).
@@ -223,7 +111,8 @@ void AppendEscaped(std::string& out, std::string_view value);
 // Appends the head of a table file of these items and records.
 void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t records);
 
-// The empty value of an item: "" for C and D, "0" for numbers.
+// The empty value of an item: "" for C and D, 0 in its form for numbers
+// ("0", "0.000" for an N or F item of three decimals).
 std::string EmptyValue(const Item& item);
 // A number in the form an item keeps it in the file: I and B whole, N with
 // its decimals; F keeps the binary value of its width (4 bytes: single
@@ -251,7 +140,7 @@ bool Fits(const Item& item, double value);
 // years 1 to 9999, or nothing (a blank value); blanks around it are padding.
 // 20241399, 99999999 and "abcdefgh" are no dates. Every reader of a table
 // (CheckValueRange, the compact form) and every statement that stores a
-// value (InfoTable::CheckStored, the table manager) goes by it.
+// value (Table::SetValue, SetStored and SetText) goes by it.
 bool IsDate(std::string_view value);
 // Whether the item holds the text as it is: a D item a date (IsDate); any
 // other item, true (numbers are judged by Fits, characters are cut).

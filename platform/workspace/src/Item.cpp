@@ -1,29 +1,19 @@
-#include "platform/workspace/InfoTable.h"
+#include "platform/workspace/Item.h"
 
-#include "AtomicWrite.h"
-#include "TableText.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
 #include "platform/workspace/FileNumber.h"
-#include "platform/workspace/Table.h"
-#include "platform/workspace/TableFile.h"
-#include "platform/workspace/TextFile.h"
 #include "vmacnames/VmacNames.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <sstream>
 #include <unordered_set>
 
 namespace platform::workspace {
@@ -131,7 +121,7 @@ void CheckNewItemName(std::string_view name) {
   }
 }
 
-std::string EmptyValue(const Item& item) { return item.IsNumeric() ? "0" : ""; }
+std::string EmptyValue(const Item& item) { return item.IsNumeric() ? FormatValue(item, 0) : ""; }
 
 std::string ShownValue(const Item& item, double value) {
   char buffer[kValueBuffer];
@@ -357,159 +347,6 @@ std::string FormatValue(const Item& item, double value) {
   return std::string(buffer, FormatValueTo(item, value, buffer));
 }
 
-int InfoTable::FindItem(std::string_view name) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (vmacnames::SameItemName(items_[i].name, name)) return static_cast<int>(i);
-  return -1;
-}
-
-int InfoTable::RecordLength() const {
-  int length = 0;
-  for (const auto& item : items_)
-    if (!item.IsRedefined()) length += item.width;
-  return length;
-}
-
-void InfoTable::AddItem(const Item& item) {
-  Item stored = item;
-  stored.type = static_cast<char>(std::toupper(static_cast<unsigned char>(stored.type)));
-  stored.Check();
-  CheckNewItemName(stored.name);
-  if (FindItem(item.name) >= 0) throw WorkspaceError("Item " + item.name + " already exists");
-  items_.push_back(stored);
-  for (auto& record : records_) record.push_back(EmptyValue(stored));
-}
-
-bool InfoTable::DropItem(std::string_view name) {
-  int index = FindItem(name);
-  if (index < 0) return false;
-  items_.erase(items_.begin() + index);
-  for (auto& record : records_) record.erase(record.begin() + index);
-  return true;
-}
-
-size_t InfoTable::AddRecord() {
-  std::vector<std::string> record;
-  for (const auto& item : items_) record.push_back(EmptyValue(item));
-  records_.push_back(std::move(record));
-  return records_.size() - 1;
-}
-
-void InfoTable::RenameItem(size_t item, std::string_view name) {
-  Item& it = items_.at(item);
-  CheckNewItemName(name);
-  const int other = FindItem(name);
-  if (other >= 0 && static_cast<size_t>(other) != item) throw WorkspaceError("Item " + std::string(name) + " already exists");
-  it.name = std::string(name);
-}
-
-InfoTable::InfoTable(std::vector<Item> items) : items_(std::move(items)) {
-  std::unordered_set<std::string> names;
-  for (const Item& item : items_) {
-    item.Check();
-    CheckNameOnce(names, item);
-  }
-}
-
-void InfoTable::CheckStored(size_t item, std::string_view value, size_t record) const {
-  const Item& it = items_.at(item);
-  const std::string place = "Item " + it.name + " of record " + std::to_string(record);
-  if (it.IsNumeric()) {
-    const auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
-    if (!number && rt::IsNonFiniteNumberText(rt::TrimmedView(value, rt::TrimChars::kWhitespace)))
-      throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + ", no finite number");
-    if (number && !Fits(it, *number))
-      throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");
-    // Text that is no number at all is kept, as the readers keep it from a
-    // file: whoever reads it as a number says so (NumberOrError).
-  } else if (it.type == 'C' && value.size() > static_cast<size_t>(std::max(it.width, 0))) {
-    throw WorkspaceError(place + " is " + std::to_string(it.width) + " bytes wide, not " + std::to_string(value.size()));
-  } else if (!HoldsText(it, value)) {
-    throw WorkspaceError(place + " cannot hold " + rt::ShownToken(value) + " (" + ItemRange(it) + ")");
-  }
-}
-
-size_t InfoTable::AddRecord(std::vector<std::string> values) {
-  if (values.size() != items_.size())
-    throw WorkspaceError("A record of " + std::to_string(values.size()) + " values for a table of " +
-                         std::to_string(items_.size()) + " items");
-  for (size_t c = 0; c < values.size(); ++c) CheckStored(c, values[c], records_.size() + 1);
-  records_.push_back(std::move(values));
-  return records_.size() - 1;
-}
-
-void InfoTable::SetRecords(std::vector<std::vector<std::string>> records) {
-  for (size_t r = 0; r < records.size(); ++r) {
-    if (records[r].size() != items_.size())
-      throw WorkspaceError("A record of " + std::to_string(records[r].size()) + " values for a table of " +
-                           std::to_string(items_.size()) + " items");
-    for (size_t c = 0; c < records[r].size(); ++c) CheckStored(c, records[r][c], r + 1);
-  }
-  records_ = std::move(records);
-}
-
-void InfoTable::SetStored(size_t record, size_t item, std::string value) {
-  auto& cell = records_.at(record).at(item);
-  CheckStored(item, value, record + 1);
-  cell = std::move(value);
-}
-
-void InfoTable::SetValue(size_t record, size_t item, std::string_view value) {
-  const Item& it = items_.at(item);
-  auto& cell = records_.at(record).at(item);
-  if (it.IsNumeric()) {
-    auto number = rt::ReadFileNumber(value, rt::Blank::kZero);
-    if (!number) throw WorkspaceError("Item " + it.name + " takes numbers, not '" + rt::ShownToken(value) + "'");
-    if (!Fits(it, *number)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::ShownToken(value));
-    cell = FormatValue(it, *number);
-  } else if (it.type == 'C') {
-    cell = std::string(CutToWidth(value, it.width));
-  } else {
-    cell = std::string(value);
-  }
-}
-
-void InfoTable::SetNumber(size_t record, size_t item, double value) {
-  const Item& it = items_.at(item);
-  auto& cell = records_.at(record).at(item);
-  CheckFiniteNumber(it, value, record + 1);
-  if (it.IsNumeric() && !Fits(it, value)) throw WorkspaceError("Item " + it.name + " cannot hold " + rt::PlainDecimal(value, 15));
-  cell = it.IsNumeric() ? FormatValue(it, value) : rt::PlainDecimal(value, 15);
-}
-
-std::optional<double> InfoTable::Number(size_t record, size_t item) const { return rt::ReadFileNumber(Value(record, item), rt::Blank::kZero); }
-
-double InfoTable::NumberOrError(size_t record, size_t item) const {
-  if (auto number = Number(record, item)) return *number;
-  throw WorkspaceError("Item " + items_.at(item).name + " of record " + std::to_string(record + 1) + " holds '" +
-                       Value(record, item) + "', not a number");
-}
-
-void CheckNumbers(const InfoTable& table) {
-  for (size_t c = 0; c < table.Items().size(); ++c)
-    if (table.Items()[c].IsNumeric())
-      for (size_t r = 0; r < table.Records().size(); ++r) (void)table.NumberOrError(r, c);
-}
-
-InfoTable ReadCheckedTable(const std::filesystem::path& file, const std::string& where) {
-  const std::string shown = where.empty() ? file.string() : where;
-  InfoTable table = InfoTable::Parse(ReadTextFile(file).Text(), shown);
-  try {
-    CheckNumbers(table);
-  } catch (const WorkspaceError& e) {
-    throw WorkspaceError(shown + ": " + e.what());
-  }
-  return table;
-}
-
-std::string InfoTable::Shown(size_t record, size_t item) const {
-  const Item& it = items_.at(item);
-  const std::string& text = Value(record, item);
-  if (!it.IsNumeric()) return text;
-  auto number = rt::ReadFileNumber(text, rt::Blank::kZero);
-  return number ? ShownValue(it, *number) : text;
-}
-
 void AppendEscaped(std::string& out, std::string_view value) {
   size_t plain = 0;
   for (size_t i = 0; i < value.size(); ++i) {
@@ -550,16 +387,6 @@ void AppendInfoHead(std::string& out, const std::vector<Item>& items, size_t rec
   out += "RECORDS ";
   number(static_cast<long long>(records));
   out += '\n';
-}
-
-// The one writer of the text form; a text kept in a numeric item is written as it was read.
-std::string InfoTable::Format() const {
-  std::string out;
-  AppendTextTable(out, items_, records_.size(), [this](size_t c, size_t r, char*) -> std::string_view {
-    CheckValueRange(items_[c], records_[r][c], "The table", "record", r + 1);
-    return records_[r][c];
-  });
-  return out;
 }
 
 namespace {
@@ -752,50 +579,10 @@ const std::vector<std::string_view>& RecordReader::Next() {
   return values_;
 }
 
-InfoTable InfoTable::Parse(std::string_view text, const std::string& where) {
-  InfoHead head = ParseInfoHead(text, where);
-  InfoTable table;
-  if (head.version == 2) {
-    // The compact form holds numbers: each value in its text form.
-    const Table columns = Table::Parse(text, where);
-    table.items_ = std::move(head.items);
-    table.records_.assign(columns.Rows(), std::vector<std::string>(columns.ItemCount()));
-    for (size_t c = 0; c < columns.ItemCount(); ++c)
-      for (size_t r = 0; r < columns.Rows(); ++r) table.records_[r][c] = columns.StoredText(r, c);
-    return table;
-  }
-  // Each value as the file has it: a number in the writer's own text, and a
-  // text that is no number in a numeric item too, for whoever reads it as a
-  // number to name (NumberOrError).
-  struct Rows {
-    std::vector<std::vector<std::string>>& records;
-    size_t items, count;
-    // A record takes a line: room for no more than the text has lines.
-    void Begin() { records.reserve(count); }
-    std::vector<std::string>& Record(size_t r) {
-      if (r == records.size()) records.emplace_back(items);
-      return records[r];
-    }
-    void Text(size_t c, size_t r, std::string_view value, bool) { Record(r)[c] = value; }
-    void Number(size_t c, size_t r, std::string_view value, const std::optional<double>&, size_t) { Record(r)[c] = value; }
-  } rows{table.records_, head.items.size(), head.records};
-  ReadTextRecords(text, head, where, rows);
-  // A record without items has no value to make it.
-  table.records_.resize(head.records);
-  table.items_ = std::move(head.items);
-  return table;
-}
-
 bool CutToItem(const Item& item, std::string& value) {
   if (item.type != 'C' || value.size() <= static_cast<size_t>(item.width)) return false;
   value.resize(CutToWidth(value, item.width).size());
   return true;
-}
-
-InfoTable InfoTable::Read(const std::filesystem::path& file) { return Parse(ReadTextFile(file).Text(), file.string()); }
-
-void InfoTable::Write(const WriteDoor& door, const std::filesystem::path& file) const {
-  WriteFileAtomically(door, file, Format());
 }
 
 }  // namespace platform::workspace
