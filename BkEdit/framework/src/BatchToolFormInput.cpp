@@ -186,7 +186,7 @@ void BatchToolForm::OnBrowseOutput() {
   for (const Binding& b : bindings_) {
     const BatchColumn* row = ColumnRow(b.column);
     if (b.focus != outputField_ || !row) continue;
-    if (row->word == ColumnWord::Table) {
+    if (row->word == ColumnWord::InfoTable) {
       title = texts::kOutputTable;
       types = "INFO";
     }

@@ -35,7 +35,7 @@ void BatchToolForm::LockTablesByKind(TextList& locks) {
   for (int number = 1; number <= columns; ++number) {
     const GridColumn column = ColumnAt(number);
     const BatchColumn& c = *ColumnRow(column);
-    if (c.word != ColumnWord::Table || c.lock == ColumnLock::None) continue;
+    if (c.word != ColumnWord::InfoTable || c.lock == ColumnLock::None) continue;
     for (int row = 1; row < ctlBatch1.RowCount(); ++row) {
       const std::string table = platform::rt::Trim(ctlBatch1.GetCell(row, column));
       if (!table.empty() && table != "#") tables.insert(platform::rt::UCase(table));

@@ -30,7 +30,7 @@ std::optional<std::string> BatchToolForm::WordProblem(GridColumn column, const s
   switch (c.word) {
     case ColumnWord::CoverPath:
       return vmacnames::CheckCoverPath(field, word);
-    case ColumnWord::Table: {
+    case ColumnWord::InfoTable: {
       std::size_t slash = word.rfind('\\');
       if (slash != std::string::npos)
         if (auto why = vmacnames::CheckFolderPath(field, word.substr(0, slash))) return why;

@@ -59,7 +59,7 @@ BatchToolSpec RegionToPolySpec() {
                                                                 .required = true,
                                                                 .lock = ColumnLock::None,
                                                                 .widthPercent = 25,
-                                                                .word = ColumnWord::Table,
+                                                                .word = ColumnWord::InfoTable,
                                                                 .number = false,
                                                                 .checkAlways = true});
   s.outputColumn = FrmRegionToPoly::kOutputColumn;

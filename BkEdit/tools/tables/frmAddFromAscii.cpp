@@ -34,7 +34,7 @@ BatchToolSpec AddFromSpec() {
                                                           .required = true,
                                                           .lock = ColumnLock::Write,
                                                           .widthPercent = 50,
-                                                          .word = ColumnWord::Table,
+                                                          .word = ColumnWord::InfoTable,
                                                           .number = false,
                                                           .checkAlways = false})
                   .Column<frmAddFromAscii::kFileColumn>({.captionText = texts::kASCIIFile,

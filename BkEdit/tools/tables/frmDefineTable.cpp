@@ -33,7 +33,7 @@ BatchToolSpec DefineTableSpec() {
                                                                .required = true,
                                                                .lock = ColumnLock::None,
                                                                .widthPercent = 30,
-                                                               .word = ColumnWord::Table,
+                                                               .word = ColumnWord::InfoTable,
                                                                .number = false,
                                                                .checkAlways = false})
                   .Column<frmDefineTable::kDefinitionsColumn>({.captionText = texts::kItemDefinitions,

@@ -40,7 +40,7 @@ BatchToolSpec CopyItemsSpec() {
                                                           .required = true,
                                                           .lock = ColumnLock::Read,
                                                           .widthPercent = 30,
-                                                          .word = ColumnWord::Table,
+                                                          .word = ColumnWord::InfoTable,
                                                           .number = false,
                                                           .checkAlways = false})
                   .Column<frmExtractItems::kOutputTableColumn>({.captionText = texts::kExtractItemsOutputTable,
@@ -48,7 +48,7 @@ BatchToolSpec CopyItemsSpec() {
                                                                 .required = true,
                                                                 .lock = ColumnLock::None,
                                                                 .widthPercent = 30,
-                                                                .word = ColumnWord::Table,
+                                                                .word = ColumnWord::InfoTable,
                                                                 .number = false,
                                                                 .checkAlways = false})
                   .Column<frmExtractItems::kItemsColumn>({.captionText = texts::kItemS,

@@ -36,7 +36,7 @@ BatchToolSpec JoinSpec() {
                                                        .required = true,
                                                        .lock = ColumnLock::SchemaWrite,
                                                        .widthPercent = 20,
-                                                       .word = ColumnWord::Table,
+                                                       .word = ColumnWord::InfoTable,
                                                        .number = false,
                                                        .checkAlways = false})
                   .Column<frmJoinItems::kJoinTableColumn>({.captionText = texts::kJoinItemsJoinTable,
@@ -44,7 +44,7 @@ BatchToolSpec JoinSpec() {
                                                            .required = true,
                                                            .lock = ColumnLock::Read,
                                                            .widthPercent = 20,
-                                                           .word = ColumnWord::Table,
+                                                           .word = ColumnWord::InfoTable,
                                                            .number = false,
                                                            .checkAlways = false})
                   .Column<frmJoinItems::kOutputTableColumn>({.captionText = texts::kJoinItemsOutputTable,
@@ -52,7 +52,7 @@ BatchToolSpec JoinSpec() {
                                                              .required = true,
                                                              .lock = ColumnLock::None,
                                                              .widthPercent = 20,
-                                                             .word = ColumnWord::Table,
+                                                             .word = ColumnWord::InfoTable,
                                                              .number = false,
                                                              .checkAlways = false})
                   .Column<frmJoinItems::kRelateItemColumn>({.captionText = texts::kRelateItem,

@@ -36,7 +36,7 @@ BatchToolSpec RedefineSpec() {
                                                            .required = true,
                                                            .lock = ColumnLock::SchemaWrite,
                                                            .widthPercent = 60,
-                                                           .word = ColumnWord::Table,
+                                                           .word = ColumnWord::InfoTable,
                                                            .number = false,
                                                            .checkAlways = false})
                   .Column<frmRedefineItems::kDefinitionColumn>({.captionText = texts::kItemDefinition,

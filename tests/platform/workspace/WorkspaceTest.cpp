@@ -209,6 +209,34 @@ TEST(InfoTable, EveryRecordIsAsWideAsTheItems) {
 // character; bytes that are no UTF-8 are cut where the width falls.
 // The reader keeps its own copy of the name it reports lines under: a name
 // made for the call is gone by the time a bad line is read.
+// A redefined item shows the bytes of the record it overlays whichever member
+// stores a value: PART is columns 3 to 6 of the record (the last four
+// characters of CODE), TAIL columns 9 and 10 (the last two digits of N,
+// which is right-aligned in columns 7 to 10). Values given for a whole record
+// make the redefined ones from the ordinary items.
+TEST(InfoTable, EveryMemberThatStoresAValueKeepsTheRedefinedItemsUpToDate) {
+  using Record = std::vector<std::string>;
+  Table t({{"CODE", 6, 6, 'C', 0, 0}, {"N", 4, 4, 'I', 0, 0}, {"PART", 4, 4, 'C', 0, 3}, {"TAIL", 2, 2, 'I', 0, 9}});
+  struct Step {
+    const char* what;
+    std::function<void()> store;
+    Record record;
+  };
+  const std::vector<Step> steps{
+      {"AddRecord", [&] { t.AddRecord({"AB1234", "42", "xxxx", "0"}); }, {"AB1234", "42", "1234", "42"}},
+      {"SetValue of CODE", [&] { t.SetValue(0, 0, "CD5678"); }, {"CD5678", "42", "5678", "42"}},
+      {"SetNumber of N", [&] { t.SetNumber(0, 1, 7); }, {"CD5678", "7", "5678", "7"}},
+      {"SetStored of PART", [&] { t.SetStored(0, 2, "WXYZ"); }, {"CDWXYZ", "7", "WXYZ", "7"}},
+      {"SetNumber of TAIL", [&] { t.SetNumber(0, 3, 35); }, {"CDWXYZ", "35", "WXYZ", "35"}},
+      {"SetRecords", [&] { t.SetRecords({{"EF0000", "1", "zzzz", "99"}}); }, {"EF0000", "1", "0000", "1"}},
+  };
+  for (const Step& step : steps) {
+    step.store();
+    EXPECT_EQ(t.Record(0), step.record) << step.what;
+    EXPECT_EQ(Table::Parse(t.Format()).Record(0), step.record) << step.what;
+  }
+}
+
 TEST(InfoTable, TheRecordReaderOwnsTheNameItReportsUnder) {
   const std::string text = "INFO 1\nITEMS 2\nA 4 5 I 0\nB 4 5 I 0\nRECORDS 2\n1\t2\n3\n";
   InfoHead head = ParseInfoHead(text, "made.tdf");

@@ -58,7 +58,7 @@ using platform::batchgrid::ctlBatch;
 enum class ColumnWord {
   CoverPath,  // a coverage path or name
   Value,      // a number or a word
-  Table,  // an INFO table with its folder
+  InfoTable,  // an INFO table with its folder
   File,       // a file with its folder
   Item,        // an item of the table, by the one item name rule
   RelateItem,  // an item, or "relate//item" of a related table (forms that keep relates)
