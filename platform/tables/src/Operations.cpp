@@ -356,7 +356,6 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
       table.SetText(r, columns[k], values[k], &split);
       if (split && cuts) cuts->Note(table.At(columns[k]).item, r);
     }
-    if (table.HasRedefined()) table.RefreshRedefined(r);
   }
   return read.records.size();
 }

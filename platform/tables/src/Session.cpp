@@ -268,8 +268,6 @@ void Session::Calc(const std::string& text) {
       if (split) cuts.Note(column.item, selected_[i]);
     }
   }
-  if (table.HasRedefined())
-    for (uint32_t r : selected_) table.WriteThroughRedefined(r, static_cast<size_t>(target));
   if (!selected_.empty()) Changed(table);
   if (cuts.count) Fail(cuts.Warning(), 1);
 }
@@ -532,7 +530,6 @@ void Session::Merge(const std::string& text) {
       ++added;
     }
     for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t, &cuts);
-    if (target.HasRedefined()) target.RefreshRedefined(row);
   }
   if (updated || added) Changed(target);
   host_.Emit(0, std::to_string(added) + " records added, " + std::to_string(updated) + " records updated");

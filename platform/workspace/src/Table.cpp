@@ -526,6 +526,7 @@ void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const dou
   }
   StoreNumbers(column.item, values, rows.size(), column.numbers.data(), [&rows](size_t i) { return rows[i]; });
   for (size_t i = 0; !column.unread.empty() && i < rows.size(); ++i) ForgetUnread(column, rows[i]);
+  for (size_t i = 0; hasRedefined_ && i < rows.size(); ++i) FollowRedefined(rows[i], item);
 }
 
 bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split) {

@@ -181,10 +181,8 @@ TEST(Table, RedefinedItemsFollowTheRecordBytes) {
   EXPECT_EQ(table.Shown(0, 2), "1234");
   EXPECT_EQ(table.Shown(0, 3), "42");
   ASSERT_TRUE(table.SetText(0, 2, "XYZW"));
-  table.WriteThroughRedefined(0, 2);
   EXPECT_EQ(table.Shown(0, 0), "ABXYZW");
   table.SetNumber(0, 1, 7);
-  table.RefreshRedefined(0);
   EXPECT_EQ(table.Shown(0, 3), "7");
 }
 

@@ -228,6 +228,7 @@ TEST(InfoTable, EveryMemberThatStoresAValueKeepsTheRedefinedItemsUpToDate) {
       {"SetNumber of N", [&] { t.SetNumber(0, 1, 7); }, {"CD5678", "7", "5678", "7"}},
       {"SetStored of PART", [&] { t.SetStored(0, 2, "WXYZ"); }, {"CDWXYZ", "7", "WXYZ", "7"}},
       {"SetNumber of TAIL", [&] { t.SetNumber(0, 3, 35); }, {"CDWXYZ", "35", "WXYZ", "35"}},
+      {"SetNumbers of N", [&] { t.SetNumbers(1, {0}, std::vector<double>{123}.data()); }, {"CDWXYZ", "123", "WXYZ", "23"}},
       {"SetRecords", [&] { t.SetRecords({{"EF0000", "1", "zzzz", "99"}}); }, {"EF0000", "1", "0000", "1"}},
   };
   for (const Step& step : steps) {

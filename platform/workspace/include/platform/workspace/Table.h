@@ -247,14 +247,6 @@ class Table {
   // the item and record, the value kept, otherwise.
   void SetStored(size_t row, size_t item, std::string_view value);
 
-  // Whether the table has a redefined item. Every member that stores a
-  // value keeps them up to date; after values stored in a batch (SetNumbers)
-  // the table manager recomputes the redefined items of a record from the
-  // other items, or the other items from a redefined one after it was written.
-  bool HasRedefined() const { return hasRedefined_; }
-  void RefreshRedefined(size_t row);
-  void WriteThroughRedefined(size_t row, size_t item);
-
  private:
   // A table of the head's items and records, every value 0 or blank.
   static Table Shaped(const InfoHead& head);
@@ -265,10 +257,16 @@ class Table {
   // Stores a value SetStored has checked.
   void PutStored(size_t row, size_t item, std::string_view value);
   // After a value was stored into an item of a record: its redefined items,
-  // or the items a redefined one overlays, follow it.
+  // or the items a redefined one overlays, follow it. Every member that
+  // stores a value calls it, so a redefined item always shows the bytes of
+  // the record it overlays.
   void FollowRedefined(size_t row, size_t item) {
     if (hasRedefined_) WriteThroughRedefined(row, item);
   }
+  // Recomputes the redefined items of a record from the other items, or the
+  // other items from a redefined one after it was written.
+  void RefreshRedefined(size_t row);
+  void WriteThroughRedefined(size_t row, size_t item);
 
   std::string ItemBytes(size_t row, size_t item) const;
   std::string RecordBytes(size_t row) const;
