@@ -1,7 +1,8 @@
 #pragma once
-// The table manager's working form of an INFO table is the workspace's
-// column table (platform/workspace/Table.h): read from the workspace format
-// once per session and written back when it changes.
+// The table manager works on the workspace's one table type
+// (platform/workspace/Table.h): a table is read from its file once per
+// session (refusing a text kept in place of a number) and written back when
+// it changes.
 
 #include "platform/workspace/Table.h"
 

@@ -208,7 +208,8 @@ class Table {
   // The values of a record, as Value gives them.
   std::vector<std::string> Record(size_t row) const;
   // Every record, as Record gives them: a copy of the whole table in text,
-  // for a small table (a test's, a listing's).
+  // for a small table (a test's). A value of it lives as long as the copy:
+  // a command reads values by record and item (Value, Shown, Number).
   std::vector<std::vector<std::string>> Records() const;
   // The value as it is shown (listed, unloaded): F items with their decimals.
   std::string Shown(size_t row, size_t item) const;
