@@ -257,14 +257,20 @@ std::vector<int> FeatureNumbers(const Table& table, const std::string& cover) {
   return out;
 }
 
+// A coverage's table as the table manager reads it: a text kept in place of
+// a number is refused (CheckNumbers), as the manager's own reader refuses it.
+Table ManagersTable(const ws::Coverage& coverage, std::string_view extension) {
+  Table table = coverage.ReadTable(extension);
+  ws::CheckNumbers(table);
+  return table;
+}
+
 // The arc table of a coverage made from `source` once its arcs are `arcs`:
 // the records of the arcs that are gone go, and the nodes and polygons on
 // either side of each arc left are those of its geometry. `copied` is the
 // source's arc table as copied, record for record.
 ws::Table ArcTableOfArcs(const ws::Coverage& source, ws::Table copied, const std::vector<ws::Arc>& arcs) {
-  const Table aat = source.ReadTable("aat");
-  ws::CheckNumbers(aat);
-  std::vector<int> numbers = FeatureNumbers(aat, source.Name());
+  std::vector<int> numbers = FeatureNumbers(ManagersTable(source, "aat"), source.Name());
   std::map<int, const ws::Arc*> byNumber;
   for (const ws::Arc& a : arcs) byNumber[a.id] = &a;
   const int fnode = copied.FindItem("FNODE#"), tnode = copied.FindItem("TNODE#");
@@ -301,8 +307,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   std::string ext = kind == "line" ? "aat" : kind == "poly" || kind == "point" ? "pat" : "";
   if (ext.empty()) throw TableCommandError("Unknown feature class " + args[2]);
   if (!in.HasTable(ext)) throw TableCommandError("Coverage " + args[0] + " has no " + ext + " table");
-  Table table = in.ReadTable(ext);
-  ws::CheckNumbers(table);
+  Table table = ManagersTable(in, ext);
   std::vector<uint32_t> selected = AllRows(table);
   for (const auto& statement : statements) {
     auto words = SplitAtWhitespace(statement);
@@ -346,8 +351,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
   // input's file.
   try {
     ws::Coverage out(staged.Folder());
-    Table copied = out.ReadTable(ext);
-    ws::CheckNumbers(copied);
+    Table copied = ManagersTable(out, ext);
     copied.KeepRows(selected);
     out.WriteTable(staged, ext, copied);
     if (kind == "line") {

@@ -193,14 +193,12 @@ std::string ItemRange(const Item& item) {
   return item.width == 4 ? "beyond single precision" : "beyond double precision";
 }
 
-namespace {
-// An item's name is a table's once, whatever the case of its letters: the
-// rule of the reader and of a table made from items. `names` holds the keys
-// of the items before it.
 void CheckNameOnce(std::unordered_set<std::string>& names, const Item& item) {
   if (!names.insert(vmacnames::ItemNameKey(item.name)).second)
     throw WorkspaceError("item " + rt::ShownToken(item.name) + " defined twice");
 }
+
+namespace {
 
 std::string Place(const std::string& where, const char* unit, size_t n, const Item& item) {
   return where + ", " + unit + " " + std::to_string(n) + ": Item " + item.name;

@@ -140,19 +140,21 @@ std::string NumberText(const Item& item, double value) { return ShownValue(item,
 
 namespace {
 
+// Where the text kept in a numeric item at a record is, or would go.
+template <typename Kept>
+auto UnreadAt(Kept& unread, size_t row) {
+  return std::lower_bound(unread.begin(), unread.end(), row, [](const auto& kept, size_t r) { return kept.first < r; });
+}
+
 // The text kept in a numeric item at a record, or nullptr.
 const std::string* Unread(const Column& column, size_t row) {
-  if (column.unread.empty()) return nullptr;
-  auto it = std::lower_bound(column.unread.begin(), column.unread.end(), row,
-                             [](const auto& kept, size_t r) { return kept.first < r; });
+  auto it = UnreadAt(column.unread, row);
   return it != column.unread.end() && it->first == row ? &it->second : nullptr;
 }
 
 // Forgets the text kept in a numeric item at a record, where a value is stored.
 void ForgetUnread(Column& column, size_t row) {
-  if (column.unread.empty()) return;
-  auto it = std::lower_bound(column.unread.begin(), column.unread.end(), row,
-                             [](const auto& kept, size_t r) { return kept.first < r; });
+  auto it = UnreadAt(column.unread, row);
   if (it != column.unread.end() && it->first == row) column.unread.erase(it);
 }
 
@@ -340,8 +342,7 @@ Table::Table(std::vector<Item> items) {
   std::unordered_set<std::string> names;
   for (const Item& item : items) {
     item.Check();
-    if (!names.insert(vmacnames::ItemNameKey(item.name)).second)
-      throw WorkspaceError("item " + rt::ShownToken(item.name) + " defined twice");
+    CheckNameOnce(names, item);
   }
   columns_.resize(items.size());
   for (size_t c = 0; c < items.size(); ++c) {
@@ -374,10 +375,12 @@ Table ReadCheckedTable(const std::filesystem::path& file, const std::string& whe
 }
 
 long long Table::RecordLength() const {
-  long long length = 0;
-  for (const auto& item : items_)
-    if (!item.IsRedefined()) length += item.width;
-  return length;
+  if (recordLength_ < 0) {
+    recordLength_ = 0;
+    for (const auto& item : items_)
+      if (!item.IsRedefined()) recordLength_ += item.width;
+  }
+  return recordLength_;
 }
 
 void Table::RenameItem(size_t item, std::string_view name) {
@@ -400,12 +403,7 @@ void Table::AddItem(const Item& given, int position) {
   if (columns_.size() >= kMaxItems)
     throw WorkspaceError("Item " + item.name + " cannot be added: a table holds at most " +
                              std::to_string(kMaxItems) + " items");
-  if (recordLength_ < 0) {
-    recordLength_ = 0;
-    for (const auto& c : columns_)
-      if (!c.item.IsRedefined()) recordLength_ += c.item.width;
-  }
-  long long length = recordLength_ + (item.IsRedefined() ? 0 : item.width);
+  long long length = RecordLength() + (item.IsRedefined() ? 0 : item.width);
   if (length > kMaxRecordLength)
     throw WorkspaceError("Item " + item.name + " cannot be added: the record would be " + std::to_string(length) +
                              " bytes long, beyond " + std::to_string(kMaxRecordLength));
@@ -616,9 +614,7 @@ void Table::PutStored(size_t row, size_t item, std::string_view value) {
     return;
   }
   column.numbers[row] = 0;
-  auto at = std::lower_bound(column.unread.begin(), column.unread.end(), row,
-                             [](const auto& kept, size_t r) { return kept.first < r; });
-  column.unread.emplace(at, row, std::string(value));
+  column.unread.emplace(UnreadAt(column.unread, row), row, std::string(value));
 }
 
 void Table::SetStored(size_t row, size_t item, std::string_view value) {
@@ -639,6 +635,10 @@ void CheckRecordSize(size_t values, size_t items) {
 size_t Table::AddRecord(const std::vector<std::string>& values) {
   CheckRecordSize(values.size(), columns_.size());
   for (size_t c = 0; c < values.size(); ++c) CheckStored(c, values[c], rows_);
+  return PutRecord(values);
+}
+
+size_t Table::PutRecord(const std::vector<std::string>& values) {
   const size_t row = AddRecord();
   for (size_t c = 0; c < values.size(); ++c) PutStored(row, c, values[c]);
   // The ordinary items' values make the bytes a redefined one shows.
@@ -657,11 +657,7 @@ void Table::SetRecords(const std::vector<std::vector<std::string>>& records) {
     column.unread.clear();
   }
   rows_ = 0;
-  for (const auto& values : records) {
-    const size_t row = AddRecord();
-    for (size_t c = 0; c < values.size(); ++c) PutStored(row, c, values[c]);
-    RefreshRedefined(row);
-  }
+  for (const auto& values : records) PutRecord(values);
 }
 
 // One item's bytes: characters and dates left-aligned in the width, I and N

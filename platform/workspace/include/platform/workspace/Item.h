@@ -5,12 +5,11 @@
 // form (docs/workspace-format.md). The table itself is Table (Table.h).
 
 #include <deque>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/workspace/WorkspaceError.h"
@@ -44,6 +43,11 @@ struct Item {
 // the names it holds): as any name of the workspace, it holds no "/" or "\"
 // and is not "." or "..". WorkspaceError otherwise.
 void CheckNewItemName(std::string_view name);
+
+// An item's name is a table's once, whatever the case of its letters: the
+// rule of the reader and of a table made from items. `names` holds the keys
+// of the items before it; WorkspaceError "item x defined twice" otherwise.
+void CheckNameOnce(std::unordered_set<std::string>& names, const Item& item);
 
 // Names of the workspace (datasets, tables, items, files) compare without
 // regard to the case of ASCII letters: rt::SameText, and rt::LCase for the

@@ -257,6 +257,8 @@ class Table {
   void CheckStored(size_t item, std::string_view value, size_t row) const;
   // Stores a value SetStored has checked.
   void PutStored(size_t row, size_t item, std::string_view value);
+  // Appends a record of values SetStored's rule has checked; its index.
+  size_t PutRecord(const std::vector<std::string>& values);
   // After a value was stored into an item of a record: its redefined items,
   // or the items a redefined one overlays, follow it. Every member that
   // stores a value calls it, so a redefined item always shows the bytes of
@@ -289,7 +291,7 @@ class Table {
   bool hasRedefined_ = false;
   mutable std::unordered_map<std::string, int> index_;
   mutable bool indexed_ = false;
-  long long recordLength_ = -1;  // the ordinary items' widths added up; -1 until counted
+  mutable long long recordLength_ = -1;  // the ordinary items' widths added up (RecordLength); -1 until counted
 };
 
 // Every value of every numeric item is a number (NumberOrError), as the
