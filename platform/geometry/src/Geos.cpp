@@ -59,6 +59,14 @@ Geom MakePolygon(const Geos& geos, const std::vector<std::vector<Point>>& rings)
   return Own(geos, GEOSGeom_createPolygon_r(geos, shell, holes.data(), static_cast<unsigned>(holes.size())), "Cannot make a polygon");
 }
 
+PolygonSize MeasurePolygon(const Geos& geos, const std::vector<std::vector<Point>>& rings) {
+  const Geom polygon = MakePolygon(geos, rings);
+  PolygonSize size;
+  if (!GEOSArea_r(geos, polygon.get(), &size.area)) geos.Fail("Cannot measure a polygon");
+  if (!GEOSLength_r(geos, polygon.get(), &size.perimeter)) geos.Fail("Cannot measure a polygon");
+  return size;
+}
+
 Geom MakeCollection(const Geos& geos, int type, std::vector<Geom> parts) {
   std::vector<GEOSGeometry*> raw;
   raw.reserve(parts.size());

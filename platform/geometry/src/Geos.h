@@ -60,6 +60,14 @@ Geom MakeLine(const Geos& geos, const std::vector<Point>& points);
 // A polygon of rings (the first the shell, the others holes); each ring is
 // closed if its last point differs from its first.
 Geom MakePolygon(const Geos& geos, const std::vector<std::vector<Point>>& rings);
+// The area and perimeter of a polygon given by its rings (the first the
+// shell, the others holes) as GEOS measures them: the one rule by which
+// every command measures polygons. GeometryError for a ring of fewer than
+// three vertices.
+struct PolygonSize {
+  double area = 0, perimeter = 0;
+};
+PolygonSize MeasurePolygon(const Geos& geos, const std::vector<std::vector<Point>>& rings);
 // A collection that owns the given parts.
 Geom MakeCollection(const Geos& geos, int type, std::vector<Geom> parts);
 

@@ -451,7 +451,11 @@ bool SegmentsMeetInside(Point p1, Point p2, Point q1, Point q2) {
       a = q2, b = p2;
     else
       return false;
-    return !(endOfBoth(a) && endOfBoth(b));
+    // One point both end at; or a stretch, which is a meeting even when it
+    // is the whole of both: two arcs falling onto one line (two arcs between
+    // the same two nodes) is what the removal must never make.
+    if (Same(a, b)) return !endOfBoth(a);
+    return true;
   }
   // They meet in one point: an end point of one on the other, or a crossing.
   if (pq1 == 0 || pq2 == 0 || qp1 == 0 || qp2 == 0)

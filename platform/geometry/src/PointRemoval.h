@@ -16,7 +16,8 @@ namespace platform::geometry::detail {
 // where they did not: a stretch of an arc becomes the straight segment
 // between its ends when no vertex of it lies farther than the tolerance from
 // that segment and the segment would meet no other segment of any arc (as
-// it is at that moment) other than at shared end points. Otherwise the
+// it is at that moment) other than at shared end points, nor lie on one
+// (two arcs between the same two nodes never fall onto one line). Otherwise the
 // stretch is split at its farthest vertex and each half is tried the same
 // way, the first half first. Arcs are worked one after another in their
 // order; end points stay, and an arc whose ends meet keeps at least four
@@ -24,14 +25,17 @@ namespace platform::geometry::detail {
 //
 // This is the topology-preserving simplification GEOS documents, with the
 // same distance, the same tests of segments against segments and the same
-// rules for short and closed arcs, so that it keeps the vertices GEOS keeps;
-// GEOS itself took the arcs in an order of their addresses in memory, here
-// it is their order in the coverage.
+// rules for short and closed arcs, so that it keeps the vertices GEOS keeps
+// of one arc; GEOS itself took the arcs in an order of their addresses in
+// memory, here it is their order in the coverage. Unlike GEOS, a new
+// segment lying on a segment with the same two end points is a meeting:
+// GEOS lets the two arcs of a lens fall onto one line.
 void RemovePoints(std::vector<workspace::Arc>& arcs, double tolerance);
 
 // Whether two segments meet other than in end points they share: they cross,
-// one ends inside the other, or they overlap along a stretch that is not the
-// whole of both. The tests of the side a point lies on are exact.
+// one ends inside the other, or they overlap along a stretch (the whole of
+// both too: one segment twice). The tests of the side a point lies on are
+// exact.
 bool SegmentsMeetInside(workspace::Point p1, workspace::Point p2, workspace::Point q1, workspace::Point q2);
 
 // The segments of the arcs (segment i of an arc runs from its vertex i to

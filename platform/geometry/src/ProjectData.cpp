@@ -38,12 +38,18 @@ struct Bounds {
   bool Empty() const { return xmin > xmax; }
 };
 
-double RingArea(const std::vector<Point>& ring) {
-  double twice = 0;
-  for (size_t i = 0; i + 1 < ring.size(); ++i) twice += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
-  if (!ring.empty() && (ring.front().x != ring.back().x || ring.front().y != ring.back().y))
-    twice += ring.back().x * ring.front().y - ring.front().x * ring.back().y;
-  return std::fabs(twice) / 2;
+// Work on one feature: a GeometryError in it names the feature ("Arc 5 of
+// world: the point ... cannot be projected"), so that the user can find
+// the one point that stops a whole coverage.
+template <class F>
+void OfFeature(const std::string& feature, F f) {
+  try {
+    f();
+  } catch (const GeometryError& e) {
+    std::string why = e.what();
+    if (why.rfind("The ", 0) == 0) why[0] = 't';
+    throw GeometryError(feature + ": " + why);
+  }
 }
 
 // Renames "<IN>#" and "<IN>-ID" of an attribute table to the output's name.
@@ -151,13 +157,15 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
   };
   std::vector<Measures> measures;
   // The area and perimeter of polygons given by their rings (the first the
-  // outer one), each ring's points moved first.
+  // outer one), each ring's points moved first; measured by GEOS, as every
+  // command measures polygons.
+  Geos geos;
   auto ringMeasures = [&](std::vector<std::vector<Point>>& rings, double& area, double& perimeter) {
-    for (size_t r = 0; r < rings.size(); ++r) {
-      for (auto& v : rings[r]) project(v);
-      area += (r == 0 ? 1 : -1) * RingArea(rings[r]);
-      perimeter += workspace::PathLength(rings[r]);
-    }
+    for (auto& ring : rings)
+      for (auto& v : ring) project(v);
+    const PolygonSize measured = MeasurePolygon(geos, rings);
+    area += measured.area;
+    perimeter += measured.perimeter;
   };
   GuardStagingCopy(door.Folder(), from, [&] {
     // Every geometry file of the coverage (FilesOfDataset names them all, a
@@ -169,7 +177,9 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
           auto arcs = cov.ReadArcs();
           Measures m{"aat", inName, "arc attribute table of " + inName, {}, {}, {}};
           for (auto& a : arcs) {
-            for (auto& p : a.points) project(p);
+            OfFeature("Arc " + std::to_string(a.id) + " of " + inName, [&] {
+              for (auto& p : a.points) project(p);
+            });
             a.length = workspace::PathLength(a.points);
             m.numbers.push_back(a.id);
             m.first.push_back(a.length);
@@ -180,7 +190,7 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
         }
         case workspace::GeometryKind::Labels: {
           auto labels = cov.ReadLabels();
-          for (auto& l : labels) project(l.point);
+          for (auto& l : labels) OfFeature("Label " + std::to_string(l.id) + " of " + inName, [&] { project(l.point); });
           cov.WriteLabels(door, labels);
           break;
         }
@@ -190,7 +200,7 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
           for (auto& p : polygons) {
             if (p.rings.empty()) continue;
             double area = 0, perimeter = 0;
-            ringMeasures(p.rings, area, perimeter);
+            OfFeature("Polygon " + std::to_string(p.id) + " of " + inName, [&] { ringMeasures(p.rings, area, perimeter); });
             // An outside polygon keeps its negative area.
             p.area = p.area < 0 ? -area : area;
             p.perimeter = perimeter;
@@ -212,7 +222,9 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
                      "attribute table of region subclass " + file.subclass + " of " + inName, {}, {}, {}};
           for (auto& region : regions) {
             double area = 0, perimeter = 0;
-            for (auto& polygon : region.polygons) ringMeasures(polygon, area, perimeter);
+            OfFeature("Region " + std::to_string(region.id) + " of subclass " + file.subclass + " of " + inName, [&] {
+              for (auto& polygon : region.polygons) ringMeasures(polygon, area, perimeter);
+            });
             m.numbers.push_back(region.id);
             m.first.push_back(area);
             m.second.push_back(perimeter);
@@ -226,11 +238,13 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
 
     if (mapTics && cov.HasTable("tic")) {
       auto tic = cov.ReadTable("tic");
-      int x = tic.FindItem("XTIC"), y = tic.FindItem("YTIC");
+      int x = tic.FindItem("XTIC"), y = tic.FindItem("YTIC"), id = tic.FindItem("IDTIC");
       if (x >= 0 && y >= 0)
         for (size_t r = 0; r < tic.Rows(); ++r) {
           Point p{tic.Number(r, static_cast<size_t>(x)).value_or(0), tic.Number(r, static_cast<size_t>(y)).value_or(0)};
-          p = map(p);
+          const std::string tick = id >= 0 ? rt::PlainDecimal(tic.Number(r, static_cast<size_t>(id)).value_or(0))
+                                           : std::to_string(r + 1);
+          OfFeature("Tic " + tick + " of " + inName, [&] { p = map(p); });
           tic.SetNumber(r, static_cast<size_t>(x), p.x);
           tic.SetNumber(r, static_cast<size_t>(y), p.y);
         }
@@ -257,9 +271,10 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
       cov.WriteTable(door, m.table, table);
     }
     // A table of features no geometry file holds (points' attributes without
-    // labels, a PAT of a coverage whose polygons were dropped) still takes
-    // the new name of its id items.
-    for (const char* extension : {"aat", "pat"}) {
+    // labels, a PAT of a coverage whose polygons were dropped, the nodes'
+    // table) still takes the new name of its id items: a later build of the
+    // nodes finds them so and keeps the user's ids.
+    for (const char* extension : {"aat", "pat", "nat"}) {
       bool done = false;
       for (const Measures& m : measures) done = done || m.table == extension;
       if (done || !cov.HasTable(extension)) continue;

@@ -744,6 +744,26 @@ ProjDefinition ToProj(const ProjectionDescription& d) {
   // A state plane zone without a datum is on NAD27, its zone's datum too.
   if (datum.empty() && d.projection == "STATEPLANE") datum = "NAD27";
   std::string spheroid = d.spheroid == "NONE" ? "" : d.spheroid;
+  // A sphere projection is on the sphere its description gives (the radius
+  // on its own value line, on the PARAMETERS line or the RADIUS line); else
+  // on the surface its DATUM or SPHEROID names, as any other projection, so
+  // that the output's prj.tdf says what it is on; else on the workstation's
+  // sphere. A radius and a DATUM (or a spheroid other than SPHERE) together
+  // name two surfaces: refused, saying which one the radius gives.
+  const bool radiusGiven = radiusLine > 0 || !d.parameters.empty() || (d.radius && *d.radius > 0);
+  const bool surfaceNamed = !datum.empty() || (!spheroid.empty() && spheroid != "SPHERE");
+  if (sphere && surfaceNamed) {
+    if (!radiusGiven) {
+      sphere = false;
+    } else {
+      const double r = radiusLine > 0 ? radiusLine
+                       : !d.parameters.empty() ? Plain(d.parameters.front(), "sphere radius")
+                                               : *d.radius;
+      throw GeometryError("PROJECTION " + d.projection + " is on the sphere of radius " + PlainDecimal(r) +
+                          " its description gives; " + (datum.empty() ? "SPHEROID " + spheroid : "DATUM " + datum) +
+                          " names another surface: give only one of them");
+    }
+  }
   if (sphere) {
     // The radius on its own value line, else on the PARAMETERS line, else
     // the RADIUS line, else the workstation's sphere.
@@ -895,8 +915,8 @@ Projector::~Projector() = default;
 
 namespace {
 
-std::optional<workspace::Point> Transform(PJ* operation, const ProjDefinition& from, const ProjDefinition& to,
-                                          workspace::Point p, PJ_DIRECTION direction) {
+std::optional<workspace::Point> TransformOnce(PJ* operation, const ProjDefinition& from, const ProjDefinition& to,
+                                              workspace::Point p, PJ_DIRECTION direction) {
   const ProjDefinition& in = direction == PJ_FWD ? from : to;
   const ProjDefinition& out = direction == PJ_FWD ? to : from;
   double x = p.x - in.xShift, y = p.y - in.yShift;
@@ -912,14 +932,37 @@ std::optional<workspace::Point> Transform(PJ* operation, const ProjDefinition& f
   return workspace::Point{x + out.xShift, y + out.yShift};
 }
 
+// A point the projection itself put on the edge of its map (a meridian
+// opposite the central one, on a world map) can lie a rounding beyond that
+// edge, where PROJ refuses it on the way back. Such a point is taken at a
+// point a few roundings from it, in any direction, that PROJ takes and that
+// comes back onto it the other way; a point truly beyond the map's edge
+// finds none and is refused.
+std::optional<workspace::Point> OnTheEdge(PJ* operation, const ProjDefinition& from, const ProjDefinition& to,
+                                          workspace::Point p, PJ_DIRECTION direction) {
+  const PJ_DIRECTION back = direction == PJ_FWD ? PJ_INV : PJ_FWD;
+  const double scale = std::max({std::fabs(p.x), std::fabs(p.y), 1.0});
+  const int directions[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  for (double nudge = scale * 0x1p-50; nudge <= scale * 1e-11; nudge *= 8)
+    for (const auto& d : directions) {
+      const workspace::Point near{p.x + d[0] * nudge, p.y + d[1] * nudge};
+      const auto r = TransformOnce(operation, from, to, near, direction);
+      if (!r) continue;
+      const auto again = TransformOnce(operation, from, to, *r, back);
+      if (again && std::hypot(again->x - p.x, again->y - p.y) <= 1e-9 * scale + 4 * nudge) return r;
+    }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<workspace::Point> Projector::TryForward(workspace::Point p) const {
-  return Transform(impl_->operation, impl_->from, impl_->to, p, PJ_FWD);
+  if (auto r = TransformOnce(impl_->operation, impl_->from, impl_->to, p, PJ_FWD)) return r;
+  return OnTheEdge(impl_->operation, impl_->from, impl_->to, p, PJ_FWD);
 }
 
 std::optional<workspace::Point> Projector::TryInverse(workspace::Point p) const {
-  return Transform(impl_->operation, impl_->from, impl_->to, p, PJ_INV);
+  return TransformOnce(impl_->operation, impl_->from, impl_->to, p, PJ_INV);
 }
 
 workspace::Point Projector::Forward(workspace::Point p) const {

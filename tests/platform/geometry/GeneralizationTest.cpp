@@ -353,6 +353,8 @@ TEST_F(Generalization, PointRemovalLetsArcsMeetOnlyWhereTheyMet) {
       {"along part of the chord", {{2, 0}, {4, 0}}, 3},
       {"along the chord and beyond", {{5, 0}, {12, 0}}, 3},
       {"on the chord's line beyond its end", {{11, 0}, {14, 0}}, 2},
+      {"the chord itself, between the same two nodes", {{0, 0}, {10, 0}}, 3},
+      {"the chord itself, drawn the other way", {{10, 0}, {0, 0}}, 3},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -361,6 +363,36 @@ TEST_F(Generalization, PointRemovalLetsArcsMeetOnlyWhereTheyMet) {
     ASSERT_EQ(Run("generalize " + in + " " + out + " 2").severity, 0) << c.what;
     EXPECT_EQ(ArcPoints(out, 0).size(), c.kept) << c.what;
   }
+}
+
+// A lens: two arcs between the same two nodes, 3 high over 10. At
+// tolerance 5 each alone would become the straight line between the nodes
+// (GEOS's simplifier makes both that line); the first does, the second
+// keeps its vertex, so the two never lie on one line and the lens stays a
+// polygon: the triangle (0,0) (10,0) (5,-3), area 15, perimeter
+// 10 + 2 sqrt 34.
+TEST_F(Generalization, TheTwoArcsOfALensNeverFallOntoOneLine) {
+  MakeLineCover(w / "lens", {{{0, 0}, {5, 3}, {10, 0}}, {{0, 0}, {5, -3}, {10, 0}}});
+  auto r = Run("generalize lens flat 5 pointremove errorcheck");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "No line errors in flat\n");
+  EXPECT_EQ(ArcPoints("flat", 0).size(), 2u);
+  const auto kept = ArcPoints("flat", 1);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[1].x, 5);
+  EXPECT_EQ(kept[1].y, -3);
+  r = Run("build flat poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  auto pat = ws::Coverage(w / "flat").ReadTable("pat");
+  ASSERT_EQ(pat.Rows(), 1u);
+  EXPECT_NEAR(Number(pat, 0, "AREA"), 15, 1e-9);
+  EXPECT_NEAR(Number(pat, 0, "PERIMETER"), 10 + 2 * std::sqrt(34.0), 1e-9);
+
+  // In place, the same.
+  r = Run("generalize lens lens 5");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(ArcPoints("lens", 0).size(), 2u);
+  EXPECT_EQ(ArcPoints("lens", 1).size(), 3u);
 }
 
 TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {

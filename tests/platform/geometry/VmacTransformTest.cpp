@@ -77,6 +77,21 @@ TEST_F(VmacTransform, AnAffineMapOfFourTicsMovesEveryVertexAndReportsNoError) {
   EXPECT_NEAR(extent.ymax, -165, 1e-6);
 
   // An arc: (5,5) (15,5) lands on (1005,-182.5) (1025,-177.5), length sqrt(425).
+  // Its nodes' table takes the output's name for its id items, the user's
+  // ids in them.
+  {
+    ws::Table nat;
+    for (ws::Item item : {ws::Item{"ARC#", 4, 5, 'B', 0}, ws::Item{"TRACK#", 4, 5, 'B', 0},
+                          ws::Item{"TRACK-ID", 4, 5, 'B', 0}})
+      nat.AddItem(item);
+    for (double node : {1, 2}) {
+      const size_t k = nat.AddRecord();
+      nat.SetNumber(k, 0, 1);
+      nat.SetNumber(k, 1, node);
+      nat.SetNumber(k, 2, 30 + node);
+    }
+    ws::Coverage(w / "track").WriteTable(varnell::testing::InPlace(w / "track"), "nat", nat);
+  }
   r = Run("transform TRACK placed2");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   auto arcs = ws::Coverage(w / "placed2").ReadArcs();
@@ -87,6 +102,11 @@ TEST_F(VmacTransform, AnAffineMapOfFourTicsMovesEveryVertexAndReportsNoError) {
   EXPECT_NEAR(arcs[0].points[1].x, 1025, 1e-6);
   EXPECT_NEAR(arcs[0].points[1].y, -177.5, 1e-6);
   EXPECT_NEAR(Number(ws::Coverage(w / "placed2").ReadTable("aat"), 0, "LENGTH"), std::sqrt(425.0), 1e-6);
+  const auto nat = ws::Coverage(w / "placed2").ReadTable("nat");
+  EXPECT_EQ(nat.FindItem("TRACK-ID"), -1);
+  ASSERT_EQ(nat.Rows(), 2u);
+  EXPECT_EQ(Number(nat, 0, "PLACED2#"), 1);
+  EXPECT_EQ(Number(nat, 1, "PLACED2-ID"), 32);
 }
 
 // A similarity through four tics of which one is 2 units off: centred on

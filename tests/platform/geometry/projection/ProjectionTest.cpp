@@ -5,6 +5,7 @@
 #include <proj.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "NewDatasets.h"
@@ -591,6 +592,173 @@ TEST_F(ProjectCommand, FileNumbersInPlainDecimals) {
   r = Run("PROJECT FILE small.txt same.txt", kToGeographic);
   ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
   EXPECT_EQ(platform::files::ReadWholeFile(root_ / "ws" / "same.txt"), "0.00001 -0.000002\r\n100 -0.5\r\n");
+}
+
+
+// The projections that take only a central meridian are on the surface
+// their description names: its DATUM's ellipsoid when it gives no radius
+// (PROJ takes these projections on the sphere of the ellipsoid's
+// semi-major axis), the radius it gives, else the 6370997 m sphere. At 180
+// E on the equator both Mollweide and Hammer-Aitoff put x at 2 sqrt 2 R:
+// 18040095.696147 on WGS 84 (a = 6378137), 18019900.726477 on 6370997. A
+// radius and a DATUM together are two surfaces: refused, naming both.
+TEST_F(ProjectCommand, ACentralMeridianProjectionIsOnTheSurfaceItNames) {
+  std::ofstream(root_ / "ws" / "pts.txt") << "180 0\n";
+  std::ofstream(root_ / "ws" / "pts.txt.prj") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  const double onWgs84 = 2 * std::sqrt(2.0) * 6378137, onSphere = 2 * std::sqrt(2.0) * 6370997;
+  struct Case {
+    std::vector<std::string> output;
+    double x;            // the easting of 180 E, 0 N
+    const char* refusal; // "" when projected
+  };
+  const Case cases[] = {
+      {{"PROJECTION MOLLWEIDE", "DATUM WGS84", "PARAMETERS", "0 0 0"}, onWgs84, ""},
+      {{"PROJECTION HAMMER_AITOFF", "DATUM WGS84", "PARAMETERS", "0 0 0"}, onWgs84, ""},
+      {{"PROJECTION MOLLWEIDE", "SPHEROID WGS84", "PARAMETERS", "0 0 0"}, onWgs84, ""},
+      {{"PROJECTION MOLLWEIDE", "PARAMETERS 6370997 6370997", "0 0 0"}, onSphere, ""},
+      {{"PROJECTION MOLLWEIDE", "PARAMETERS", "0 0 0"}, onSphere, ""},
+      {{"PROJECTION MOLLWEIDE", "DATUM WGS84", "PARAMETERS 6370997 6370997", "0 0 0"}, 0,
+       "PROJECTION MOLLWEIDE is on the sphere of radius 6370997 its description gives; DATUM WGS84 names another "
+       "surface"},
+      {{"PROJECTION ECKERTIV", "RADIUS 6371000", "SPHEROID CLARKE1866", "PARAMETERS", "0 0 0"}, 0,
+       "PROJECTION ECKERTIV is on the sphere of radius 6371000 its description gives; SPHEROID CLARKE1866 names"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<std::string> input = {"OUTPUT"};
+    input.insert(input.end(), c.output.begin(), c.output.end());
+    input.push_back("END");
+    const std::string out = "m" + std::to_string(n++) + ".txt";
+    auto r = Run("PROJECT FILE pts.txt " + out, input);
+    if (*c.refusal) {
+      EXPECT_EQ(r.severity, 2) << c.output[0];
+      ASSERT_FALSE(r.messages.empty());
+      EXPECT_THAT(r.messages.back(), HasSubstr(c.refusal));
+      EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / out));
+      continue;
+    }
+    ASSERT_EQ(r.severity, 0) << c.output[0] << ": " << (r.messages.empty() ? "" : r.messages.back());
+    auto xy = Numbers(root_ / "ws" / out);
+    ASSERT_EQ(xy.size(), 2u);
+    EXPECT_NEAR(xy[0], c.x, 1e-6) << c.output[0] << " " << c.output[1];
+    EXPECT_NEAR(xy[1], 0, 1e-6) << c.output[0] << " " << c.output[1];
+  }
+}
+
+// A world map's edge: the meridian 180 (and -180) projected onto the edge
+// of the Mollweide ellipse comes back as it went (the projection's own
+// points on the edge are taken), each vertex as PROJ puts it. A point
+// beyond the edge is refused naming its feature.
+TEST_F(ProjectCommand, MollweideBothWaysAndAPointBeyondItsEdge) {
+  auto cov = NewCoverage(root_ / "ws" / "world", {-180, -60, 180, 89});
+  const std::vector<ws::Point> east = {{180, -60}, {180, -15}, {180, 0}, {180, 45}, {180, 89}};
+  std::vector<ws::Point> west;
+  for (auto p : east) west.push_back({-p.x, p.y});
+  std::vector<ws::Arc> arcs(3);
+  arcs[0].id = 1, arcs[0].points = east;
+  arcs[1].id = 2, arcs[1].points = west;
+  arcs[2].id = 3, arcs[2].points = {{10, 10}, {20, 20}};
+  cov.WriteArcs(InPlace(cov), arcs);
+  std::ofstream(root_ / "ws" / "world" / "prj.tdf") << "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  const std::vector<std::string> toMollweide = {"OUTPUT", "PROJECTION MOLLWEIDE", "UNITS METERS", "DATUM WGS84",
+                                                "PARAMETERS", "0 0 0", "END"};
+  auto r = Run("PROJECT COVER world moll", toMollweide);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  const auto projected = ws::Coverage(root_ / "ws" / "moll").ReadArcs();
+  ASSERT_EQ(projected.size(), 3u);
+  for (size_t a = 0; a < 3; ++a)
+    for (size_t k = 0; k < arcs[a].points.size(); ++k) {
+      const ws::Point expected = ProjAnswer("+proj=moll +lon_0=0 +ellps=WGS84", arcs[a].points[k], "+ellps=WGS84");
+      EXPECT_NEAR(projected[a].points[k].x, expected.x, 1e-6) << "arc " << a + 1 << " vertex " << k;
+      EXPECT_NEAR(projected[a].points[k].y, expected.y, 1e-6) << "arc " << a + 1 << " vertex " << k;
+    }
+
+  r = Run("PROJECT COVER moll back", kToGeographic);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  const auto back = ws::Coverage(root_ / "ws" / "back").ReadArcs();
+  ASSERT_EQ(back.size(), 3u);
+  for (size_t a = 0; a < 3; ++a)
+    for (size_t k = 0; k < arcs[a].points.size(); ++k) {
+      EXPECT_NEAR(back[a].points[k].x, arcs[a].points[k].x, 1e-9) << "arc " << a + 1 << " vertex " << k;
+      EXPECT_NEAR(back[a].points[k].y, arcs[a].points[k].y, 1e-9) << "arc " << a + 1 << " vertex " << k;
+    }
+
+  // 60 km beyond the edge on the equator: no point of the map.
+  auto far = NewCoverage(root_ / "ws" / "far", {0, 0, 18100000, 1});
+  std::vector<ws::Arc> farArcs(2);
+  farArcs[0].id = 4, farArcs[0].points = {{0, 0}, {1000, 1}};
+  farArcs[1].id = 9, farArcs[1].points = {{0, 0}, {18100000, 0}};
+  far.WriteArcs(InPlace(far), farArcs);
+  std::filesystem::copy_file(root_ / "ws" / "moll" / "prj.tdf", root_ / "ws" / "far" / "prj.tdf");
+  r = Run("PROJECT COVER far farback", kToGeographic);
+  EXPECT_EQ(r.severity, 2);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_THAT(r.messages.back(), HasSubstr("Arc 9 of far: the point 18100000 0 cannot be projected"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "ws" / "farback"));
+}
+
+// What project cover derives is derived anew: the node table's id items
+// take the output's name with the user's ids in them, and areas are GEOS's
+// (the rule of every command): on a sliver a millimetre wide and a
+// kilometre long at UTM coordinates, a sum of products of the coordinates
+// themselves is off by parts per thousand; the area worked out from the
+// differences of the coordinates is not.
+TEST_F(ProjectCommand, CoverNodeIdsAndAreasAreDerivedAnew) {
+  const double x0 = 500000.123456, y0 = 4982950.400227;
+  const std::vector<ws::Point> ring = {{x0, y0}, {x0 + 1000, y0}, {x0 + 1000, y0 + 0.001}, {x0, y0}};
+  auto cov = NewCoverage(root_ / "ws" / "sl", {x0, y0, x0 + 1000, y0 + 0.001});
+  ws::Arc arc;
+  arc.id = 1, arc.fromNode = 1, arc.toNode = 1, arc.leftPolygon = 1, arc.points = ring;
+  cov.WriteArcs(InPlace(cov), {arc});
+  ws::Polygon polygon;
+  polygon.id = 1, polygon.rings = {ring};
+  cov.WritePolygons(InPlace(cov), {polygon});
+  ws::Table pat;
+  for (ws::Item item : {ws::Item{"AREA", 8, 18, 'F', 5}, ws::Item{"PERIMETER", 8, 18, 'F', 5},
+                        ws::Item{"SL#", 4, 5, 'B', 0}, ws::Item{"SL-ID", 4, 5, 'B', 0}})
+    pat.AddItem(item);
+  pat.AddRecord();
+  pat.SetNumber(0, 2, 1);
+  pat.SetNumber(0, 3, 5);
+  cov.WriteTable(InPlace(cov), "pat", pat);
+  ws::Table nat;
+  for (ws::Item item : {ws::Item{"ARC#", 4, 5, 'B', 0}, ws::Item{"SL#", 4, 5, 'B', 0}, ws::Item{"SL-ID", 4, 5, 'B', 0},
+                        ws::Item{"GAUGE", 10, 10, 'C', 0}})
+    nat.AddItem(item);
+  nat.AddRecord();
+  nat.SetNumber(0, 0, 1);
+  nat.SetNumber(0, 1, 1);
+  nat.SetNumber(0, 2, 21);
+  nat.SetStored(0, 3, "weir");
+  cov.WriteTable(InPlace(cov), "nat", nat);
+  std::ofstream(root_ / "ws" / "sl" / "prj.tdf") << "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
+
+  auto r = Run("PROJECT COVER sl pr", kToUtm10);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  ws::Coverage out(root_ / "ws" / "pr");
+  const auto outNat = out.ReadTable("nat");
+  EXPECT_LT(outNat.FindItem("SL#"), 0);
+  EXPECT_LT(outNat.FindItem("SL-ID"), 0);
+  ASSERT_GE(outNat.FindItem("PR-ID"), 0);
+  ASSERT_GE(outNat.FindItem("PR#"), 0);
+  EXPECT_EQ(outNat.Number(0, static_cast<size_t>(outNat.FindItem("PR-ID"))).value_or(0), 21);
+  EXPECT_EQ(outNat.Number(0, static_cast<size_t>(outNat.FindItem("PR#"))).value_or(0), 1);
+  EXPECT_EQ(outNat.Value(0, static_cast<size_t>(outNat.FindItem("GAUGE"))), "weir");
+
+  // A later build of the nodes keeps the user's id.
+  r = Run("build pr node");
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  const auto built = ws::Coverage(root_ / "ws" / "pr").ReadTable("nat");
+  ASSERT_EQ(built.Rows(), 1u);
+  EXPECT_EQ(built.Number(0, static_cast<size_t>(built.FindItem("PR-ID"))).value_or(0), 21);
+
+  const auto rings = out.ReadPolygons().at(0).rings.at(0);
+  ASSERT_EQ(rings.size(), 4u);
+  const double a = ((rings[1].x - rings[0].x) * (rings[2].y - rings[0].y) -
+                    (rings[2].x - rings[0].x) * (rings[1].y - rings[0].y)) / 2;
+  const auto outPat = out.ReadTable("pat");
+  EXPECT_NEAR(outPat.Number(0, 0).value_or(0), std::fabs(a), 1e-9);
+  EXPECT_NEAR(std::fabs(a), 0.5, 1e-6);
 }
 
 }  // namespace
