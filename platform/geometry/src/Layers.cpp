@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 
 namespace platform::geometry::detail {
 
@@ -204,13 +205,33 @@ std::optional<Table> NodeTableFollowing(const Coverage& cov, const std::vector<N
   const int numberItem = nat.FindItem(ItemPrefix(name) + "#");
   const int idItem = nat.FindItem(ItemPrefix(name) + "-ID");
   const int arcItem = nat.FindItem("ARC#");
+  // An old node's record goes to one new node, the first by number that
+  // takes it: a node split in two (ends at one point on two elevations)
+  // gives its record, and its user id, to one of them. User ids stay
+  // unique: a node without a record takes its number, or, when a kept
+  // record holds that id, one past the largest id held.
+  std::set<int> given;
+  std::vector<std::pair<int, long>> records;  // each new node's old record, -1 for none
+  std::set<double> held;
   for (const auto& [number, node] : nodes) {
     auto it = recordOf.find(node.oldNumber);
-    const bool kept = node.oldNumber > 0 && it != recordOf.end() && it->second >= 0;
-    const size_t r = kept ? nat.AddRecord(old->Record(static_cast<size_t>(it->second))) : nat.AddRecord();
+    long record = -1;
+    if (node.oldNumber > 0 && it != recordOf.end() && it->second >= 0 && given.insert(node.oldNumber).second)
+      record = it->second;
+    records.emplace_back(number, record);
+    if (record >= 0 && idItem >= 0)
+      held.insert(old->Number(static_cast<size_t>(record), static_cast<size_t>(idItem)).value_or(0));
+  }
+  for (const auto& [number, record] : records) {
+    const size_t r = record >= 0 ? nat.AddRecord(old->Record(static_cast<size_t>(record))) : nat.AddRecord();
     if (numberItem >= 0) nat.SetNumber(r, static_cast<size_t>(numberItem), number);
-    if (arcItem >= 0) nat.SetNumber(r, static_cast<size_t>(arcItem), node.arc);
-    if (!kept && idItem >= 0) nat.SetNumber(r, static_cast<size_t>(idItem), number);
+    if (arcItem >= 0) nat.SetNumber(r, static_cast<size_t>(arcItem), nodes.at(number).arc);
+    if (record < 0 && idItem >= 0) {
+      double id = number;
+      if (held.count(id)) id = std::floor(*held.rbegin()) + 1;
+      held.insert(id);
+      nat.SetNumber(r, static_cast<size_t>(idItem), id);
+    }
   }
   return nat;
 }

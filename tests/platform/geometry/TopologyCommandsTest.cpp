@@ -588,6 +588,27 @@ TEST_F(TopologyCommands, RenodeByElevationItemsKeepsAnOverpassApart) {
   EXPECT_NE(Joined(Run("renode roads FZ HEIGHT")).find("Item HEIGHT does not exist"), std::string::npos);
 }
 
+// The node (5,0) of the overpass, one node when renumbered without
+// elevations, splits in two by elevation: the first new node (2, at 10)
+// keeps its record and user id, the second (5, at 0) gets a record of its
+// own. Its number, 5, is the user id the old node 5 (now 6) keeps, so it
+// takes one past the largest: 6. No two nodes share a user id.
+TEST_F(TopologyCommands, RenodeByElevationGivesNoTwoNodesOneUserId) {
+  MakeLineCover(w / "roads", {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, -5}, {5, 0}}, {{5, 0}, {5, 5}}},
+                {{ws::Item{"FZ", 4, 5, 'B', 0}, {"0", "10", "0", "0"}}, {ws::Item{"TZ", 4, 5, 'B', 0}, {"10", "0", "0", "0"}}});
+  ASSERT_EQ(Run("renode roads").severity, 0);
+  ASSERT_EQ(Run("build roads node").severity, 0);
+  ASSERT_EQ(ws::Coverage(w / "roads").ReadTable("nat").Rows(), 5u);
+  auto r = Run("renode roads FZ TZ");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  const auto nat = ws::Coverage(w / "roads").ReadTable("nat");
+  ASSERT_EQ(nat.Rows(), 6u);
+  std::map<int, int> idOf;
+  for (size_t k = 0; k < nat.Rows(); ++k)
+    idOf[static_cast<int>(Number(nat, k, "ROADS#"))] = static_cast<int>(Number(nat, k, "ROADS-ID"));
+  EXPECT_EQ(idOf, (std::map<int, int>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}, {6, 5}}));
+}
+
 TEST_F(TopologyCommands, IdEditChecksTheUserIdsOfEachFeatureClass) {
   MakePolygonCover(w / "soils", {{Box(0, 0, 1, 1)}, {Box(1, 0, 2, 1)}});
   auto soils = ws::Coverage(w / "soils");
