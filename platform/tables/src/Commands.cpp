@@ -385,6 +385,8 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
         if (out.HasTable("aat")) out.WriteTable(staged, "aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
       }
     }
+    // The output's extent is that of the features it keeps, not the input's.
+    out.WriteExtent(staged, out.FeatureExtent().value_or(ws::Extent{}));
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(ws::NamedAtCopied(e.what(), staged.Folder(), *source));
   }

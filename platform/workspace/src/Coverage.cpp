@@ -167,6 +167,21 @@ Extent Coverage::ReadExtent() const {
   return e;
 }
 
+std::optional<Extent> Coverage::FeatureExtent() const {
+  std::optional<Extent> e;
+  auto widen = [&](const Point& p) {
+    if (!e) e = Extent{p.x, p.y, p.x, p.y};
+    e = Extent{std::min(e->xmin, p.x), std::min(e->ymin, p.y), std::max(e->xmax, p.x), std::max(e->ymax, p.y)};
+  };
+  for (const Arc& a : ReadArcs())
+    for (const Point& p : a.points) widen(p);
+  for (const Label& l : ReadLabels()) widen(l.point);
+  for (const Polygon& polygon : ReadPolygons())
+    for (const auto& ring : polygon.rings)
+      for (const Point& p : ring) widen(p);
+  return e;
+}
+
 void Coverage::WriteExtent(const WriteDoor& door, const Extent& extent) const {
   WriteTable(door, "bnd", ExtentTable(extent));
 }

@@ -167,6 +167,37 @@ TEST_F(CommandsTest, ReselectMakesACoverageOfTheSelectedFeatures) {
   EXPECT_FALSE(fs::exists(workspace_ / "tmp_ws2"));
 }
 
+// A reselected coverage's extent is that of the features it keeps: South
+// America, the box -82 -56 -34 13, reselected from a world whose bnd says
+// -180 -90 180 83.65, has that box as its own; one arc of a line coverage
+// the box of its vertices.
+TEST_F(CommandsTest, ReselectWritesTheExtentOfTheFeaturesItKeeps) {
+  auto world = NewCoverage(workspace_ / "world", {-180, -90, 180, 83.65});
+  const std::vector<ws::Point> america = {{-82, -56}, {-34, -56}, {-34, 13}, {-82, 13}, {-82, -56}};
+  const std::vector<ws::Point> europe = {{-10, 36}, {40, 36}, {40, 71}, {-10, 71}, {-10, 36}};
+  world.WritePolygons(InPlace(world), {{1, 0, 0, {america}}, {2, 0, 0, {europe}}});
+  world.WriteArcs(InPlace(world), {{1, 1, 1, 1, 0, 0, america}, {2, 2, 2, 2, 0, 0, europe}});
+  world.WriteLabels(InPlace(world), {{1, {-60, -10}}, {2, {10, 50}}});
+  ws::Table pat({{"AREA", 8, 18, 'F', 5, 0}, {"WORLD#", 4, 5, 'B', 0, 0}, {"WORLD-ID", 4, 5, 'B', 0, 0},
+                 {"NAME", 16, 16, 'C', 0, 0}});
+  pat.SetRecords({{"3312.00000", "1", "1", "South America"}, {"1750.00000", "2", "2", "Europe"}});
+  world.WriteTable(InPlace(world), "pat", pat);
+  PushLines({"reselect NAME = 'South America'; ;", "n; n; "});
+  ASSERT_EQ(Command("reselect world sa poly"), 0);
+  const ws::Extent sa = ws::Coverage(workspace_ / "sa").ReadExtent();
+  EXPECT_EQ(std::vector<double>({sa.xmin, sa.ymin, sa.xmax, sa.ymax}), (std::vector<double>{-82, -56, -34, 13}));
+
+  auto roads = NewCoverage(workspace_ / "roads", {0, 0, 1000, 1000});
+  roads.WriteArcs(InPlace(roads), {{1, 1, 2, 0, 0, 5, {{10, 20}, {13, 24}}}, {2, 2, 3, 0, 0, 5, {{500, 600}, {503, 596}}}});
+  ws::Table aat({{"ROADS#", 4, 5, 'B', 0, 0}, {"ROADS-ID", 4, 5, 'B', 0, 0}});
+  aat.SetRecords({{"1", "1"}, {"2", "2"}});
+  roads.WriteTable(InPlace(roads), "aat", aat);
+  PushLines({"reselect ROADS-ID = 2; ;", "n; n; "});
+  ASSERT_EQ(Command("reselect roads one line"), 0);
+  const ws::Extent one = ws::Coverage(workspace_ / "one").ReadExtent();
+  EXPECT_EQ(std::vector<double>({one.xmin, one.ymin, one.xmax, one.ymax}), (std::vector<double>{500, 596, 503, 600}));
+}
+
 // A new coverage of copy and reselect is made aside and moved into place
 // whole: one that fails half way leaves nothing in the workspace.
 TEST_F(CommandsTest, AFailedCopyOrReselectLeavesNoCoverage) {

@@ -152,6 +152,10 @@ class Coverage {
   std::vector<std::string> Subclasses(std::string_view prefix) const;
 
   Extent ReadExtent() const;  // from bnd.tdf
+  // The box of the features the coverage's files hold (arc vertices, label
+  // points, polygon rings): the extent of a coverage made of some of
+  // another's features; nullopt when it holds none.
+  std::optional<Extent> FeatureExtent() const;
   void WriteExtent(const WriteDoor& door, const Extent& extent) const;
   // bnd.tdf staged in an update, replaced together with the other files.
   void WriteExtent(const Extent& extent, DatasetUpdate& update) const;
