@@ -5,6 +5,7 @@
 
 #include "DetailNames.h"
 #include "Layers.h"
+#include "platform/geometry/Projection.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/AtomicFile.h"
@@ -36,6 +37,35 @@ std::optional<double> ValueAt(const Grid& g, double x, double y) {
   if (fr == g.nrows && y == g.ymin) fr = g.nrows - 1;
   if (!(fc >= 0 && fc < g.ncols && fr >= 0 && fr < g.nrows)) return std::nullopt;
   return g.cells[static_cast<size_t>(fr) * g.ncols + static_cast<size_t>(fc)];
+}
+
+// The coordinate system of a dataset by its prj.tdf; nullopt when it has
+// none. GeometryError naming the dataset when the file cannot be read.
+std::optional<ProjectionDescription> SystemOf(const fs::path& folder, const std::string& what) {
+  try {
+    const auto lines = workspace::ReadProjectionFile(folder);
+    if (!lines) return std::nullopt;
+    return ParseProjection(*lines);
+  } catch (const platform::rt::Error& e) {  // the file's reader's, or the description's (GeometryError)
+    throw GeometryError("The projection file of " + what + " cannot be read: " + e.what());
+  }
+}
+
+// A gradient compares the grid's values at the arcs' ends and the arcs'
+// lengths: the coverage and the grid must be in one system (where both say
+// which), and that system's lengths must not be degrees.
+void CheckGradientSystems(const workspace::Coverage& cov, const fs::path& gridFolder) {
+  const std::string coverage = "coverage " + cov.Name(), grid = "grid " + gridFolder.filename().string();
+  const auto ofCoverage = SystemOf(cov.Folder(), coverage), ofGrid = SystemOf(gridFolder, grid);
+  if (ofCoverage && ofGrid && !SameSystem(*ofCoverage, *ofGrid))
+    throw GeometryError("Coverage " + cov.Name() + " (" + SystemName(*ofCoverage) + ") and " + grid + " (" +
+                        SystemName(*ofGrid) + ") are in different coordinate systems: project one into the " +
+                        "other's system first");
+  for (const auto& [system, what] : {std::pair{&ofCoverage, &coverage}, std::pair{&ofGrid, &grid}})
+    if (*system && (*system)->projection == "GEOGRAPHIC")
+      throw GeometryError("The " + *what + " is in " + SystemName(**system) + ": the lengths of the arcs of " +
+                          cov.Name() + " would be angles, not the units of the grid's elevations; project the " +
+                          "coverage and the grid into a system in metres first");
 }
 
 }  // namespace
@@ -161,6 +191,7 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
   workspace::Coverage cov = OpenCoverage(cover);
   Grid grid = ReadGrid(gridFolder);
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
+  CheckGradientSystems(cov, gridFolder);
   auto aatFile = CoverageTableFile(cov, "aat");
   if (!aatFile) throw GeometryError("Coverage " + cov.Name() + " has no arc attribute table");
   std::vector<workspace::Arc> arcs;

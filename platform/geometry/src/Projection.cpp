@@ -854,6 +854,26 @@ std::vector<std::string> ShiftedDatums() {
   return codes;
 }
 
+std::string SystemName(const ProjectionDescription& d) {
+  std::string name = "PROJECTION " + d.projection;
+  if (!d.zone.empty()) name += " ZONE " + d.zone;
+  if (!d.fipsZone.empty()) name += " FIPSZONE " + d.fipsZone;
+  if (!d.datum.empty()) name += " DATUM " + d.datum;
+  if (!d.spheroid.empty()) name += " SPHEROID " + d.spheroid;
+  const std::string units = rt::UCase(rt::Trimmed(d.units, rt::TrimChars::kSpacesTabsAndLineEnds));
+  name += " UNITS " + (units.empty() ? std::string(d.projection == "GEOGRAPHIC" ? "DD" : "METERS") : units);
+  return name;
+}
+
+bool SameSystem(const ProjectionDescription& a, const ProjectionDescription& b) {
+  try {
+    const ProjDefinition x = ToProj(a), y = ToProj(b);
+    return x.crs == y.crs && x.xShift == y.xShift && x.yShift == y.yShift && x.unitToDegree == y.unitToDegree;
+  } catch (const GeometryError&) {
+    return ProjectionFileLines(a) == ProjectionFileLines(b);
+  }
+}
+
 std::vector<std::string> ProjectionFileLines(const ProjectionDescription& d) {
   std::vector<std::string> lines;
   lines.push_back("Projection    " + d.projection);

@@ -721,5 +721,58 @@ TEST(Grids, GradientIsRiseOverRunWithoutSignAndMinus999WithoutValues) {
   EXPECT_EQ(ws::Coverage(w / "roads").ReadTable("aat").Items().size(), aat.Items().size());
 }
 
+// A gradient is a rise in the grid's units over a length in the
+// coverage's: the two must be in one system where both say which, and not
+// in degrees (3210 metres a degree is no gradient). A system only one of
+// them names is taken as both's.
+TEST(Grids, GradientComparesOneSystemInMetresOrRefusesNamingBoth) {
+  const std::string geographic = "Projection GEOGRAPHIC\nUnits DD\nDatum WGS84\nParameters\n";
+  const std::string utm10 = "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
+  const std::string utm10Plain = "Projection UTM\nZone 10\nDatum WGS84\nParameters\n";
+  const std::string utm11 = "Projection UTM\nZone 11\nDatum WGS84\nUnits METERS\nParameters\n";
+  struct Case {
+    std::string roads, dem;  // their prj.tdf; "" for none
+    const char* refusal;     // "" when the gradient is taken
+  } cases[] = {
+      {utm10, utm10Plain, ""},
+      {"", utm10, ""},
+      {utm10, "", ""},
+      {geographic, geographic,
+       "The coverage roads is in PROJECTION GEOGRAPHIC DATUM WGS84 UNITS DD: the lengths of the arcs of roads would "
+       "be angles"},
+      {"", geographic, "The grid dem is in PROJECTION GEOGRAPHIC DATUM WGS84 UNITS DD"},
+      {utm10, utm11,
+       "Coverage roads (PROJECTION UTM ZONE 10 DATUM WGS84 UNITS METERS) and grid dem (PROJECTION UTM ZONE 11 "
+       "DATUM WGS84 UNITS METERS) are in different coordinate systems"},
+      {geographic, utm10, "Coverage roads (PROJECTION GEOGRAPHIC DATUM WGS84 UNITS DD) and grid dem (PROJECTION UTM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.roads + " / " + c.dem);
+    TempWorkspace w;
+    ws::Grid g;
+    g.cellSize = 10;
+    g.ncols = 2;
+    g.nrows = 1;
+    g.cells = {100, 110};
+    NewGrid(w / "dem", g);
+    MakeLineCover(w / "roads", {{{5, 5}, {15, 5}}});
+    if (!c.roads.empty()) std::ofstream(w / "roads" / "prj.tdf") << c.roads;
+    if (!c.dem.empty()) std::ofstream(w / "dem" / "prj.tdf") << c.dem;
+    const std::string before = ws::Coverage(w / "roads").ReadTable("aat").Format();
+    if (*c.refusal) {
+      try {
+        geo::ArcGradients(w / "roads", w / "dem");
+        ADD_FAILURE() << "accepted";
+      } catch (const geo::GeometryError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(ws::Coverage(w / "roads").ReadTable("aat").Format(), before);
+      continue;
+    }
+    geo::ArcGradients(w / "roads", w / "dem");
+    EXPECT_NEAR(Number(ws::Coverage(w / "roads").ReadTable("aat"), 0, "GRADIENT"), 1, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace geotest

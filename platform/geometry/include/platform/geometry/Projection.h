@@ -106,6 +106,14 @@ void ProjectGrid(const fs::path& in, const fs::path& out, const Projector& proje
                  const std::vector<std::string>& outputLines, Resampling method, double cellSize = 0,
                  std::optional<workspace::Point> origin = std::nullopt);
 
+// How messages name a system: "PROJECTION UTM ZONE 10 DATUM NAD83 UNITS
+// METERS" (the words of the description that tell systems apart).
+std::string SystemName(const ProjectionDescription& description);
+// Whether two descriptions are one coordinate system: the same for PROJ
+// (projection, figure, datum, units) and the same shifts; where a
+// description cannot be mapped, the same words.
+bool SameSystem(const ProjectionDescription& a, const ProjectionDescription& b);
+
 // The output description's lines as they go into the output's prj.tdf.
 std::vector<std::string> ProjectionFileLines(const ProjectionDescription& description);
 
