@@ -689,6 +689,18 @@ TEST(Grids, ClipKeepsTheCellsInsideThePolygons) {
   std::vector<std::optional<double>> expected = {5, std::nullopt, 9, 10};
   EXPECT_EQ(out.cells, expected);
 
+  // The grid is trimmed to the polygons' envelope, not to the cells kept:
+  // a triangle to 26 reaches past the centres 25 of the third column and
+  // row, whose cells all lie outside it (25 + 5 > 26), so they stay, NODATA.
+  MakePolygonCover(w / "corner", {{{{0, 0}, {26, 0}, {0, 26}, {0, 0}}}});
+  geo::ClipGrid(w / "elev", w / "corner", w / "tmp_co");
+  out = ws::Grid::Read(w / "tmp_co");
+  EXPECT_EQ(out.ncols, 3);
+  EXPECT_EQ(out.nrows, 3);
+  EXPECT_EQ(out.cells, (std::vector<std::optional<double>>{std::nullopt, std::nullopt, std::nullopt,  //
+                                                           5, std::nullopt, std::nullopt,              //
+                                                           9, 10, std::nullopt}));
+
   MakePolygonCover(w / "far", {{Box(100, 100, 110, 110)}});
   EXPECT_THROW(geo::ClipGrid(w / "elev", w / "far", w / "none"), geo::GeometryError);
   EXPECT_FALSE(fs::exists(w / "none"));
