@@ -40,6 +40,16 @@ std::vector<std::string> ItemNames(const ws::Table& t) {
   return names;
 }
 
+// An elevation grid of two 10 m cells from (0,0): 100, then 110.
+void MakeTwoCellDem(const fs::path& target) {
+  ws::Grid g;
+  g.cellSize = 10;
+  g.ncols = 2;
+  g.nrows = 1;
+  g.cells = {100, 110};
+  NewGrid(target, g);
+}
+
 // Watersheds: North (0,0)-(15,10), South (15,0)-(30,10).
 void MakeWatersheds(const fs::path& folder) {
   MakePolygonCover(folder, {{Box(0, 0, 15, 10)}, {Box(15, 0, 30, 10)}},
@@ -568,12 +578,7 @@ TEST(Topology, ACommandKilledAtAnyStepLeavesTheCoverageWhollyOldOrWhollyNew) {
       {"arcgradient",
        [](const TempWorkspace& w) {
          MakeLineCover(w / "net", {{{5, 5}, {15, 5}}});
-         ws::Grid g;
-         g.cellSize = 10;
-         g.ncols = 2;
-         g.nrows = 1;
-         g.cells = {100, 110};
-         NewGrid(w / "dem", g);
+         MakeTwoCellDem(w / "dem");
        },
        [](const fs::path& c) { geo::ArcGradients(c, c.parent_path() / "dem"); }, "net/aat.tdf", 1},
   };
@@ -761,12 +766,7 @@ TEST(Grids, GradientComparesOneSystemInMetresOrRefusesNamingBoth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roads + " / " + c.dem);
     TempWorkspace w;
-    ws::Grid g;
-    g.cellSize = 10;
-    g.ncols = 2;
-    g.nrows = 1;
-    g.cells = {100, 110};
-    NewGrid(w / "dem", g);
+    MakeTwoCellDem(w / "dem");
     MakeLineCover(w / "roads", {{{5, 5}, {15, 5}}});
     if (!c.roads.empty()) std::ofstream(w / "roads" / "prj.tdf") << c.roads;
     if (!c.dem.empty()) std::ofstream(w / "dem" / "prj.tdf") << c.dem;

@@ -713,23 +713,11 @@ TEST_F(ProjectCommand, CoverNodeIdsAndAreasAreDerivedAnew) {
   ws::Polygon polygon;
   polygon.id = 1, polygon.rings = {ring};
   cov.WritePolygons(InPlace(cov), {polygon});
-  ws::Table pat;
-  for (ws::Item item : {ws::Item{"AREA", 8, 18, 'F', 5}, ws::Item{"PERIMETER", 8, 18, 'F', 5},
-                        ws::Item{"SL#", 4, 5, 'B', 0}, ws::Item{"SL-ID", 4, 5, 'B', 0}})
-    pat.AddItem(item);
-  pat.AddRecord();
-  pat.SetNumber(0, 2, 1);
-  pat.SetNumber(0, 3, 5);
+  ws::Table pat({{"AREA", 8, 18, 'F', 5}, {"PERIMETER", 8, 18, 'F', 5}, {"SL#", 4, 5, 'B', 0}, {"SL-ID", 4, 5, 'B', 0}});
+  pat.SetRecords({{"0", "0", "1", "5"}});
   cov.WriteTable(InPlace(cov), "pat", pat);
-  ws::Table nat;
-  for (ws::Item item : {ws::Item{"ARC#", 4, 5, 'B', 0}, ws::Item{"SL#", 4, 5, 'B', 0}, ws::Item{"SL-ID", 4, 5, 'B', 0},
-                        ws::Item{"GAUGE", 10, 10, 'C', 0}})
-    nat.AddItem(item);
-  nat.AddRecord();
-  nat.SetNumber(0, 0, 1);
-  nat.SetNumber(0, 1, 1);
-  nat.SetNumber(0, 2, 21);
-  nat.SetStored(0, 3, "weir");
+  ws::Table nat({{"ARC#", 4, 5, 'B', 0}, {"SL#", 4, 5, 'B', 0}, {"SL-ID", 4, 5, 'B', 0}, {"GAUGE", 10, 10, 'C', 0}});
+  nat.SetRecords({{"1", "1", "21", "weir"}});
   cov.WriteTable(InPlace(cov), "nat", nat);
   std::ofstream(root_ / "ws" / "sl" / "prj.tdf") << "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n";
 
