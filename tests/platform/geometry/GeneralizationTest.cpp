@@ -7,6 +7,7 @@
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -393,6 +394,25 @@ TEST_F(Generalization, TheTwoArcsOfALensNeverFallOntoOneLine) {
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(ArcPoints("lens", 0).size(), 2u);
   EXPECT_EQ(ArcPoints("lens", 1).size(), 3u);
+
+  // Twelve lenses 1 to 4 high over 10, each arc drawn either way: after
+  // generalizing at 5, clean still makes twelve polygons.
+  std::vector<Ring> lenses;
+  for (int k = 0; k < 12; ++k) {
+    const double x = 20.0 * k, h = 1 + k % 4;
+    Ring up = {{x, 0}, {x + 5, h}, {x + 10, 0}}, down = {{x, 0}, {x + 5, -h}, {x + 10, 0}};
+    if (k % 2) std::reverse(up.begin(), up.end());
+    if (k % 3 == 0) std::reverse(down.begin(), down.end());
+    lenses.push_back(up);
+    lenses.push_back(down);
+  }
+  MakeLineCover(w / "lenses", lenses);
+  r = Run("generalize lenses flats 5 pointremove errorcheck");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(Joined(r), "No line errors in flats\n");
+  r = Run("clean flats cleaned # # poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(ws::Coverage(w / "cleaned").ReadTable("pat").Rows(), 12u);
 }
 
 TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {
