@@ -73,10 +73,15 @@ class Projector {
   Projector(const Projector&) = delete;
   Projector& operator=(const Projector&) = delete;
 
-  // GeometryError for a point PROJ cannot project.
+  // GeometryError for a point PROJ cannot project. A point a projection
+  // put on the edge of its map (and a rounding beyond it) is projected
+  // back: it is taken at a point a few roundings from it that PROJ takes
+  // and that comes back onto it.
   workspace::Point Forward(workspace::Point p) const;
   // The same, but nullopt where PROJ cannot project the point.
   std::optional<workspace::Point> TryForward(workspace::Point p) const;
+  // Back from the output's system, as PROJ does it (no point on an edge
+  // looked for: a grid's cells beyond the map are no cells).
   std::optional<workspace::Point> TryInverse(workspace::Point p) const;
 
  private:
