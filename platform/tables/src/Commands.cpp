@@ -84,6 +84,7 @@ void Store2(Host& host, Store& store, const std::string& in, const std::string& 
 void CheckOutput(Host& host, Store& store, const std::string& in, const std::string& out) {
   const std::string outKey = KeyOf(host, out);
   if (outKey.empty()) return store.CheckCreate(out);
+  store.CheckNotStructural(out, "change");
   if (outKey != KeyOf(host, in)) throw TableCommandError("Table " + out + " already exists");
 }
 

@@ -326,7 +326,14 @@ Table& Store::Create(std::string_view name, const std::function<Table()>& make) 
   return *entries_.emplace(key, std::move(entry)).first->second.table;
 }
 
+void Store::CheckNotStructural(std::string_view name, std::string_view verb) {
+  Location location = Locate(*host_, name);
+  if (std::string why = location.Space().StructuralTableReason(location.name); !why.empty())
+    throw TableCommandError("Cannot " + std::string(verb) + " " + location.given + ": " + why);
+}
+
 void Store::CheckCreate(std::string_view name) {
+  CheckNotStructural(name, "make");
   Location location = Locate(*host_, name);
   try {
     const fs::path target = location.folder / location.name;
@@ -350,7 +357,17 @@ std::string Store::KeyOf(const Table& table) const {
 }
 
 void Store::MarkChanged(const Table& table) {
-  if (Entry* entry = Find(table)) entry->changed = true;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->second.table.get() != &table) continue;
+    try {
+      CheckNotStructural(it->second.location.given, "change");
+    } catch (const TableCommandError&) {
+      Retire(it);  // what was changed in memory is dropped: the file is what is read next
+      throw;
+    }
+    it->second.changed = true;
+    return;
+  }
 }
 
 void Store::Flush() {
@@ -428,6 +445,7 @@ void Store::EndSession(bool outermost) {
 }
 
 bool Store::Delete(std::string_view name) {
+  CheckNotStructural(name, "delete");
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
   if (!file) return false;

@@ -87,6 +87,13 @@ class Store {
   // Judges a new table of the name as Create does first: its door is opened
   // and let go; TableCommandError naming why it cannot be made.
   void CheckCreate(std::string_view name);
+  // A table that is a dataset's own structure (a coverage's tic, bnd, prj:
+  // ws::Workspace::StructuralTableReason) is neither changed, made nor
+  // deleted: TableCommandError "Cannot <verb> <name>: it is the tics of
+  // coverage cv, part of the coverage itself". Create, CheckCreate, Delete
+  // and MarkChanged ask it (a change marked on one is dropped, the table
+  // given up).
+  void CheckNotStructural(std::string_view name, std::string_view verb);
   void MarkChanged(const Table& table);
   // Writes every changed table back, and flushes the folders of the tables
   // written since the last Flush to the disk.

@@ -132,15 +132,7 @@ std::vector<std::string> Coverage::TableExtensions() const { return TablesOfData
 
 std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
   std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (!EndsWithNoCase(name, ".tdf")) continue;
-    std::string stem = name.substr(0, name.size() - 4);
-    if (stem.size() > prefix.size() && rt::SameText(stem.substr(0, prefix.size()), prefix))
-      out.push_back(stem.substr(prefix.size()));
-  }
-  for (const auto& table : FilesOfDataset(folder_).standAlone) {
+  for (const auto& table : FilesOfDataset(folder_).tables) {
     const std::string& ext = table.extension;
     if (ext.size() > prefix.size() && rt::SameText(std::string_view(ext).substr(0, prefix.size()), prefix))
       out.push_back(ext.substr(prefix.size()));

@@ -60,23 +60,6 @@ fs::path FolderAbove(const fs::path& path) {
   return (ec ? path : absolute).lexically_normal().parent_path();
 }
 
-// Copies the entries of the folder `from` into `to` (made when it is not
-// there) through the door: each file by CopyFileAtomically, each folder as a
-// folder of its own; a link is copied as what it leads to.
-void CopyFolder(const WriteDoor& door, const fs::path& from, const fs::path& to) {
-  MakeFolder(door, to);
-  std::error_code ec;
-  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path into = to / it->path().filename();
-    std::error_code kind;
-    if (fs::is_directory(it->path(), kind))
-      CopyFolder(door, it->path(), into);
-    else
-      CopyFileAtomically(door, it->path(), into);
-  }
-  if (ec) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + ec.message());
-}
-
 }  // namespace
 
 std::optional<std::string> DatasetOfFile(const fs::path& file) {
@@ -168,32 +151,73 @@ const DatasetTable* DatasetFiles::Table(std::string_view extension) const {
   return nullptr;
 }
 
+namespace {
+
+// The kinds of files a dataset's folder holds, by the dataset's kind.
+enum class FolderKind { Coverage, Grid, Tin, Stack };
+
+FolderKind KindOfDatasetFolder(const fs::path& folder) {
+  if (Coverage::IsCoverage(folder)) return FolderKind::Coverage;
+  if (Grid::IsGrid(folder)) return FolderKind::Grid;
+  if (Tin::IsTin(folder)) return FolderKind::Tin;
+  if (IsFile(folder / "stk.tdf")) return FolderKind::Stack;
+  return FolderKind::Coverage;  // a staging folder being filled, a damaged coverage
+}
+
+// Whether a file name (lower case) is one the kind's description names
+// besides its tables and geometry files.
+bool IsOwnFileName(FolderKind kind, const std::string& lower) {
+  switch (kind) {
+    case FolderKind::Coverage: return lower == "prj.tdf" || lower == "cov.txt";
+    case FolderKind::Grid: return lower == "w001001.tdf" || lower == "prj.tdf";
+    case FolderKind::Tin: return lower == "tin.tdf" || lower == "prj.tdf";
+    case FolderKind::Stack: return lower == "stk.tdf";
+  }
+  return false;
+}
+
+}  // namespace
+
 DatasetFiles FilesOfDataset(const fs::path& folder) {
   DatasetFiles files;
   files.folder = folder;
   // The tables of the dataset this one replaced are none of its files.
   ReplacementPending(folder);
-  // What the folder holds: its tables and a coverage's geometry files (a
-  // folder that is no grid is read as a coverage's).
-  const bool grid = Grid::IsGrid(folder);
+  // What the folder holds, by the one description of its kind's files.
+  const FolderKind kind = KindOfDatasetFolder(folder);
+  const bool grid = kind == FolderKind::Grid;
   std::vector<DatasetTable> own;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (!it->is_regular_file(ec)) continue;
-    if (EndsWithNoCase(entry, ".tdf") && entry.size() > 4) {
-      const std::string extension = entry.substr(0, entry.size() - 4);
-      const std::string lower = rt::LCase(extension);
-      if (grid ? lower == "vat" : lower != "prj" && lower != "w001001") own.push_back({extension, it->path()});
-    } else if (!grid && EndsWithNoCase(entry, ".geo") && entry.size() > 4) {
-      const std::string stem = rt::LCase(entry.substr(0, entry.size() - 4));
+    const std::string lower = rt::LCase(entry);
+    bool mine = false;
+    std::error_code kindError;
+    if (IsDoorEntry(entry) || entry.empty() || entry[0] == '.' || !it->is_regular_file(kindError)) {
+      // a journal, a temporary, an update's new file, a folder: none of its files
+    } else if (IsOwnFileName(kind, lower)) {
+      mine = true;
+    } else if (EndsWithNoCase(entry, ".tdf") && entry.size() > 4 && kind == FolderKind::Coverage) {
+      if (lower != "w001001.tdf") own.push_back({entry.substr(0, entry.size() - 4), it->path()});
+      mine = lower != "w001001.tdf";
+    } else if (grid && lower == "vat.tdf") {
+      own.push_back({entry.substr(0, entry.size() - 4), it->path()});
+      mine = true;
+    } else if (kind == FolderKind::Coverage && EndsWithNoCase(entry, ".geo") && entry.size() > 4) {
+      const std::string stem = lower.substr(0, lower.size() - 4);
+      mine = true;
       if (stem == "arc") files.geometry.push_back({GeometryKind::Arcs, {}, it->path()});
       else if (stem == "lab") files.geometry.push_back({GeometryKind::Labels, {}, it->path()});
       else if (stem == "pal") files.geometry.push_back({GeometryKind::Polygons, {}, it->path()});
       else if (stem.size() > 3 && stem.rfind("reg", 0) == 0)
         files.geometry.push_back({GeometryKind::Regions, entry.substr(3, entry.size() - 7), it->path()});
+      else mine = false;
     }
+    (mine ? files.own : files.strays).push_back(it->path());
   }
+  auto byName = [](const fs::path& a, const fs::path& b) { return LessNoCase(a.filename().string(), b.filename().string()); };
+  std::sort(files.own.begin(), files.own.end(), byName);
+  std::sort(files.strays.begin(), files.strays.end(), byName);
   std::sort(files.geometry.begin(), files.geometry.end(), [](const GeometryFile& a, const GeometryFile& b) {
     return a.kind != b.kind ? a.kind < b.kind : LessNoCase(a.subclass, b.subclass);
   });
@@ -237,19 +261,26 @@ void CopyDatasetFiles(const fs::path& from, const WriteDoor& to, std::string_vie
   const DatasetKind kind = Grid::IsGrid(from) ? DatasetKind::Grid : Tin::IsTin(from) && !Coverage::IsCoverage(from) ? DatasetKind::Tin : DatasetKind::Coverage;
   if (!to.Makes(kind))
     throw WorkspaceError("Cannot copy " + std::string(shown) + " to " + to.Shown() + " through this door");
-  DatasetFiles files = FilesOfDataset(from);
+  // An update its writer left switched is finished first: its new files are
+  // the dataset's.
+  CompletePendingUpdate(from);
+  const DatasetFiles files = FilesOfDataset(from);
   try {
-    CopyFolder(to, from, to.Folder());
+    MakeFolder(to, to.Folder());
+    // Its own files and nothing else; a table that a stand-alone one hides
+    // gives way to it.
+    for (const fs::path& file : files.own) {
+      const std::string entry = file.filename().string();
+      if (EndsWithNoCase(entry, ".tdf") && !files.standAlone.empty())
+        if (const DatasetTable* table = files.Table(entry.substr(0, entry.size() - 4)); table && table->file != file) continue;
+      CopyFileAtomically(to, file, to.Folder() / entry);
+    }
   } catch (const WorkspaceError& e) {
     throw WorkspaceError(fail + e.what());
   }
   for (const auto& table : files.standAlone) {
-    const std::string extension = rt::LCase(table.extension);
-    const fs::path file = to.Folder() / (extension + ".tdf");
     try {
-      // The folder's own table of that extension, whatever its case, gives way.
-      if (auto own = FindChild(to.Folder(), extension + ".tdf"); own && *own != file) DeleteDatasetFile(to, *own);
-      CopyFileAtomically(to, table.file, file);
+      CopyFileAtomically(to, table.file, to.Folder() / (rt::LCase(table.extension) + ".tdf"));
     } catch (const WorkspaceError& e) {
       throw WorkspaceError(fail + "table " + std::string(shown) + "." + table.extension + ": " + e.what());
     }
@@ -275,9 +306,16 @@ std::string DatasetReadOnlyReason(const fs::path& folder) {
   };
   DatasetFiles files = FilesOfDataset(folder);
   if (check(folder)) return why;
+  for (const auto& file : files.own)
+    if (check(file)) return why;
+  // What else the folder holds goes with it.
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (check(it->path())) return why;
+  for (const auto& entry : files.strays) {
+    if (check(entry)) return why;
+    if (fs::is_directory(entry, ec) && !fs::is_symlink(entry, ec))
+      for (fs::recursive_directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
+        if (check(it->path())) return why;
+  }
   for (const auto& table : files.standAlone)
     if (check(table.file)) return why;
   return {};

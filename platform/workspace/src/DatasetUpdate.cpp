@@ -192,7 +192,7 @@ std::string JournalShown(const fs::path& journal) {
 // done: it names a file of another (stray), or its writer is of another
 // machine and may be running still; "" when it may be followed.
 std::string LeftAlone(const fs::path& journal, const Journal& j) {
-  const std::string dataset = journal.parent_path().filename().string();
+  const std::string dataset = ShownPath(journal.parent_path().filename());
   if (!j.stray.empty())
     return "The journal " + JournalShown(journal) + " names " + j.stray + ", no file of " + dataset +
            ": it is refused, and nothing it lists is done";

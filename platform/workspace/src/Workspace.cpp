@@ -210,7 +210,38 @@ void Workspace::WriteInfoTable(const WriteDoor& door, std::string_view name, con
   table.Write(door, InfoTablePathForWriting(name));
 }
 
+std::string Workspace::StructuralTableReason(std::string_view name) const {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() || name.find_first_of("/\\") != std::string_view::npos)
+    return {};
+  const std::string_view dataset = name.substr(0, dot);
+  const std::string extension = rt::LCase(name.substr(dot + 1));
+  struct Part {
+    const char* kind;
+    std::optional<fs::path> (Workspace::*find)(std::string_view) const;
+    const char* extension;
+    const char* what;
+  };
+  static const Part kParts[] = {{"coverage", &Workspace::FindCoverage, "tic", "tics"},
+                                {"coverage", &Workspace::FindCoverage, "bnd", "extent"},
+                                {"coverage", &Workspace::FindCoverage, "prj", "projection"},
+                                {"grid", &Workspace::FindGrid, "w001001", "cells"},
+                                {"grid", &Workspace::FindGrid, "prj", "projection"},
+                                {"TIN", &Workspace::FindTin, "tin", "nodes"},
+                                {"TIN", &Workspace::FindTin, "prj", "projection"},
+                                {"stack", &Workspace::FindStack, "stk", "list of grids"}};
+  for (const Part& part : kParts) {
+    if (extension != part.extension) continue;
+    if (auto folder = (this->*part.find)(dataset))
+      return "it is the " + std::string(part.what) + " of " + part.kind + " " + folder->filename().string() + ", part of the " +
+             part.kind + " itself";
+  }
+  return {};
+}
+
 bool Workspace::DeleteInfoTable(std::string_view name) const {
+  if (std::string why = StructuralTableReason(name); !why.empty())
+    throw WorkspaceError("Cannot delete " + std::string(name) + ": " + why);
   auto path = FindInfoTable(name);
   if (!path) return false;
   DeleteTableFile(WriteDoor::DatasetFile(*path, name, "delete"));

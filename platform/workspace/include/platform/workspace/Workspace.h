@@ -300,15 +300,22 @@ constexpr size_t kMaxDatasetName = 220;
 // whether one may be replaced is the command's own rule.
 void CheckOutputPlace(const fs::path& target, std::string_view shown);
 
-// The files that make up a dataset: its folder and, for a coverage or a grid,
-// its stand-alone tables "<name>.<ext>" of the info folder beside it (which
-// are found before its own, FindCoverageTable), and what its files hold: a
-// coverage's geometry files (arc.geo, lab.geo, pal.geo and the reg<sub>.geo
-// of each region subclass) and every table of either by its extension, where
-// a reader finds it. Every command that copies, projects, transforms, stages,
-// reselects, replaces, kills or lists a dataset goes through these: a command
-// that maps coordinates maps every geometry file listed here, and one that
-// makes a dataset anew (a projected grid) carries every table listed here.
+// The files that make up a dataset, by the one description of each kind's
+// files (docs/workspace-format.md): the files of its folder that its kind
+// names (a coverage: tic.tdf, bnd.tdf, prj.tdf, cov.txt, arc.geo, lab.geo,
+// pal.geo, reg<sub>.geo and every other <ext>.tdf, a table; a grid:
+// w001001.tdf, vat.tdf, prj.tdf; a TIN: tin.tdf, prj.tdf; a stack: stk.tdf)
+// and, for a coverage or a grid, its stand-alone tables "<name>.<ext>" of the
+// info folder beside it (which are found before its own,
+// FindCoverageTable); and what its files hold: a coverage's geometry files
+// and every table of either by its extension, where a reader finds it.
+// Anything else in its folder (an update's journal or new files, another
+// process's temporaries, a file a person put there) is none of its files.
+// Every command that copies, projects, transforms, stages, reselects,
+// replaces, kills or lists a dataset goes through these: a command that maps
+// coordinates maps every geometry file listed here, one that copies a
+// dataset copies the files listed here and nothing else, and one that makes
+// a dataset anew (a projected grid) carries every table listed here.
 struct StandAloneTable {
   std::string extension;  // as stored ("aat", "patbldg")
   fs::path file;          // ".../ws/info/roads.aat.tdf"
@@ -323,6 +330,12 @@ struct GeometryFile {
 };
 struct DatasetFiles {
   fs::path folder;
+  // Every file of the folder that is the dataset's (above), in name order,
+  // without regard to case.
+  std::vector<fs::path> own;
+  // The entries of the folder that are none of its files: journals,
+  // temporaries, new files of updates, stray files and folders.
+  std::vector<fs::path> strays;
   std::vector<StandAloneTable> standAlone;
   // A coverage's geometry files, arcs, labels, polygons, then the regions by
   // subclass; none for a grid.
@@ -421,8 +434,19 @@ class Workspace {
   // Where WriteInfoTable puts the table of that name.
   fs::path InfoTablePathForWriting(std::string_view name) const;
   // False when there is no such table; WorkspaceError saying why when it
-  // cannot be deleted (a read-only file or folder, the system's reason).
+  // cannot be deleted (a read-only file or folder, the system's reason, a
+  // dataset's own structure: StructuralTableReason).
   bool DeleteInfoTable(std::string_view name) const;
+  // The one rule of the table commands for a name "<dataset>.<ext>" that
+  // reaches a dataset's own structure (the files its kind's description
+  // names, FilesOfDataset, other than its tables): a coverage's tics (tic),
+  // extent (bnd) or projection (prj), a grid's cells (w001001) or
+  // projection, a TIN's nodes (tin) or projection, a stack's grids (stk).
+  // None is an INFO table to delete, change or make: the reason after
+  // "Cannot <verb> <name>: ", naming the dataset ("it is the tics of coverage
+  // cv, part of the coverage itself"); empty for any other name, whether or
+  // not its file is there.
+  std::string StructuralTableReason(std::string_view name) const;
 
  private:
   std::vector<std::string> Folders(bool (*test)(const fs::path&)) const;

@@ -1,0 +1,153 @@
+// A dataset is its own files, by the one description of each kind's files
+// (FilesOfDataset): a command that copies a dataset takes those and nothing
+// else its folder holds (a refused journal, another process's new file, a
+// stray file or folder), and the table commands refuse the files that make a
+// dataset what it is (a coverage's tics, extent and projection, a grid's
+// cells and projection) as tables to delete, change or make, naming the
+// dataset, for every kind alike.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "CoverageFixtures.h"
+#include "NewDatasets.h"
+#include "TestTables.h"
+#include "VmacWorkspaceFixture.h"
+#include "platform/files/WholeFile.h"
+#include "platform/rt/Text.h"
+
+namespace geotest::ownfiles {
+namespace {
+
+using varnell::testing::Joined;
+using varnell::testing::WriteTics;
+
+void WriteText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+}
+
+// The names of the entries of a folder, in lower case.
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.insert(platform::rt::LCase(e.path().filename().string()));
+  return out;
+}
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    out[e.path().lexically_relative(folder).generic_string()] =
+        e.is_directory() ? "folder" : platform::files::ReadWholeFile(e.path());
+  return out;
+}
+
+const std::vector<std::array<double, 3>> kCorners = {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}, {4, 0, 20}};
+
+// The line coverage "ln" (two arcs) with tics and a projection, and beside
+// its files what a power cut, another process and a person leave in its
+// folder: a journal the engine refuses (it names a table of no dataset), a
+// new file of a running process's update ("aat.tdf.update-1": process 1
+// runs), a backup of a file, a note and a folder.
+class DatasetOwnFiles : public varnell::testing::VmacWorkspaceTest {
+ protected:
+  void SetUp() override {
+    VmacWorkspaceTest::SetUp();
+    if (HasFatalFailure()) return;
+    MakeLineCover(w / "ln", {{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}});
+    WriteTics(w / "ln", kCorners);
+    WriteText(w / "ln" / "prj.tdf", "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n");
+    WriteText(w / "ln" / ".update", "UPDATE 1 1\n../info/tab1.tdf\n");
+    WriteText(w / "ln" / "aat.tdf.update-1", "half written\n");
+    WriteText(w / "ln" / "arc.geo.bak", "ARCS 1\n");
+    WriteText(w / "ln" / "notes.txt", "mine\n");
+    fs::create_directory(w / "ln" / "old");
+    WriteText(w / "ln" / "old" / "arc.geo", "ARCS 1\n");
+  }
+};
+
+const std::set<std::string> kLineFiles = {"aat.tdf", "arc.geo", "bnd.tdf", "prj.tdf", "tic.tdf"};
+
+// The copy holds the coverage's files and nothing else; it is named by its
+// own name in every message, never by its staging folder; it can be built
+// and killed as any coverage; the input keeps every entry it had.
+TEST_F(DatasetOwnFiles, ACopyTakesTheDatasetsFilesAndNothingElse) {
+  const struct {
+    std::string line;
+    std::vector<std::string> input;
+    std::string out;
+  } cases[] = {
+      {"copy ln ln2", {}, "ln2"},
+      {"reselect ln ln3 line", {"reselect LN-ID = 2; ;", "n; n; "}, "ln3"},
+  };
+  const auto before = Snapshot(w / "ln");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = WithInput(c.input, c.line);
+    ASSERT_LT(r.severity, 2) << Joined(r);
+    EXPECT_EQ(Joined(r).find(".tmp-"), std::string::npos) << Joined(r);
+    EXPECT_EQ(Entries(w / c.out), kLineFiles);
+    // The copy's projection and tics are the input's, byte for byte.
+    for (const char* file : {"prj.tdf", "tic.tdf"})
+      EXPECT_EQ(platform::files::ReadWholeFile(w / c.out / file), platform::files::ReadWholeFile(w / "ln" / file)) << file;
+    r = Run("build " + c.out + " line");
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    r = Run("kill " + c.out);
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+    EXPECT_FALSE(fs::exists(w / c.out));
+  }
+  EXPECT_EQ(Snapshot(w / "ln"), before);
+}
+
+// killinfo, dropitem, additem and the table manager refuse a dataset's own
+// structure as a table, naming the dataset; a coverage and a grid answer
+// alike, and nothing changes. The coverage's own attribute tables stay
+// tables.
+TEST_F(DatasetOwnFiles, TheTableCommandsRefuseADatasetsStructure) {
+  ws::Grid g;
+  g.ncols = g.nrows = 1;
+  g.cells = {1};
+  varnell::testing::NewGrid(w / "g", g);
+  WriteText(w / "g" / "prj.tdf", "Projection GEOGRAPHIC\nUnits DD\nParameters\n");
+  fs::remove(w / "ln" / ".update");  // the journal would refuse every change of ln
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"killinfo ln.prj", "Cannot delete ln.prj: it is the projection of coverage ln, part of the coverage itself"},
+      {"killinfo LN.TIC", "Cannot delete LN.TIC: it is the tics of coverage ln, part of the coverage itself"},
+      {"killinfo ln.bnd", "Cannot delete ln.bnd: it is the extent of coverage ln, part of the coverage itself"},
+      {"killinfo g.prj", "Cannot delete g.prj: it is the projection of grid g, part of the grid itself"},
+      {"killinfo g.w001001", "Cannot delete g.w001001: it is the cells of grid g, part of the grid itself"},
+      {"dropitem ln.bnd ln.bnd XMIN", "Cannot change ln.bnd: it is the extent of coverage ln"},
+      {"additem ln.tic ln.tic NOTE 4 5 b", "Cannot change ln.tic: it is the tics of coverage ln"},
+      {"additem ln.aat ln.prj NOTE 4 5 b", "it is the projection of coverage ln"},
+      {"copyinfo ln.aat g.prj", "Cannot make g.prj: it is the projection of grid g, part of the grid itself"},
+      {"tables; sel ln.tic; calc XTIC = 7; q", "Cannot change ln.tic: it is the tics of coverage ln"},
+      {"tables; kill ln.bnd; q", "Cannot delete ln.bnd: it is the extent of coverage ln"},
+  };
+  const auto before = Snapshot(w.Folder());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = Run(c.line);
+    EXPECT_GE(r.severity, 1) << Joined(r);
+    EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
+    EXPECT_EQ(Snapshot(w.Folder()), before);
+    ASSERT_EQ(Run("&describe ln").severity, 0);
+    EXPECT_EQ(Var("DSC$ARCS"), "2");
+  }
+  // Reading them goes on, and an attribute table is still a table.
+  auto r = Run("tables; sel ln.tic; list; q");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  r = Run("additem ln.aat ln.aat NOTE 4 5 b");
+  EXPECT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_GE(ws::Coverage(w / "ln").ReadTable("aat").FindItem("NOTE"), 0);
+}
+
+}  // namespace
+}  // namespace geotest::ownfiles
