@@ -14,6 +14,7 @@
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
 #include "shell/VmacScripts.h"
+#include "shell/WorkNames.h"
 
 namespace tributa {
 
@@ -53,14 +54,20 @@ double ConnectedRoadPercent(double annPrecip) {
   return percent > 100 ? 100 : percent;
 }
 
-std::string StreamBufferName(int width) { return "StrBuff" + std::to_string(width); }
-std::string BufferedRoadsName(int width) { return "RdBuff" + std::to_string(width); }
-std::string BufferedLengthName(int width) { return "RdL" + std::to_string(width); }
+std::optional<ZoneObjects> TakeZoneObjects(int width) {
+  const auto streams = MakeWorkDataset(DatasetKind::Layer, work::StreamBuffer(width));
+  const auto roads = streams ? MakeWorkDataset(DatasetKind::Layer, work::BufferedRoads(width)) : std::nullopt;
+  const auto length = roads ? MakeWorkDataset(DatasetKind::Table, work::BufferedRoadLength(width)) : std::nullopt;
+  if (!length) return std::nullopt;
+  return ZoneObjects{*streams, *roads, *length};
+}
 
-void RemoveZoneObjects(int width) {
-  const std::string streams = StreamBufferName(width);
-  const std::string roads = BufferedRoadsName(width);
-  const std::string length = BufferedLengthName(width);
+std::string BufferedRoadsName(int width) { return WorkDatasetName(DatasetKind::Layer, work::BufferedRoads(width)); }
+
+void RemoveZoneObjects(const ZoneObjects& zone) {
+  const std::string& streams = zone.streams;
+  const std::string& roads = zone.roads;
+  const std::string& length = zone.length;
   RunVmacCommand("&if [exists " + streams + " -cover] &then; kill " + streams + " all");
   RunVmacCommand("&if [exists " + roads + " -cover] &then; kill " + roads + " all");
   RunVmacCommand("&if [exists " + length + " -info]  &then;   killinfo " + length);
@@ -68,10 +75,12 @@ void RemoveZoneObjects(int width) {
 
 bool CalcConnectedRoadLength() {
   ConnectedRoadPct = ConnectedRoadPercent(AnnPrecip);
-  RunVmacCommand("&if [exists totalrdlength -info] &then; killinfo totalrdlength");
-  RunVmacCommand("statistics " + RoadCover + ".aat totalrdlength; sum length;;n;n;");
-  std::optional<double> total =
-      ReadSumLength({"select totalrdlength", "&sv junk = [show record 1 item sum-length]", "q"});
+  const auto made = MakeWorkDataset(DatasetKind::Table, work::kTotalRoadLength);
+  if (!made) return false;
+  const std::string& table = *made;
+  RunVmacCommand("&if [exists " + table + " -info] &then; killinfo " + table);
+  RunVmacCommand("statistics " + RoadCover + ".aat " + table + "; sum length;;n;n;");
+  std::optional<double> total = ReadSumLength({"select " + table, "&sv junk = [show record 1 item sum-length]", "q"});
   if (!total) {
     return Stop("The total length of the roads in " + RoadCover +
                 " could not be read, so the delivery zone cannot be calculated.");
@@ -88,10 +97,12 @@ bool FindBufferWidth() {
   // length that stays the same is no reason to stop.
   for (int width = 20;; width += 10) {
     BufferWidth = static_cast<int16_t>(width);
-    const std::string streams = StreamBufferName(width);
-    const std::string roads = BufferedRoadsName(width);
-    const std::string table = BufferedLengthName(width);
-    RemoveZoneObjects(width);
+    const auto zone = TakeZoneObjects(width);
+    if (!zone) return false;
+    const std::string& streams = zone->streams;
+    const std::string& roads = zone->roads;
+    const std::string& table = zone->length;
+    RemoveZoneObjects(*zone);
     RunVmacCommand("buffer " + StreamCover + " " + streams + " # # " + std::to_string(width) +
                    " # line round full");
     RunVmacCommand("clip " + RoadCover + " " + streams + " " + roads + " line");

@@ -11,6 +11,7 @@
 // run after a message: a read-back that holds no number, a result file that
 // is missing, or a zone that cannot be found.
 
+#include <optional>
 #include <string>
 
 namespace tributa {
@@ -23,13 +24,20 @@ inline constexpr int kMaxBufferWidth = 1000;
 // mm: 0.0181750654 x P + 7.97587176, at most 100.
 double ConnectedRoadPercent(double annPrecip);
 
-// The objects of the zone of width w: "StrBuff<w>", "RdBuff<w>", "RdL<w>".
-std::string StreamBufferName(int width);
+// The objects of the zone of width w under the names the run list gives
+// them (shell/WorkNames.h: "StrBuff<w>", "RdBuff<w>", "RdL<w>" when free);
+// nothing, after the box that says why, when one cannot be taken.
+struct ZoneObjects {
+  std::string streams;
+  std::string roads;
+  std::string length;
+};
+std::optional<ZoneObjects> TakeZoneObjects(int width);
+// The buffered roads of width w as this run made them.
 std::string BufferedRoadsName(int width);
-std::string BufferedLengthName(int width);
 
-// Deletes the three objects of width w where they exist, by exact name.
-void RemoveZoneObjects(int width);
+// Deletes the three objects of the zone where they exist, by exact name.
+void RemoveZoneObjects(const ZoneObjects& zone);
 
 // Total road length of RoadCover and the connected length for AnnPrecip.
 bool CalcConnectedRoadLength();

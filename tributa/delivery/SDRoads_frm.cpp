@@ -196,16 +196,16 @@ bool SDRoads_frm::EstimatedZone() {
   if (!width) return RefuseInput(kWidthMessage);
   BufferWidth = *width;
   const std::string w = std::to_string(BufferWidth);
-  RunVmacCommand("&if [exists StrBuff" + w + " -cover] &then; kill StrBuff" + w + " all");
-  RunVmacCommand("&if [exists RdBuff" + w + " -cover] &then; kill RdBuff" + w + " all");
-  RunVmacCommand("&if [exists RdL" + w + " -info]  &then;   killinfo RdL" + w);
-  RunVmacCommand("buffer " + StreamCover + " StrBuff" + w + " # # " + w + "  # line round full");
+  const auto zone = TakeZoneObjects(BufferWidth);
+  if (!zone) return false;
+  RemoveZoneObjects(*zone);
+  RunVmacCommand("buffer " + StreamCover + " " + zone->streams + " # # " + w + "  # line round full");
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Msg_Txt2.SetText("Clipping Roads to stream buffer...");
-  RunVmacCommand("clip " + RoadCover + " StrBuff" + w + " RdBuff" + w + " line");
-  RunVmacCommand("statistics RdBuff" + w + ".aat RdL" + w + " ; sum length;;n;n;");
+  RunVmacCommand("clip " + RoadCover + " " + zone->streams + " " + zone->roads + " line");
+  RunVmacCommand("statistics " + zone->roads + ".aat " + zone->length + " ; sum length;;n;n;");
   RunVmacCommand("&dv junk");
-  RunWithInput({"select RdL" + w, "&sv junk = [show record 1 item sum-length]; q;"}, "tables");
+  RunWithInput({"select " + zone->length, "&sv junk = [show record 1 item sum-length]; q;"}, "tables");
   std::optional<double> metres = platform::rt::ReadFileNumber(GetVariable("junk"));
   if (!metres) {
     return RefuseInput("The length of the roads inside the " + w + " m delivery zone could not be read.");

@@ -23,6 +23,7 @@
 #include "shell/VaskCalls.h"
 #include "shell/VmacScripts.h"
 #include "shell/Wait_frm.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -233,18 +234,15 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
     return;
   }
   const std::string old = StreamCover;
-  const std::string divided = old + text;
-  if (auto why = vmacnames::CheckCoverName("Divided stream coverage", divided)) {
+  if (auto why = vmacnames::CheckCoverName("Divided stream coverage", old + text)) {
     Tell(*why);
     return;
   }
-  // The division makes the divided coverage anew: one of that name is
-  // replaced only when the user says so.
-  if (CoverageExists(divided) &&
-      platform::ui::MsgBox("The coverage " + divided + " exists already. Dividing " + old +
-                               " makes it anew: replace it?",
-                           platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes)
-    return;
+  // The divided coverage is a work layer of the run: a name someone else's
+  // dataset holds gives way to one of the run's own.
+  const auto name = MakeWorkDataset(DatasetKind::Layer, old + text);
+  if (!name) return;
+  const std::string divided = *name;
   MaxSegLen = *length;
 
   SetPointer(platform::ui::vbHourglass);

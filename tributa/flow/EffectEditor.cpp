@@ -14,6 +14,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/PageInput.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -77,8 +78,6 @@ void EffectEditor::Form_Load() {
   MSFlexGrid1.SetColWidth(0, 1900);
   MSFlexGrid1.SetColWidth(1, 2000);
   MSFlexGrid1.SetColWidth(2, 2300);
-  const std::string out = DataDir + "\\dflow.tmp";
-  const std::string table = DataDir + "\\tmp_act.pat";
   EffectHints hints = HintsFor(FlowPercentile);
   Label2.SetCaption(hints.median);
   Label3.SetCaption(hints.recovery);
@@ -86,7 +85,7 @@ void EffectEditor::Form_Load() {
   MSFlexGrid1.SetTextMatrix(0, 0, "Activity Type");
   MSFlexGrid1.SetTextMatrix(0, 1, percent_ ? "Percent Change in Flow" : "Change in Flow cfs/mi2");
   MSFlexGrid1.SetTextMatrix(0, 2, "Years to Hydrologic Recovery");
-  MakeActivityTable(table, out, ClassItem, percent_);
+  MakeEffectTable();
   tableItem_ = ClassItem;
   tableClip_ = ClipCount;
   FillFromTable();
@@ -107,7 +106,7 @@ void EffectEditor::Form_Activate() {
   Label2.SetCaption(hints.median);
   Label3.SetCaption(hints.recovery);
   if (tableItem_ != ClassItem || tableClip_ != ClipCount) {
-    MakeActivityTable(DataDir + "\\tmp_act.pat", DataDir + "\\dflow.tmp", ClassItem, percent_);
+    MakeEffectTable();
     tableItem_ = ClassItem;
     tableClip_ = ClipCount;
   }
@@ -115,6 +114,17 @@ void EffectEditor::Form_Activate() {
   ReadyFirstCell();
   Screen().SetMousePointer(platform::ui::vbDefault);
 }
+
+// The activity-effect table, made from the clipped activities under the
+// name the run list gives it; without a name nothing is made (the box has
+// said why) and the grid stays empty.
+void EffectEditor::MakeEffectTable() {
+  const auto effects = MakeWorkDataset(DatasetKind::Table, work::kFlowEffects);
+  if (!effects) return;
+  MakeActivityTable(DataDir + "\\" + WorkDatasetName(DatasetKind::Layer, work::kClipActivities) + ".pat", DataDir + "\\" + *effects, ClassItem, percent_);
+}
+
+std::string EffectEditor::EffectTable() const { return WorkDatasetName(DatasetKind::Table, work::kFlowEffects); }
 
 // The editor opens ready for typing: the edit box over the first value cell,
 // as a click there puts it, so that what a person types goes into that cell.
@@ -133,7 +143,7 @@ void EffectEditor::ReadyFirstCell() {
 
 void EffectEditor::FillFromTable() {
   std::vector<EffectRow> rows =
-      ParseEffectListing(RunListing("&fullscreen &nopaging; list " + DataDir + "\\dflow.tmp " + ClassItem +
+      ParseEffectListing(RunListing("&fullscreen &nopaging; list " + DataDir + "\\" + EffectTable() + " " + ClassItem +
                                     " d_flow hyd_rec"));
   MSFlexGrid1.SetRows(2);
   for (int c = 0; c < 3; ++c) MSFlexGrid1.SetTextMatrix(1, c, "");
@@ -278,7 +288,7 @@ void EffectEditor::In_TextBox_LostFocus() {
       // that a locale's separators never reach the interpreter.
       const std::string number = platform::rt::FormatNumber(*platform::rt::ReadTypedNumber(text));
       RunVmacCommand("workspace " + DataDir);
-      std::vector<std::string> lines = {"Select dflow.tmp", "reselect " + ClassItem + " = " + type.text};
+      std::vector<std::string> lines = {"Select " + EffectTable(), "reselect " + ClassItem + " = " + type.text};
       if (editedCol_ == 1) lines.push_back("calc d_flow = " + number);
       if (editedCol_ == 2) lines.push_back("calc hyd_rec = " + number);
       lines.push_back("q");

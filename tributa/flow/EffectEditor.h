@@ -53,6 +53,8 @@ class EffectEditor : public platform::ui::Form {
   // Fills the grid from the table's listing: one row per record, with the
   // values given since the table was made (GivenEffectValue).
   void FillFromTable();
+  void MakeEffectTable();
+  std::string EffectTable() const;
   // Why a text typed into the edited cell cannot be written (not a plain
   // number in the user's locale, a recovery period not above 0), or nothing.
   // An empty box is nothing to write, not refused.

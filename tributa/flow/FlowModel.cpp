@@ -16,6 +16,7 @@
 #include "shell/PageInput.h"
 #include "shell/TextChecks.h"
 #include "shell/VaskCalls.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -26,6 +27,9 @@ using platform::ui::Screen;
 namespace {
 
 std::string Digits(int year) { return std::to_string(year); }
+
+// The name under which the run made the work table the model calls `name`.
+std::string Work(const std::string& name) { return WorkDatasetName(DatasetKind::Table, name); }
 
 // "<name> <width> <output width> <type> <decimals>" of the watershed item.
 std::string WsItemDefinition() {
@@ -92,29 +96,42 @@ void EnsureResultsTable() {
                "tables");
 }
 
+bool TakeFlowWorkNames() {
+  std::vector<std::string> names = {work::kFlowPulled, work::kFlowJoined};
+  for (int yr = YearBegin; yr <= YearEnd; ++yr) {
+    names.push_back(work::FlowYear(yr));
+    names.push_back(work::FlowChange(yr));
+  }
+  return MakeWorkDatasets(DatasetKind::Table, names).has_value();
+}
+
 void PullActivityItems() {
-  RunVmacCommand("workspace " + DataDir + "\\; &if [exists pull.tmp -info] &then; killinfo pull.tmp");
-  RunVmacCommand("pullitems " + CurCover + ".pat pull.tmp Area " + CurCover + "-id area_WS " + ActYearItem + " " +
+  const std::string pull = Work(work::kFlowPulled);
+  RunVmacCommand("workspace " + DataDir + "\\; &if [exists " + pull + " -info] &then; killinfo " + pull);
+  RunVmacCommand("pullitems " + CurCover + ".pat " + pull + " Area " + CurCover + "-id area_WS " + ActYearItem + " " +
                  ClassItem + " " + WsItem);
-  RunWithInput({"select pull.tmp", "reselect area < 0", "purge; y; q"}, "tables");
+  RunWithInput({"select " + pull, "reselect area < 0", "purge; y; q"}, "tables");
 }
 
 void JoinActivityEffects() {
-  RunVmacCommand("workspace " + DataDir + "\\; &if [exists calc.tmp -info] &then; killinfo calc.tmp");
-  RunVmacCommand("&if [exists pull.tmp -info] and [exists dflow.tmp -info] &then; joinitem pull.tmp dflow.tmp calc.tmp " +
-                 ClassItem);
+  const std::string pull = Work(work::kFlowPulled), effects = Work(work::kFlowEffects);
+  const std::string joined = Work(work::kFlowJoined);
+  RunVmacCommand("workspace " + DataDir + "\\; &if [exists " + joined + " -info] &then; killinfo " + joined);
+  RunVmacCommand("&if [exists " + pull + " -info] and [exists " + effects + " -info] &then; joinitem " + pull + " " +
+                 effects + " " + joined + " " + ClassItem);
 }
 
 void CopyYearTable(int16_t& year) {
-  const std::string table = "calc" + Digits(year) + ".tmp";
+  const std::string table = Work(work::FlowYear(year));
+  const std::string joined = Work(work::kFlowJoined);
   RunVmacCommand("&if [exists " + table + " -info] &then; killinfo " + table);
-  RunVmacCommand("&if [exists calc.tmp -info] &then; copyinfo calc.tmp " + table +
-                 "; &Else; &type Error: calc.tmp does not exist ");
+  RunVmacCommand("&if [exists " + joined + " -info] &then; copyinfo " + joined + " " + table +
+                 "; &Else; &type Error: " + joined + " does not exist ");
 }
 
 bool SelectRecoveringActivities(int16_t year) {
   const std::string yr = Digits(year);
-  RunWithInput({"select calc" + yr + ".tmp", "calc yr_rec = " + yr + " - hyd_rec",
+  RunWithInput({"select " + Work(work::FlowYear(year)), "calc yr_rec = " + yr + " - hyd_rec",
                 "reselect " + ActYearItem + " lt yr_rec or " + ActYearItem + " gt " + yr, "purge; y; ",
                 "&sv junk = [show number total]", "q"},
                "tables");
@@ -137,7 +154,7 @@ namespace {
 // area_m2 and in the weight of the change.
 void CalcYearFlow(int16_t year, bool byShare) {
   const std::string yr = Digits(year);
-  const std::string table = "calc" + yr + ".tmp";
+  const std::string table = Work(work::FlowYear(year));
   RunWithInput({"select " + table, "additem " + table + " flow 8 9 f 4", "additem " + table + " years 4 5 i",
                 byShare ? "additem " + table + " area_m2 8 20 f 4" : "additem " + table + " area_m2 8 9 f 4",
                 "calc area_m2 = area", "calc area = area_m2 * 0.0000003861021989",
@@ -155,10 +172,10 @@ void CalcYearFlowByShare(int16_t year) { CalcYearFlow(year, true); }
 
 void SummarizeYearFlow(int16_t year) {
   const std::string yr = Digits(year);
-  const std::string out = "dflow" + yr + ".tmp";
+  const std::string out = Work(work::FlowChange(year));
   RunVmacCommand("workspace " + DataDir + "\\; ");
   RunVmacCommand("&if [exists " + out + " -info] &then; killinfo " + out);
-  RunWithInput({"select calc" + yr + ".tmp", "&sv .junk = [show number total]",
+  RunWithInput({"select " + Work(work::FlowYear(year)), "&sv .junk = [show number total]",
                 "&if %.junk% gt 0 &then; statistics " + WsItem + " " + out + " ; sum area; sum flow; end; select " + out,
                 "additem " + out + " year 4 5 i frequency  ; additem " + out + " unit 8 9 c; additem " + out +
                     " comma 1 1 c",
@@ -167,8 +184,7 @@ void SummarizeYearFlow(int16_t year) {
 }
 
 void MergeYearResults(int16_t year) {
-  const std::string yr = Digits(year);
-  RunWithInput({"VASK", "SELECT DFLOW" + yr + ".TMP",
+  RunWithInput({"VASK", "SELECT " + platform::rt::UCase(Work(work::FlowChange(year))),
                 "MERGE INTO " + platform::rt::UCase(FlowResultsTbl) + " ON " + WsItem + ",YEAR U", "Q STOP"},
                "info");
 }
@@ -282,14 +298,14 @@ bool RecoveryPeriodsAreSet() {
   GetUnique(DataDir + "\\" + CurCover + " -poly " + ClassItem, typeList);
   const std::vector<std::string> types = ListItems(typeList);
   // The types whose effect row has a recovery period above 0.
-  RunWithInput({"select " + DataDir + "\\dflow.tmp", "reselect hyd_rec > 0", "&sv junk = [show number select]",
+  RunWithInput({"select " + DataDir + "\\" + Work(work::kFlowEffects), "reselect hyd_rec > 0", "&sv junk = [show number select]",
                 "list " + ClassItem, "q"},
                "tables");
   const std::vector<std::string> set = ListedValues(ListItems(VaskMsgList));
   const std::string answer = GetVariable("junk");
   std::string text;
   if (!WholeCount(answer)) {
-    text = "The activity-effect table dflow.tmp could not be read. Choose the type of calculation on page 1 "
+    text = "The activity-effect table " + Work(work::kFlowEffects) + " could not be read. Choose the type of calculation on page 1 "
            "and enter the changes in flow and years to hydrologic recovery.";
   } else {
     std::vector<std::string> missing;
@@ -322,6 +338,9 @@ bool BuildAccumTable() {
              platform::ui::vbYesNo + platform::ui::vbQuestion, kProgramTitle) != platform::ui::vbYes) {
     return false;
   }
+  std::vector<std::string> yearTables;
+  for (int yr = YearBegin; yr <= YearEnd; ++yr) yearTables.push_back(work::FlowAccumulated(yr));
+  if (!MakeWorkDatasets(DatasetKind::Table, yearTables)) return false;
   RunVmacCommand("&if [exists " + FlowAccumTbl + " -INFO] &then; killinfo " + FlowAccumTbl);
   RunWithInput({"define " + FlowAccumTbl, WsItemDefinition(), "frequency 4 5 b", "sum-sum-flow 8 18 f 2",
                 "year 4 5 i", "unit 8 9 c ; comma 1 1 c; ; q"},
@@ -331,7 +350,7 @@ bool BuildAccumTable() {
   const int last = YearEnd;
   std::vector<int> made;  // the years whose work table was made
   for (int yr = first; yr <= last; ++yr) {
-    const std::string table = "Accum" + Digits(yr) + ".tmp";
+    const std::string table = Work(work::FlowAccumulated(yr));
     RunVmacCommand("&if [EXISTS " + table + " -info] &THEN; killinfo " + table);
     // "junk" becomes true in this run only when the year's table is made.
     RunVmacCommand("&sv junk = false");
@@ -348,7 +367,7 @@ bool BuildAccumTable() {
   }
   // A year without rows has no table to merge.
   for (int yr : made) {
-    RunWithInput({"VASK", "SELECT ACCUM" + Digits(yr) + ".TMP",
+    RunWithInput({"VASK", "SELECT " + platform::rt::UCase(Work(work::FlowAccumulated(yr))),
                   "MERGE INTO " + platform::rt::UCase(FlowAccumTbl) + " ON " + WsItem + ",YEAR U", "Q STOP"},
                  "INFO");
   }

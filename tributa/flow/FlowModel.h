@@ -23,6 +23,11 @@ namespace tributa {
 // cannot be read back.
 void RunFlowModel();
 
+// Takes the names of the run's work tables (shell/WorkNames.h): the pulled
+// and joined tables and the tables of each year YearBegin to YearEnd. False,
+// after the box that says why, when one cannot be taken: nothing is run.
+bool TakeFlowWorkNames();
+
 // The steps of a run, in the order RunFlowModel calls them.
 void EnsureResultsTable();
 void PullActivityItems();

@@ -16,6 +16,7 @@
 #include "shell/PageInput.h"
 #include "shell/Tributa_frm.h"
 #include "shell/Wait_frm.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -91,8 +92,8 @@ std::vector<RunDataset> FlowRunDatasets() {
   std::vector<RunDataset> run = {{CurCover, "the activity layer of this run"},
                                  {UnclippedCover, "the activity layer this run clipped"},
                                  {WsCover, "the watershed coverage of this run"}};
-  for (const char* table : {"pull.tmp", "calc.tmp", "dflow.tmp"})
-    run.push_back({table, "a work table of the Flowshift run", DatasetKind::Table});
+  for (const char* table : {work::kFlowPulled, work::kFlowJoined, work::kFlowEffects})
+    run.push_back({WorkDatasetName(DatasetKind::Table, table), "a work table of the Flowshift run", DatasetKind::Table});
   return run;
 }
 
@@ -175,6 +176,7 @@ void Flow_frm2::Calc_cmd_Click() {
   }
   if (!RecoveryPeriodsAreSet()) return;
   if (!ResultsTableMayTakeTheRun()) return;
+  if (!TakeFlowWorkNames()) return;
 
   Wait_frm& wait = Forms::Get<Wait_frm>();
   wait.Show();

@@ -175,7 +175,7 @@ void flow_frm::WS_cmd_Click() {
 }
 
 bool flow_frm::ClipIsCurrent() const {
-  return !chosenCover_.empty() && platform::rt::LCase(CurCover) == "tmp_act" &&
+  return !chosenCover_.empty() && IsClipOutput(CurCover) &&
          platform::rt::LCase(UnclippedCover) == platform::rt::LCase(chosenCover_);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -75,14 +76,14 @@ std::vector<std::string> HillslopeParameterLines() {
 std::vector<std::string> DeliveryParameterLines(const std::string& caller) {
   const bool fromRun = caller == "SP_frm3";
   auto clipped = [fromRun](const std::string& layer, const char* clip) {
-    return !fromRun ? layer : layer == "None" ? std::string("None") : std::string(clip);
+    return !fromRun ? layer : layer == "None" ? std::string("None") : WorkDatasetName(DatasetKind::Layer, clip);
   };
   return {Line("Pathname", DataDir),
           Line("WS_Field", WsItem),
           Line("WS_Name", WsName),
-          Line("WS_Cover", fromRun ? std::string("sp_tmp_ws") : WsCover),
-          Line("Fire_Activity_Cover", clipped(FireActCover, "sp_Ftmp_act")),
-          Line("TH_Activity_Cover", clipped(ThActCover, "sp_THtmp_act")),
+          Line("WS_Cover", fromRun ? WorkDatasetName(DatasetKind::Layer, work::kHillslopeWatersheds) : WsCover),
+          Line("Fire_Activity_Cover", clipped(FireActCover, work::kFireActivities)),
+          Line("TH_Activity_Cover", clipped(ThActCover, work::kHarvestActivities)),
           Line("Fire_Act_Yr_field", FireYearItem),
           Line("Fire_Act_Type_field", FireTypeItem),
           Line("Fire_Control_Cover", FireCtrlCover),

@@ -17,6 +17,7 @@
 #include "shell/VaskCalls.h"
 #include "shell/VmacScripts.h"
 #include "shell/Wait_frm.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -28,8 +29,6 @@ using platform::ui::vbOKOnly;
 
 namespace {
 
-constexpr const char* kStreamClip = "tmp_str";
-constexpr const char* kElevClip = "tmp_el";
 
 // A layer of the page that is not used holds "None".
 bool InUse(const std::string& layer) { return !layer.empty() && layer != "None"; }
@@ -74,11 +73,11 @@ SP_frm2::KindState SP_frm2::Of(Kind kind) {
   if (kind == Kind::Fire) {
     return {FireActCover, FireYearItem, FireTypeItem, FireCtrlCover, FireCtrlItem, FlagFire, FlagFireCF,
             Fire_combo, Fire_Yr_Item_Combo, Fire_Sev_Item_Combo, FireCFCover_List, FireCF_Item_List,
-            "sp_Ftmp_act", "sp_tmp_Fcf", "Fire", "fires"};
+            work::kFireActivities, work::kFireControls, "Fire", "fires"};
   }
   return {ThActCover, ThYearItem, ThTypeItem, ThCtrlCover, ThCtrlItem, FlagTH, FlagTHCF,
           TH_Combo, TH_Yr_Item_Combo, TH_Act_Item_Combo, THCFCover_List, THCF_Item_List,
-          "sp_THtmp_act", "sp_tmp_THcf", "Harvest", "timber harvest"};
+          work::kHarvestActivities, work::kHarvestControls, "Harvest", "timber harvest"};
 }
 
 SP_frm2::SP_frm2() : Form("SP_frm2") {
@@ -447,8 +446,10 @@ bool SP_frm2::CheckYearItemTypes() {
 // global name the output. A layer that already names the output was clipped
 // before: it is clipped again from the layer remembered when the watershed
 // has changed since, and otherwise only tested for existence.
-bool SP_frm2::PrepareClippedLayer(std::string& layer, const char* output, const char* kindOption,
-                                  ClipSource& source, const char* doesNotExist, std::string& missing) {
+bool SP_frm2::PrepareClippedLayer(std::string& layer, const std::string& output, const char* kindOption,
+                                  ClipSource& source, std::string& missing) {
+  const std::string doesNotExist = std::string(kindOption) == "-grid" ? "Elevation grid, " + output + " does not exist"
+                                                                      : "Stream_Cover, " + output + " does not exist";
   const std::string watershed = WatershedKey();
   if (platform::rt::StrComp(layer, output, true) != 0) {
     RunVmacCommand(ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName));
@@ -468,7 +469,7 @@ bool SP_frm2::PrepareClippedLayer(std::string& layer, const char* output, const 
     missing = doesNotExist;
     return false;
   }
-  RunVmacCommand(std::string("&if [exists ") + output + " " + kindOption +
+  RunVmacCommand("&if [exists " + output + " " + kindOption +
                  "] &then; &sv junk = true; &else &sv junk = false ");
   if (GetVariable("junk") != "true") {
     missing = doesNotExist;
@@ -490,14 +491,18 @@ bool HasYearValues(const std::string& activityLayer, const std::string& yearItem
 // Harvest first, then fire: each kind in use is clipped and its years
 // tested; its control-factor layer is clipped when it has one.
 bool SP_frm2::ClipActivities() {
-  auto clip = [](const std::string& layer, const char* output) {
-    RunVmacCommand(ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName));
+  // Each clip's output under the name the run list gives it.
+  auto clip = [](const std::string& layer, const char* output) -> std::optional<std::string> {
+    const auto made = MakeWorkDataset(DatasetKind::Layer, output);
+    if (made) RunVmacCommand(ClipToWatershedCall(DataDir, layer, *made, WsCover, WsItem, WsName));
+    return made;
   };
   for (Kind kind : {Kind::Harvest, Kind::Fire}) {
     KindState k = Of(kind);
     if (!k.flag) continue;
-    clip(k.act, k.actOutput);
-    if (!HasYearValues(k.actOutput, k.year)) {
+    const auto activities = clip(k.act, k.actOutput);
+    if (!activities) return false;
+    if (!HasYearValues(*activities, k.year)) {
       MsgBox(std::string("Warning: Your data for ") + k.warning +
                  " for this watershed does not contain any year values. \nSediment production values can not be "
                  "calculated.",
@@ -506,7 +511,7 @@ bool SP_frm2::ClipActivities() {
     }
     SP_frm3& page3 = Forms::Get<SP_frm3>();
     (kind == Kind::Fire ? page3.Enter_Fire_Rec : page3.Enter_TH_Rec).SetEnabled(true);
-    if (k.flagCF) clip(k.ctrlCover, k.ctrlOutput);
+    if (k.flagCF && !clip(k.ctrlCover, k.ctrlOutput)) return false;
   }
   return true;
 }
@@ -539,11 +544,13 @@ void SP_frm2::Continue_Cmd_Click() {
 
   std::string missing;
   try {
-    bool ok = CheckChoices(missing) && CheckYearItemTypes() &&
-              PrepareClippedLayer(StreamCover, kStreamClip, "-arc", streamSource_,
-                                  "Stream_Cover, tmp_str does not exist", missing) &&
-              PrepareClippedLayer(ElevGrid, kElevClip, "-grid", elevSource_,
-                                  "Elevation grid, tmp_el does not exist", missing);
+    bool ok = CheckChoices(missing) && CheckYearItemTypes();
+    // The clipped streams and elevation under the names the run list gives
+    // them (the layer chosen may be this run's clip already).
+    const auto streams = ok ? MakeWorkDataset(DatasetKind::Layer, work::kClippedStreams) : std::nullopt;
+    const auto elevation = streams ? MakeWorkDataset(DatasetKind::Layer, work::kClippedElevation) : std::nullopt;
+    ok = elevation && PrepareClippedLayer(StreamCover, *streams, "-arc", streamSource_, missing) &&
+         PrepareClippedLayer(ElevGrid, *elevation, "-grid", elevSource_, missing);
     if (ok) {
       for (Kind kind : {Kind::Fire, Kind::Harvest}) {
         KindState k = Of(kind);

@@ -103,8 +103,8 @@ class SP_frm2 : public platform::ui::Form {
   // setting `missing` when a choice is missing.
   bool CheckChoices(std::string& missing);
   bool CheckYearItemTypes();
-  bool PrepareClippedLayer(std::string& layer, const char* output, const char* kindOption, ClipSource& source,
-                           const char* doesNotExist, std::string& missing);
+  bool PrepareClippedLayer(std::string& layer, const std::string& output, const char* kindOption, ClipSource& source,
+                           std::string& missing);
   bool ClipActivities();
   void PreparePage3();
 

@@ -25,6 +25,7 @@
 #include "shell/PageInput.h"
 #include "shell/VaskCalls.h"
 #include "shell/VmacScripts.h"
+#include "shell/WorkNames.h"
 #include "shell/Wait_frm.h"
 #include "vmacnames/VmacNames.h"
 
@@ -138,8 +139,12 @@ void SP_frm3::Form_Load() { ForgetTables(); }
 void SP_frm3::ForgetTables() {
   RecoveryEntered = false;
   if (!UseDataDirWorkspace()) return;
-  for (const char* table : kHillslopeWorkTables) {
-    RunVmacCommand(std::string("&if [exists ") + table + " -info] &then; killinfo " + table);
+  // Only the tables this run made: a table of the same name that is not on
+  // the run list is someone else's.
+  for (const char* spec : kHillslopeWorkTables) {
+    const std::string table = WorkDatasetName(DatasetKind::Table, spec);
+    if (IsRunWorkDataset(DatasetKind::Table, table))
+      RunVmacCommand("&if [exists " + table + " -info] &then; killinfo " + table);
   }
 }
 
@@ -163,9 +168,10 @@ std::vector<RunDataset> HillslopeRunDatasets() {
     datasets.push_back({page2->ChosenStreamLayer(), "the stream layer chosen for this run"});
     datasets.push_back({page2->ChosenElevationGrid(), "the elevation grid chosen for this run"});
   }
-  for (const char* work : {"sp_tmp_ws", "sp_Ftmp_act", "sp_THtmp_act", "sp_tmp_Fcf", "sp_tmp_THcf", "tmp_str",
-                           "tmp_el"}) {
-    datasets.push_back({work, "a work layer of the hillslope run"});
+  for (const char* layer : {work::kHillslopeWatersheds, work::kFireActivities, work::kHarvestActivities,
+                            work::kFireControls, work::kHarvestControls, work::kClippedStreams,
+                            work::kClippedElevation}) {
+    datasets.push_back({WorkDatasetName(DatasetKind::Layer, layer), "a work layer of the hillslope run"});
   }
   return datasets;
 }
@@ -231,13 +237,16 @@ void SP_frm3::Yr_SimEnd_Txt_LostFocus() {
 // erosion weight of 1 in every record, then edited.
 void SP_frm3::Enter_SPAmounts_Click(bool fire) {
   if (!BackgroundRateIsValid()) return;
-  const std::string table = fire ? "sp_Firetmp_rates" : "sp_THtmp_rates";
   const std::string item = fire ? FireCtrlItem : ThCtrlItem;
   if (auto why = vmacnames::CheckItemName(fire ? "Fire control field" : "Harvest control field", item)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  RunVmacCommand(MakeUniqueValuesTableCall(table, fire ? "sp_tmp_Fcf.pat" : "sp_tmp_THcf.pat", item));
+  const auto made = MakeWorkDataset(DatasetKind::Table, fire ? work::kFireRates : work::kHarvestRates);
+  if (!made) return;
+  const std::string& table = *made;
+  const std::string controls = WorkDatasetName(DatasetKind::Layer, fire ? work::kFireControls : work::kHarvestControls);
+  RunVmacCommand(MakeUniqueValuesTableCall(table, controls + ".pat", item));
   RunVmacCommand("additem " + table + " " + table + " begin_sp 4 12 f 6");
   RunVmacCommand("additem " + table + " " + table + " backgrd_sp 4 12 f 6");
   RunWithInput({"sel " + table + "; calc backgrd_sp = " + platform::rt::FormatNumber(BackgroundRate) +
@@ -254,13 +263,17 @@ void SP_frm3::Enter_SPAmounts_Click(bool fire) {
 // rate and no land cover yet, then edited.
 void SP_frm3::Enter_Rec_Click(bool fire) {
   if (!BackgroundRateIsValid()) return;
-  const std::string table = fire ? "sp_Firetmp_hyd" : "sp_THtmp_hyd";
   const std::string item = fire ? FireTypeItem : ThTypeItem;
   if (auto why = vmacnames::CheckItemName(fire ? "Fire type field" : "Harvest type field", item)) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
-  RunVmacCommand(MakeUniqueValuesTableCall(table, fire ? "sp_Ftmp_act.pat" : "sp_THtmp_act.pat", item));
+  const auto made = MakeWorkDataset(DatasetKind::Table, fire ? work::kFireRecovery : work::kHarvestRecovery);
+  if (!made) return;
+  const std::string& table = *made;
+  const std::string activities =
+      WorkDatasetName(DatasetKind::Layer, fire ? work::kFireActivities : work::kHarvestActivities);
+  RunVmacCommand(MakeUniqueValuesTableCall(table, activities + ".pat", item));
   RunVmacCommand("additem " + table + " " + table + " hyd_rec 3 3 i");
   RunVmacCommand("additem " + table + " " + table + " weight 4 10 f 3");
   RunVmacCommand("additem " + table + " " + table + " lulc 3 3 i");
@@ -336,18 +349,19 @@ bool SP_frm3::CalcChecksPass() {
       return refuse(*why + " Please enter another name.", &TH_Result_txt);
     }
   }
-  if (FlagFireCF && !TableExists("sp_Firetmp_rates")) {
+  auto made = [this](const char* table) { return TableExists(WorkDatasetName(DatasetKind::Table, table)); };
+  if (FlagFireCF && !made(work::kFireRates)) {
     return refuse("Please complete step 18a. Enter background sediment production rates by controlling factor.",
                   nullptr);
   }
-  if (FlagTHCF && !TableExists("sp_THtmp_rates")) {
+  if (FlagTHCF && !made(work::kHarvestRates)) {
     return refuse("Please complete step 18b. Enter background sediment production rates by controlling factor.",
                   nullptr);
   }
-  if (FlagFire && !TableExists("sp_Firetmp_hyd")) {
+  if (FlagFire && !made(work::kFireRecovery)) {
     return refuse("Please complete step 19a. Enter number of years to recovery.", nullptr);
   }
-  if (FlagTH && !TableExists("sp_THtmp_hyd")) {
+  if (FlagTH && !made(work::kHarvestRecovery)) {
     return refuse("Please complete step 19b. Enter number of years to recovery.", nullptr);
   }
   if (FireYearItem.empty() && ThYearItem.empty()) return refuse("Please choose an activity year field", nullptr);
@@ -429,8 +443,9 @@ void SP_frm3::CombineKinds() {
     return;
   }
   Wait_frm& wait = Forms::Get<Wait_frm>();
-  std::vector<std::string> arguments = {DataDir, AggSpName, "sp_tmp_WS", WsItem, std::to_string(YearBegin),
-                                        std::to_string(YearEnd)};
+  std::vector<std::string> arguments = {DataDir, AggSpName,
+                                        WorkDatasetName(DatasetKind::Layer, work::kHillslopeWatersheds), WsItem,
+                                        std::to_string(YearBegin), std::to_string(YearEnd)};
   if (FlagFire && FlagTH) {
     wait.Msg_Txt2.SetText("Calculating cumulative sediment production.\r\nResult grids are called " + AggSpName +
                           "yyyy");

@@ -13,6 +13,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "shell/WorkNames.h"
 
 namespace tributa {
 
@@ -82,8 +83,8 @@ class SP_frm3 : public platform::ui::Form {
 };
 
 // The work tables of the page, deleted when it loads, in this order.
-inline constexpr const char* kHillslopeWorkTables[] = {"sp_Firetmp_hyd", "sp_Firetmp_rates", "sp_THtmp_hyd",
-                                                       "sp_THtmp_rates"};
+inline constexpr const char* kHillslopeWorkTables[] = {work::kFireRecovery, work::kFireRates, work::kHarvestRecovery,
+                                                       work::kHarvestRates};
 
 // The name of the combined results table and of its yearly grids.
 inline constexpr const char* kAggSpName = "Hillsp";

@@ -5,18 +5,21 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VmacScripts.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
 
 std::vector<std::string> SpGridArguments(bool fire) {
+  auto layer = [](const char* name) { return WorkDatasetName(DatasetKind::Layer, name); };
+  auto table = [](const char* name) { return WorkDatasetName(DatasetKind::Table, name); };
   return {DataDir,
-          fire ? "sp_Ftmp_act" : "sp_THtmp_act",
-          fire ? "sp_tmp_Fcf" : "sp_tmp_THcf",
-          "sp_tmp_ws",
+          layer(fire ? work::kFireActivities : work::kHarvestActivities),
+          layer(fire ? work::kFireControls : work::kHarvestControls),
+          layer(work::kHillslopeWatersheds),
           WsItem,
-          fire ? "sp_Firetmp_hyd" : "sp_THtmp_hyd",
-          fire ? "sp_Firetmp_rates" : "sp_THtmp_rates",
+          table(fire ? work::kFireRecovery : work::kHarvestRecovery),
+          table(fire ? work::kFireRates : work::kHarvestRates),
           fire ? FireTypeItem : ThTypeItem,
           fire ? FireYearItem : ThYearItem,
           fire ? FireCtrlItem : ThCtrlItem,
@@ -51,6 +54,8 @@ void RunSpGridScripts() {
       platform::ui::MsgBox(*why, platform::ui::vbOKOnly, kProgramTitle);
       continue;
     }
+    // The script makes the clipped watersheds under the name it is given.
+    if (!MakeWorkDataset(DatasetKind::Layer, work::kHillslopeWatersheds)) return;
     RunVmacCommand(SpgridCall(SpGridArguments(fire)));
   }
 }

@@ -13,6 +13,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
+#include "shell/WorkNames.h"
 
 namespace tributa {
 
@@ -89,9 +90,12 @@ std::vector<std::string> SummaryTableLines(const std::string& cover, const std::
 }
 
 TotalTexts SumArcTotals(const std::string& cover, const std::string& spItem) {
-  RunVmacCommand("&if [exists spf.tmp -info] &then; killinfo spf.tmp");
-  RunVmacCommand("statistics " + cover + ".aat spf.tmp; sum " + spItem + " ; sum length ; end;");
-  return ReadTotals("spf.tmp", "sum-" + spItem, "sum-length");
+  const auto totals = MakeWorkDataset(DatasetKind::Table, work::kRoadTotals);
+  if (!totals) return {};  // no totals, said
+  const std::string& t = *totals;
+  RunVmacCommand("&if [exists " + t + " -info] &then; killinfo " + t);
+  RunVmacCommand("statistics " + cover + ".aat " + t + "; sum " + spItem + " ; sum length ; end;");
+  return ReadTotals(t, "sum-" + spItem, "sum-length");
 }
 
 bool ArcItemExists(const std::string& cover, const std::string& item) {
@@ -138,8 +142,6 @@ bool MayReplaceSummaryTable(const std::string& table) {
 
 namespace {
 
-constexpr const char* kClassTable = "spclass.tmp";
-
 // Has the table manager unload `item` (and more) of the selected table into
 // "spclass.txt" and gives its lines; nothing when no file was written.
 std::optional<std::vector<std::string>> UnloadClassFile(const std::string& table, const std::string& items) {
@@ -160,9 +162,11 @@ std::optional<std::vector<std::string>> UnloadClassFile(const std::string& table
 }  // namespace
 
 std::optional<std::vector<ClassLength>> ClassLengths(const std::string& cover, const std::string& classItem) {
-  RunVmacCommand(std::string("&if [exists ") + kClassTable + " -info] &then; killinfo " + kClassTable);
-  RunVmacCommand("statistics " + cover + ".aat " + kClassTable + " " + classItem + "; sum length; end;");
-  auto lines = UnloadClassFile(kClassTable, classItem + " sum-length");
+  const auto table = MakeWorkDataset(DatasetKind::Table, work::kRoadClassLengths);
+  if (!table) return std::nullopt;
+  RunVmacCommand("&if [exists " + *table + " -info] &then; killinfo " + *table);
+  RunVmacCommand("statistics " + cover + ".aat " + *table + " " + classItem + "; sum length; end;");
+  auto lines = UnloadClassFile(*table, classItem + " sum-length");
   if (!lines) return std::nullopt;
   std::vector<ClassLength> classes;
   for (const std::string& line : *lines) {
@@ -218,15 +222,17 @@ std::vector<RunDataset> RoadRunDatasets(const std::string& roadCover, const std:
                                  {copiedFrom, "the road layer this run copied"},
                                  {WsCover, "the watershed coverage of this run"},
                                  {ElevGrid, "the elevation grid of this run"},
-                                 {"tmp", "the work coverage of the road shortening"}};
+                                 {WorkDatasetName(DatasetKind::Layer, work::kShortenedRoads),
+                                  "the work coverage of the road shortening"}};
   if (!WsCover.empty()) {
-    run.push_back({"tmp_ACT", "a work coverage of the watershed clip"});
-    run.push_back({"tmp_WS", "a work coverage of the watershed clip"});
+    run.push_back({WorkDatasetName(DatasetKind::Layer, work::kClipActivities), "a work coverage of the watershed clip"});
+    run.push_back({WorkDatasetName(DatasetKind::Layer, work::kClipWatersheds), "a work coverage of the watershed clip"});
   }
-  for (const char* table : {"spf.tmp", "tmp_tbl", "spclass.tmp"})
-    run.push_back({table, "a work table of the road models", DatasetKind::Table});
+  for (const char* table : {work::kRoadTotals, work::kRoadClassSums, work::kRoadClassLengths})
+    run.push_back({WorkDatasetName(DatasetKind::Table, table), "a work table of the road models", DatasetKind::Table});
   if (!copiedFrom.empty())
-    run.push_back({copiedFrom + ".stat", "a work table of the road models", DatasetKind::Table});
+    run.push_back({WorkDatasetName(DatasetKind::Table, work::RoadStatistics(copiedFrom)),
+                   "a work table of the road models", DatasetKind::Table});
   const auto item = [&run](const std::string& name, const char* role) {
     run.push_back({name, role, DatasetKind::Item});
   };

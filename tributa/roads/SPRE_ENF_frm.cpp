@@ -11,6 +11,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -112,9 +113,10 @@ void SPRE_ENF_frm::Form_Load() {
       Length_List.SetListIndex(i);
       LenItem = "LENGTH";
     }
-    if (Gradient_List.List(i) == "GRADIENT") {
+    // The gradient step's item, in any letter case as the engine finds it.
+    if (SameName(Gradient_List.List(i), work::kGradientItem)) {
       Gradient_List.SetListIndex(i);
-      GradItem = "GRADIENT";
+      GradItem = Gradient_List.List(i);
     }
     if (Graded_List.List(i) == "1") Graded_List.SetListIndex(i);
   }
@@ -254,13 +256,13 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   if (everyWatershed && !MayReplaceFile(UnclippedCover + "_spsn.txt")) return;
 
   if (!UseRoadDataWorkspace()) return;
-  // The statistics tables are named after the road layer: one of those
-  // names that is someone else's table is replaced only when confirmed.
-  std::vector<std::string> statTables = {UnclippedCover + ".stat"};
-  if (everyWatershed) statTables.push_back(UnclippedCover + ".wsstat");
-  if (!MayReplaceDatasets(DatasetKind::Table, statTables,
-                          "This run writes its totals into " + std::string(everyWatershed ? "them" : "it") +
-                              " and deletes " + (everyWatershed ? "them" : "it") + " once read"))
+  // The statistics tables are named after the road layer, under names the
+  // run list gives them.
+  const auto statTable = MakeWorkDataset(DatasetKind::Table, work::RoadStatistics(UnclippedCover));
+  if (!statTable) return;
+  std::optional<std::string> wsstatTable;
+  if (everyWatershed &&
+      !(wsstatTable = MakeWorkDataset(DatasetKind::Table, work::RoadWatershedStatistics(UnclippedCover))))
     return;
   const auto held = ArcItemsToReplace({"sn_sp", "sn_spkg_myr"}, "This run writes the sediment production into it");
   if (!held) return;
@@ -275,7 +277,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   // this run's table: a failed statistics run is a failure, never totals of
   // 0 or of the run before.
   const bool hasArea = ArcItemExists(CurCover, "AREA");
-  const std::string stat = UnclippedCover + ".stat";
+  const std::string& stat = *statTable;
   RunVmacCommand("&if [exists " + stat + " -INFO] &then; killinfo " + stat);
   RunVmacCommand("statistics " + CurCover + ".aat " + stat + ";sum sn_sp; sum length;" +
                  (hasArea ? " mean area;" : "") + " end; n; n;");
@@ -307,7 +309,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   bool byWatershed = false;
   if (everyWatershed) {
     SumItem = WsItem;
-    const std::string wsstat = UnclippedCover + ".wsstat";
+    const std::string& wsstat = *wsstatTable;
     RunVmacCommand("&if [exists " + wsstat + " -INFO] &then; killinfo " + wsstat);
     RunVmacCommand("statistics " + CurCover + ".aat " + wsstat + " " + SumItem +
                    "; sum sn_sp; sum length; mean area; end; n; n;");
@@ -377,10 +379,11 @@ void SPRE_Display_SN_Results::Form_Load() {
   // The unload writes into the workspace; the file is read from the data
   // directory.
   if (!UseRoadDataWorkspace()) return;
-  RunWithInput({"select " + UnclippedCover + ".wsstat",
-                "unload " + file + " " + WsItem + " sum-sn_sp sum-length mean-area delimited init", "q"},
+  const std::string wsstat = WorkDatasetName(DatasetKind::Table, work::RoadWatershedStatistics(UnclippedCover));
+  RunWithInput({"select " + wsstat, "unload " + file + " " + WsItem + " sum-sn_sp sum-length mean-area delimited init",
+                "q"},
                "tables");
-  KillWorkTable(UnclippedCover + ".wsstat");
+  KillWorkTable(wsstat);
   Label1.SetCaption("This table was exported to the text file : " + file);
   const std::string path = DataDir + "\\" + file;
   try {

@@ -9,6 +9,7 @@
 #include "roads/RoadResults.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
+#include "shell/WorkNames.h"
 #include "shell/PageInput.h"
 #include "shell/VaskCalls.h"
 #include "shell/Wait_frm.h"
@@ -32,10 +33,12 @@ void SetSpItem(const std::string& name) {
   PnwSpPerMetreItem = name + kKgPerMetre;
 }
 
-// Selects the entry of that name, when the list has it.
+// Selects the entry of that name, in any letter case as the engine finds
+// items ("Gradient" is the GRADIENT the gradient step wrote), when the
+// list has it.
 void SelectEntry(platform::ui::ListBox& list, const std::string& name) {
   for (int i = 0; i < list.ListCount(); ++i) {
-    if (list.List(i) == name) {
+    if (SameName(list.List(i), name)) {
       list.SetListIndex(i);
       return;
     }
@@ -108,7 +111,7 @@ void SPRE_PNW_frm::Form_Load() {
   }
   for (const std::string& item : ItemsTaken(items, TableItemNameRule)) Sum_item_List.AddItem(item);
   SelectEntry(Length_List, "LENGTH");
-  SelectEntry(Gradient_List, "GRADIENT");
+  SelectEntry(Gradient_List, work::kGradientItem);
   PNW_Param_txt.SetText("717");
 }
 

@@ -14,6 +14,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -239,6 +240,8 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (!MayReplaceSummaryTable(table)) return;
   const auto held = ArcItemsToReplace({sp, RoadSpPerMetreItem}, "This run writes the sediment production into it");
   if (!held) return;
+  std::optional<std::string> sums;
+  if (!SumItem.empty() && !(sums = MakeWorkDataset(DatasetKind::Table, work::kRoadClassSums))) return;
 
   // Arcs of a class whose value the rate editor cannot write (a quote, ";",
   // blanks only ...) keep the rate 0: the user is told which and how much
@@ -259,12 +262,13 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   SumTable = table;
   TotalTexts totals;
   if (!SumItem.empty()) {
-    RunVmacCommand("&if [exists tmp_Tbl -info] &then; killinfo tmp_Tbl");
-    RunVmacCommand("statistics " + aat + " tmp_tbl " + SumItem + "; sum length; sum " + sp + "; end;");
+    const std::string& t = *sums;
+    RunVmacCommand("&if [exists " + t + " -info] &then; killinfo " + t);
+    RunVmacCommand("statistics " + aat + " " + t + " " + SumItem + "; sum length; sum " + sp + "; end;");
     RunVmacCommand("&if [exists " + SumTable + " -info] &then; killinfo " + SumTable);
-    RunVmacCommand("statistics tmp_tbl " + SumTable + "; sum sum-" + sp + " ; sum sum-length ; end;");
+    RunVmacCommand("statistics " + t + " " + SumTable + "; sum sum-" + sp + " ; sum sum-length ; end;");
     totals = ReadTotals(SumTable, "sum-sum-" + sp, "sum-sum-length",
-                        "sel tmp_Tbl ; unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp +
+                        "sel " + t + " ; unload " + SumTable + ".txt " + SumItem + " sum-length sum-" + sp +
                             " delimited init ; ");
   } else {
     RunVmacCommand("&if [exists " + SumTable + ".txt -file] &then; &sys del " + SumTable + ".txt");

@@ -16,6 +16,7 @@
 #include "shell/Tributa_frm.h"
 #include "shell/VaskCalls.h"
 #include "shell/Wait_frm.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -187,13 +188,11 @@ void SPRE_frm::Calc_Cmd_Click() {
   // the new layer, and the work table of the road length named after the
   // road layer.
   const std::string source = clipped ? (IsClipOutput(CurCover) ? UnclippedCover : CurCover) : CurCover;
-  const std::string stat = source + ".stat";
   if (!UseRoadDataWorkspace()) return;
-  if (!MayReplaceDatasets(DatasetKind::Layer, {newCover}, "This run copies the road layer into it") ||
-      !MayReplaceDatasets(DatasetKind::Table, {stat},
-                          "This run writes the length of the roads into it and deletes it once read")) {
-    return;
-  }
+  if (!MayReplaceDatasets(DatasetKind::Layer, {newCover}, "This run copies the road layer into it")) return;
+  const auto statTable = MakeWorkDataset(DatasetKind::Table, work::RoadStatistics(source));
+  if (!statTable) return;
+  const std::string& stat = *statTable;
 
   if (clipped) {
     Wait_frm& wait = Forms::Get<Wait_frm>();
@@ -209,7 +208,7 @@ void SPRE_frm::Calc_Cmd_Click() {
       SetPointer(platform::ui::vbDefault);
       return;
     }
-    RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy tmp_Act " + newCover);
+    RunVmacCommand("&if [exists " + newCover + " -cover] &then kill " + newCover + " all;copy " + CurCover + " " + newCover);
   } else {
     UnclippedCover = CurCover;
     // The copy and the statistics name coverages by bare names in the data

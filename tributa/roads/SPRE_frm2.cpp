@@ -13,6 +13,7 @@
 #include "shell/VaskCalls.h"
 #include "shell/VmacScripts.h"
 #include "shell/Wait_frm.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -105,7 +106,8 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
     return;
   }
 
-  // "tmp" is the data directory's: it is made the workspace before the kill.
+  // The shortened roads are the data directory's: it is made the workspace
+  // before the kill.
   if (!UseRoadDataWorkspace()) {
     RoadCover = CurCover;
     Restore();
@@ -113,15 +115,17 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
   }
   const std::string in = CurCover;
   // Every question before anything goes: the work files and join table,
-  // then the shortening's work layer.
-  if (!MayReplaceDensifyWork() ||
-      !MayReplaceDatasets(DatasetKind::Layer, {"tmp"}, "This run makes the shortened roads in it")) {
+  // then the name of the shortening's work layer.
+  const auto shortened = MayReplaceDensifyWork() ? MakeWorkDataset(DatasetKind::Layer, work::kShortenedRoads)
+                                                 : std::nullopt;
+  if (!shortened) {
     RoadCover = CurCover;
     Restore();
     return;
   }
-  RoadCover = "tmp";
-  RunVmacCommand("&if [exists tmp -cover] or [exists tmp -grid] &then; kill tmp all");
+  const std::string& tmp = *shortened;
+  RoadCover = tmp;
+  RunVmacCommand("&if [exists " + tmp + " -cover] or [exists " + tmp + " -grid] &then; kill " + tmp + " all");
   DensifyKind = "Roads";
   wait.Msg_txt.SetText("Checking data... Processing road arcs...");
   const bool made = DensifyArcs();
@@ -133,13 +137,13 @@ void SPRE_frm2::Densifyarc_Cmd_Click() {
   // The layer is replaced only by a shortened layer that exists.
   bool exists = false;
   if (made) {
-    RunVmacCommand("&if [exists tmp -cover] &then; &sv junk = true; &else; &sv junk = false");
+    RunVmacCommand("&if [exists " + tmp + " -cover] &then; &sv junk = true; &else; &sv junk = false");
     exists = GetVariable("junk") == "true";
   }
   if (exists) {
     RunVmacCommand("&if [exists " + in + " -cover] &then; kill " + in + " all");
-    RunVmacCommand("dropitem tmp.aat tmp.aat " + in + "# " + in + "-id");
-    RunVmacCommand("copy tmp " + in);
+    RunVmacCommand("dropitem " + tmp + ".aat " + tmp + ".aat " + in + "# " + in + "-id");
+    RunVmacCommand("copy " + tmp + " " + in);
   } else if (made) {
     MsgBox("The shortened layer was not made; " + in + " is left as it was.", vbOKOnly, kProgramTitle);
   }
@@ -163,6 +167,11 @@ void SPRE_frm2::Calc_Grad_Cmd_Click() {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;
   }
+  // The script writes the item GRADIENT: one the layer copied from the
+  // road layer is replaced only when the user says so.
+  if (!UseRoadDataWorkspace() ||
+      !ArcItemsToReplace({work::kGradientItem}, "The gradient step writes the road gradients into it"))
+    return;
   SetPointer(platform::ui::vbHourglass);
   SetEnabled(false);
   Wait_frm& wait = Forms::Get<Wait_frm>();

@@ -9,6 +9,7 @@
 #include "shell/Nav_workspace_frm.h"
 #include "shell/PageInput.h"
 #include "shell/Tell.h"
+#include "shell/WorkNames.h"
 #include "shell/VaskCalls.h"
 #include "shell/Wait_frm.h"
 #include "shell/WorkDatasets.h"
@@ -224,7 +225,10 @@ void Choose_WS_frm::Cancel_cmd_Click() {
   ReturnToCaller(Tag(), true);
 }
 
-bool IsClipOutput(const std::string& cover) { return platform::rt::LCase(cover) == "tmp_act"; }
+bool IsClipOutput(const std::string& cover) {
+  return IsRunWorkDataset(DatasetKind::Layer, cover) &&
+         SameName(cover, WorkDatasetName(DatasetKind::Layer, work::kClipActivities));
+}
 
 bool ClipActivitiesToWatershed() {
   // A clip that runs again starts from the coverage as chosen: the last
@@ -240,6 +244,12 @@ bool ClipActivitiesToWatershed() {
     Tell(*why);
     return false;
   }
+  // The clip's two layers, under the names the run list gives them.
+  const auto wsClip = MakeWorkDataset(DatasetKind::Layer, work::kClipWatersheds);
+  const auto actClip = wsClip ? MakeWorkDataset(DatasetKind::Layer, work::kClipActivities) : std::nullopt;
+  if (!actClip) return false;
+  const std::string& ws = *wsClip;
+  const std::string& act = *actClip;
   // The watershed's items the runs read must come through the clip as the
   // watershed's: a layer holding an item of one of their names keeps its
   // own values, so it is refused before anything is made.
@@ -255,22 +265,23 @@ bool ClipActivitiesToWatershed() {
   using platform::ui::Screen;
   Screen().SetMousePointer(platform::ui::vbHourglass);
   RunVmacCommand("workspace " + DataDir + "\\");
-  RunVmacCommand("&if [exists tmp_WS -cover] &then; kill tmp_WS all");
-  RunVmacCommand("&if [exists tmp_ACT -cover] &then; kill tmp_ACT all");
+  RunVmacCommand("&if [exists " + ws + " -cover] &then; kill " + ws + " all");
+  RunVmacCommand("&if [exists " + act + " -cover] &then; kill " + act + " all");
   if (WsName != kAllWatersheds) {
     RunWithInput({"reselect " + WsItem + " = " + vmacnames::QuotedLiteral("Watershed", WsName).text + "; ;", "n; n; "},
-                 "reselect " + WsCover + " tmp_WS");
+                 "reselect " + WsCover + " " + ws);
   } else {
-    RunVmacCommand("copy " + WsCover + " tmp_ws");
+    RunVmacCommand("copy " + WsCover + " " + ws);
   }
-  RunWithInput({"select tmp_WS.pat", "additem tmp_WS.pat area_WS 4 12 f 3", "calc area_WS = area; q"}, "tables");
+  RunWithInput({"select " + ws + ".pat", "additem " + ws + ".pat area_WS 4 12 f 3", "calc area_WS = area; q"},
+               "tables");
   if (FeatureType == "ARCS") {
-    RunVmacCommand("Intersect " + source + " tmp_WS tmp_ACT line # join");
+    RunVmacCommand("Intersect " + source + " " + ws + " " + act + " line # join");
   } else if (FeatureType == "POLYGONS") {
-    RunVmacCommand("Intersect " + source + " tmp_WS tmp_ACT poly # join");
+    RunVmacCommand("Intersect " + source + " " + ws + " " + act + " poly # join");
   }
   UnclippedCover = source;
-  CurCover = "tmp_ACT";
+  CurCover = act;
   ++ClipCount;
   Screen().SetMousePointer(platform::ui::vbDefault);
   return true;

@@ -46,6 +46,7 @@ namespace tributa {
   X(std::vector<std::string>, EarlierDataDirs, {})                          \
   X(std::vector<std::string>, WrittenFiles, {})                             \
   X(std::vector<std::string>, MadeDatasets, {})                             \
+  X(std::vector<std::string>, RunListFolders, {})                           \
   X(int32_t, RoadLayerCount, 0)                                             \
   X(bool, RoadRunEnded, false)
 

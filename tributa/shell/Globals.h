@@ -70,6 +70,9 @@ extern std::vector<std::string> WrittenFiles;
 // <DataDir>\<name>"), which it replaces again without asking
 // (MayReplaceDataset).
 extern std::vector<std::string> MadeDatasets;
+// The data directories whose run list (shell/WorkNames.h) this program
+// keeps: the work datasets its runs made there.
+extern std::vector<std::string> RunListFolders;
 // New road layers page 1 of the road wizard has made so far in this run: a
 // model page filled for an earlier one fills itself again.
 extern int32_t RoadLayerCount;

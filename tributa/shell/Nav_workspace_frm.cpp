@@ -8,6 +8,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/RunHold.h"
+#include "shell/WorkNames.h"
 #include "shell/PageInput.h"
 #include "shell/Tributa_frm.h"
 #include "shell/VaskCalls.h"
@@ -190,6 +191,9 @@ void Nav_workspace_frm::OK_cmd_Click() {
   // Another program running models in the folder would share its work
   // datasets: the dialog stays open until the folder is this program's.
   if (!HoldDataDirectory(folder)) return;
+  // A run list this program does not keep was left by a run that ended
+  // without Quit: what it names goes now.
+  if (!KeepsRunList(folder)) CleanUpRunList(folder);
 
   Screen().SetMousePointer(platform::ui::vbHourglass);
   try {

@@ -13,6 +13,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/WorkDatasets.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -261,11 +262,12 @@ std::optional<std::string> WatershedFieldProblem(const std::string& item, const 
 
 std::optional<std::string> CarriedItemProblem(const std::string& layer, const std::vector<std::string>& layerItems,
                                               bool lines) {
+  const std::string clip = WorkDatasetName(DatasetKind::Layer, work::kClipWatersheds);
   std::vector<std::pair<std::string, std::string>> carried = {
       {WsItem, "the watershed field of " + WsCover},
       {"area_WS", "the item the clip gives each watershed's area in"},
-      {"tmp_WS#", "an item the clip gives each watershed's number in"},
-      {"tmp_WS-ID", "an item the clip gives each watershed's number in"}};
+      {clip + "#", "an item the clip gives each watershed's number in"},
+      {clip + "-ID", "an item the clip gives each watershed's number in"}};
   if (lines) {
     carried.push_back({"AREA", "the item the clip gives each watershed's area in"});
     carried.push_back({"PERIMETER", "the item the clip gives each watershed's perimeter in"});

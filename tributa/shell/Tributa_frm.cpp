@@ -8,6 +8,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -95,63 +96,6 @@ void Tributa_frm::Export_Cmd_Click() {
   dialog.SetTag("Tributa_frm");
 }
 
-namespace {
-
-// "<prefix><year>.tmp", a four-digit year; case does not count.
-bool IsYearWorkTable(std::string_view name, std::string_view prefix) {
-  const std::string lower = platform::rt::LCase(name);
-  if (lower.size() != prefix.size() + 8 || lower.compare(0, prefix.size(), prefix) != 0 ||
-      lower.compare(prefix.size() + 4, 4, ".tmp") != 0) {
-    return false;
-  }
-  for (std::size_t i = prefix.size(); i < prefix.size() + 4; ++i) {
-    if (lower[i] < '0' || lower[i] > '9') return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool IsCalcWorkTable(std::string_view name) {
-  return platform::rt::LCase(name) == "calc.tmp" || IsYearWorkTable(name, "calc");
-}
-
-bool IsYearlyWorkTable(std::string_view name) {
-  return IsCalcWorkTable(name) || IsYearWorkTable(name, "dflow") || IsYearWorkTable(name, "accum");
-}
-
-namespace {
-// Only a name that passed the table-name check gets here.
-std::string KillInfoIfExists(const std::string& table) {
-  return "&IF [Exists " + table + " -INFO] &THEN;KILLINFO " + table;
-}
-}  // namespace
-
-std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
-                                             const std::vector<std::string>& infoTables) {
-  std::vector<std::string> commands;
-  if (dataDir.empty() || vmacnames::CheckFolderPath("Data directory", dataDir)) return commands;
-  // Listed names are the workspace's, not the program's: each goes into a
-  // command only when it is exactly a name the program makes, and a name
-  // the interpreter takes as it stands.
-  auto kill = [&commands](const std::string& table) {
-    if (!vmacnames::CheckInfoTableName("Work table", table)) commands.push_back(KillInfoIfExists(table));
-  };
-  commands.push_back("w " + dataDir);
-  for (const std::string& table : infoTables) {
-    if (IsYearlyWorkTable(table)) kill(table);
-  }
-  kill("pull.tmp");
-  kill("dflow.tmp");
-  kill("spf.tmp");
-  // The watershed clip's work coverages.
-  for (const char* cover : {"tmp_ACT", "tmp_WS"}) {
-    commands.push_back(std::string("&if [exists ") + cover + " -cover] &then; kill " + cover + " all");
-  }
-  commands.push_back("w " + dataDir);
-  return commands;
-}
-
 void NoteDataDirChange(const std::string& folder) {
   if (DataDir.empty() || platform::rt::StrComp(DataDir, folder, true) == 0) return;
   for (const std::string& earlier : EarlierDataDirs) {
@@ -160,10 +104,9 @@ void NoteDataDirChange(const std::string& folder) {
   EarlierDataDirs.push_back(DataDir);
 }
 
-// Deletes the program's work tables and layers by their exact names, never
-// by a pattern that could take a user's table ("calcium") with them, out of
-// every data directory of the session (the one left for another too), then
-// ends the program.
+// Deletes what the run list of every data directory of the session (the
+// ones left for another too) says a run of this program made there, by
+// exact names, then ends the program.
 void Tributa_frm::Quit_Cmd_Click() {
   platform::ui::Screen().SetMousePointer(platform::ui::vbHourglass);
   std::vector<std::string> folders;
@@ -171,23 +114,15 @@ void Tributa_frm::Quit_Cmd_Click() {
     if (platform::rt::StrComp(earlier, DataDir, true) != 0) folders.push_back(earlier);
   }
   if (!DataDir.empty()) folders.push_back(DataDir);  // last: the session ends in it
-  for (const std::string& folder : folders) {
-    std::vector<std::string> tables;
-    try {
-      DispatchPtr list = NewStringList();
-      GetFile(folder + "\\* -INFO", list);
-      tables = ListItems(list);
-    } catch (const platform::rt::RuntimeError&) {
-      // No list: only the fixed names are cleaned up.
-    }
-    try {
-      for (const std::string& command : QuitCleanUpCommands(folder, tables)) RunVmacCommand(command);
-    } catch (const platform::rt::RuntimeError&) {
-      // The program ends in any case.
-    }
-  }
+  for (const std::string& folder : folders)
+    if (KeepsRunList(folder)) CleanUpRunList(folder);
   platform::ui::Screen().SetMousePointer(platform::ui::vbDefault);
   platform::ui::End();
+}
+
+// The main window's close box, Alt+F4 or the window manager's close is Quit.
+void Tributa_frm::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
+  if (UnloadMode == platform::ui::vbFormControlMenu) Quit_Cmd_Click();
 }
 
 void Tributa_frm::TakeBackControl() {

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu: opens the erosion suite, the Flowshift module and the two
-// utilities (copy a coverage, export an INFO table), and at Quit cleans the
-// program's work tables out of the data directory and ends the program.
+// utilities (copy a coverage, export an INFO table), and at Quit (or its
+// close box) deletes what the run lists say the program made
+// (shell/WorkNames.h) and ends the program.
 
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class Tributa_frm : public platform::ui::Form {
 
  protected:
   void Form_Load() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
  private:
   void SP_Cmd_Click();
@@ -43,22 +45,6 @@ class Tributa_frm : public platform::ui::Form {
   void Export_Cmd_Click();
   void Quit_Cmd_Click();
 };
-
-// The commands of the clean-up at Quit for one data directory, given the
-// INFO tables it holds: its own work tables and layers are deleted, nothing
-// else.
-std::vector<std::string> QuitCleanUpCommands(const std::string& dataDir,
-                                             const std::vector<std::string>& infoTables);
-
-// The flow model's per-year work tables "calc.tmp" and "calc<year>.tmp"
-// (four digits; case does not count).
-bool IsCalcWorkTable(std::string_view name);
-
-// The work tables the clean-up finds in the listing of a data directory:
-// those of IsCalcWorkTable, "dflow<year>.tmp" and "Accum<year>.tmp". With
-// "pull.tmp", "dflow.tmp", "spf.tmp" and the clip's coverages "tmp_ACT" and
-// "tmp_WS" these are what the clean-up deletes; nothing else is touched.
-bool IsYearlyWorkTable(std::string_view name);
 
 // Called before DataDir becomes `folder`: the directory left is kept in
 // EarlierDataDirs, so that Quit cleans it too.

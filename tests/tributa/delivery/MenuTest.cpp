@@ -191,8 +191,6 @@ TEST_F(DeliveryMenu, StreamDivisionReplacesTheStreamsOnlyOnceTheDividedOnesExist
   engine_->On("tables; sel streams.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
   engine_->On("&if [exists streams100 -arc] *").Set("junk", "true");
   engine_->On("&if [exists spre_join_file.txt -info] *").Set("junk", "false");  // no table of that name
-  // A streams100 of an earlier division: the user says it may be replaced.
-  user_.AnswerNextBox(vbYes, "The coverage streams100 exists already. Dividing streams makes it anew: replace it?");
   user_.AnswerNextBox(vbOK, "Stream layer arcs are shortened to 100m");
   user_.Click(menu.DivideStreams_Cmd);
   auto commands = Commands();

@@ -10,6 +10,7 @@
 #include "flow/Flow_frm2.h"
 #include "flow/flow_frm.h"
 #include "flow/frmSplash_flow.h"
+#include "shell/WorkNames.h"
 #include "shell/Tributa_frm.h"
 #include "shell/Wait_frm.h"
 
@@ -52,9 +53,10 @@ class WizardTest : public testing::FlowTest {
   }
 
   // What the watershed step leaves after clipping the chosen coverage.
+  // The watershed clip of "act" made, under the name the run list gives it.
   static void Clipped() {
     UnclippedCover = "act";
-    CurCover = "tmp_ACT";
+    CurCover = MakeWorkDataset(DatasetKind::Layer, work::kClipActivities).value_or("");
   }
 
   // The listing of the activity-effect table.
@@ -67,7 +69,7 @@ class WizardTest : public testing::FlowTest {
 
   static std::vector<std::string> TableLines(const std::string& item) {
     return {"&if [exists D:\\ws\\dflow.tmp -INFO] &then; killinfo D:\\ws\\dflow.tmp",
-            "Statistics D:\\ws\\tmp_act.pat D:\\ws\\dflow.tmp " + item + "; Sum area; End",
+            "Statistics D:\\ws\\tmp_ACT.pat D:\\ws\\dflow.tmp " + item + "; Sum area; End",
             "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp d_flow 4 8 f 2",
             "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp hyd_rec 4 4 f 1",
             "Additem D:\\ws\\dflow.tmp D:\\ws\\dflow.tmp yr_rec 4 6 f 1",

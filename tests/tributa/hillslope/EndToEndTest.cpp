@@ -233,9 +233,8 @@ TEST_F(EndToEndTest, EditorsWriteTheWorkTables) {
 }
 
 // A fresh start from another folder, with a user's tables named like the
-// work tables in that folder and an earlier run's work tables left in the
-// data directory: page 3 deletes the leftovers in the data directory and
-// never touches the other folder. Then Calc, with the program folder as the
+// work tables in that folder and in the data directory: the run's work
+// tables take names of their own, and neither folder's tables are touched. Then Calc, with the program folder as the
 // build lays it out (placeholders for the model scripts): one box says the
 // scripts are not installed and where, and nothing runs, so the data
 // directory holds what the same session without Calc leaves and the
@@ -295,11 +294,11 @@ TEST_F(EndToEndTest, WorkTablesAreTheDataDirectorysAndCalcWithoutTheModelScripts
   EXPECT_EQ(listing(), leftWithCalc);
   EXPECT_TRUE(fs::exists(dir_ / "hillslope" / "parameter_file.txt"));
 
-  // The harvest has no control factor: its rates table of the earlier run
-  // is gone rather than taken for this run's; the user's tables elsewhere
-  // are untouched.
-  EXPECT_FALSE(data.HasInfoTable("sp_THtmp_rates")) << out_;
+  // Tables of the work tables' names that no run list of this program
+  // names are someone else's: the run's tables take names of their own, and
+  // those in the data directory are kept as the ones elsewhere are.
   for (const char* table : {"sp_THtmp_rates", "sp_THtmp_hyd", "sp_Firetmp_rates"}) {
+    EXPECT_TRUE(data.HasInfoTable(table)) << table;
     EXPECT_TRUE(other.HasInfoTable(table)) << table;
   }
   // The watershed layer that Continue clipped: Birch Creek, 50 x 50.

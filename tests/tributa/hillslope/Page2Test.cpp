@@ -116,12 +116,8 @@ class Page2Test : public testing::HillslopeTest {
             "GetVariable: totalrecs",
             "GetVariable: yr_recs"};
   }
-  static std::vector<std::string> Page3Load() {
-    return {"workspace D:\\ws", "&if [exists sp_Firetmp_hyd -info] &then; killinfo sp_Firetmp_hyd",
-            "&if [exists sp_Firetmp_rates -info] &then; killinfo sp_Firetmp_rates",
-            "&if [exists sp_THtmp_hyd -info] &then; killinfo sp_THtmp_hyd",
-            "&if [exists sp_THtmp_rates -info] &then; killinfo sp_THtmp_rates"};
-  }
+  // Page 3 loads: no work table of this run is there to delete yet.
+  static std::vector<std::string> Page3Load() { return {"workspace D:\\ws"}; }
   static std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -419,7 +415,8 @@ TEST_F(Page2Test, BackAndAnotherChoiceAsksForPage3sTablesAgain) {
     Layers(page);
     user_.Click(page.Continue_Cmd);
     ASSERT_TRUE(Forms::Get<SP_frm3>().Visible());
-    RecoveryEntered = true;  // the years to recovery given
+    RecoveryEntered = true;  // the years to recovery given, in the table step 19a made
+    ASSERT_TRUE(MakeWorkDataset(DatasetKind::Table, work::kFireRecovery));
     user_.Click(Forms::Get<SP_frm3>().Back_Cmd);
     c.change(page);
     engine_->ClearLog();

@@ -60,6 +60,9 @@ class Page3Test : public testing::HillslopeTest {
 
 TEST_F(Page3Test, LoadDeletesTheWorkTablesAndShowsItsTexts) {
   RecoveryEntered = true;
+  // The work tables this run made before; a person's table of such a name
+  // is no work table of the run and is never deleted (WorkNamesTest).
+  for (const char* table : kHillslopeWorkTables) ASSERT_TRUE(MakeWorkDataset(DatasetKind::Table, table));
   SP_frm3& page = Page();
   // The data directory first: the deletes must not run in whatever folder
   // the interpreter is in.
@@ -305,7 +308,7 @@ TEST_F(Page3Test, CalcTakesTheNamesAndYears) {
 // The combining script by the kinds that ran: with both, the road layer
 // left by the road models; with one, "#" for the road arguments.
 TEST_F(Page3Test, CalcRunsTheModelAndCombinesTheKinds) {
-  const std::string agg = Script() + "agg_sp D:\\ws Hillsp sp_tmp_WS WS_ID 1995 2000 ";
+  const std::string agg = Script() + "agg_sp D:\\ws Hillsp sp_tmp_ws WS_ID 1995 2000 ";
   struct Case {
     bool fire, harvest;
     const char* road;

@@ -95,8 +95,6 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
 
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "workspace D:\\ws",
-                            "&if [exists roads.stat -info] &then; &sv junk = true; &else; &sv junk = false",
-                            "&if [exists roads.wsstat -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&sv junk = [iteminfo roads2 -line sn_sp -exists]",
                             "&sv junk = [iteminfo roads2 -line sn_spkg_myr -exists]",
                             "tables",
@@ -563,13 +561,13 @@ TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
                 "statistics roads2.aat spclass.tmp SURF; sum length; end;",
                 "tables",
                 "tables",
-                "&if [exists tmp_Tbl -info] &then; killinfo tmp_Tbl",
+                "&if [exists tmp_tbl -info] &then; killinfo tmp_tbl",
                 "statistics roads2.aat tmp_tbl WS_ID; sum length; sum SPvar; end;",
                 "&if [exists roads2.SPvar -info] &then; killinfo roads2.SPvar",
                 "statistics tmp_tbl roads2.SPvar; sum sum-SPvar ; sum sum-length ; end;",
                 "&dv junk2 junk3",
                 "tables; sel roads2.SPvar; &sv junk2 = [show record 1 item sum-sum-SPvar];&SV junk3 = [show record 1 "
-                "item sum-sum-length]; sel tmp_Tbl ; unload roads2.SPvar.txt WS_ID sum-length sum-SPvar delimited "
+                "item sum-sum-length]; sel tmp_tbl ; unload roads2.SPvar.txt WS_ID sum-length sum-SPvar delimited "
                 "init ; quit; ",
             }));
   EXPECT_EQ(Pushed(), (std::vector<std::string>{"sel spclass.tmp", "unload spclass.txt SURF sum-length delimited init",

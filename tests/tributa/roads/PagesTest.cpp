@@ -51,7 +51,6 @@ TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
                             // a layer and a table of the names the run makes: none
                             "&if [exists roads2 -cover] or [exists roads2 -grid] &then; &sv junk = true; &else; &sv "
                             "junk = false",
-                            "&if [exists roads.stat -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&if [exists roads2 -cover] &then kill roads2 all;copy roads roads2",
                             "&if [exists roads.stat -INFO] &then; killinfo roads.stat",
                             "statistics roads2.aat roads.stat; sum length; end; n; n;",

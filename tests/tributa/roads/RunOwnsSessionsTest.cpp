@@ -177,7 +177,9 @@ TEST_F(RunOwnsSessions, FlowshiftReadsTheWatershedsValuesBesideTheLayersOwn) {
 // summary tables, the items it writes, the work files and the shortening's
 // work layer — met in a data directory that already holds one of that name
 // which the run did not make: the run asks first, and No leaves the data
-// directory byte for byte as it was.
+// directory byte for byte as it was. A work dataset's name (the road
+// length's table, Eldorado's tables by watershed, the shortened roads) is
+// not asked for: the run takes a name of its own beside the person's.
 TEST_F(RunOwnsSessions, EveryDerivedNameOfAnotherIsAskedFirst) {
   // The user's own data under the names the runs derive.
   for (const char* file : {"unload.txt", "gen_rds_ws.txt", "ungen_rds_ws.txt", "spre_join_file.txt", "SPVar.txt",
@@ -218,14 +220,15 @@ TEST_F(RunOwnsSessions, EveryDerivedNameOfAnotherIsAskedFirst) {
            no +
            "click SPRE_frm.Calc_Cmd\nexpect-box The layer acts exists already in W:\\mill. This run copies the road "
            "layer into it: replace it?\n" +
-           "type SPRE_frm.NewCov_txt rdsx\n" + no +
-           "click SPRE_frm.Calc_Cmd\nexpect-box The INFO table rdst.stat exists already in W:\\mill. This run writes "
-           "the length of the roads into it and deletes it once read: replace it?\n",
+           // The road length's work table takes a name of the run's own.
+           "type SPRE_frm.NewCov_txt rdsx\nanswer OK\n"
+           "click SPRE_frm.Calc_Cmd\nexpect-box Length of roads (km): 0.7\n",
        {"acts", "rdst"}},
       {"Eldorado's table of every watershed",
        RoadPage1() + Continue("rdsw", AllSheds(), "rdse1", "SPRE_ENF_Option") + Gradients() +
-           "type SPRE_ENF_frm.SE_Txt 1000\n" + no +
-           "click SPRE_ENF_frm.Calc_Cmd\nexpect-box The INFO table rdsw.wsstat exists already in W:\\mill.\n",
+           "type SPRE_ENF_frm.SE_Txt 1000\nanswer OK\n"
+           "click SPRE_ENF_frm.Calc_Cmd\nexpect-box Road sediment production calculations are complete.\n"
+           "click SPRE_Display_SN_Results.Close_cmd\n",
        {"rdsw"}},
       {"Eldorado's items",
        RoadPage1() + Continue("rdsn", "", "rdse", "SPRE_ENF_Option") + Gradients() +
@@ -237,9 +240,8 @@ TEST_F(RunOwnsSessions, EveryDerivedNameOfAnotherIsAskedFirst) {
        RoadPage1() + Continue("rds", "", "rdsp", "PNW_Option") + no +
            "click SPRE_frm2.Densifyarc_Cmd\nexpect-box The files W:\\mill\\ungen_rds_ws.txt, W:\\mill\\gen_rds_ws.txt, "
            "W:\\mill\\spre_join_file.txt and W:\\mill\\unload.txt exist already.\n" +
-           "answer Yes\n" + no +
-           "click SPRE_frm2.Densifyarc_Cmd\nexpect-box The layer tmp exists already in W:\\mill.\n",
-       {"tmp", "unload.txt", "gen_rds_ws.txt", "ungen_rds_ws.txt", "spre_join_file.txt"}},
+           "answer Yes\nclick SPRE_frm2.Densifyarc_Cmd\n",
+       {"tmp"}},
       {"the fixed rate's summary table",
        RoadPage1() + Continue("rds", "", "rdsf", "Fixed_Option") +
            "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list CLASS\n" + no +

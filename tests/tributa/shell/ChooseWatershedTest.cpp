@@ -16,6 +16,11 @@ class ChooseWatershedTest : public testing::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     testing::RegisterCallerForms();
+    // The clip keeps its run list in the data directory: C: is the test's.
+    platform::files::DriveMap map;
+    map.SetDrive('C', dir_);
+    platform::files::SetDriveMap(map);
+    std::filesystem::create_directories(dir_ / "ws" / "info");
     DataDir = "C:\\ws";
     CurCover = "act";
     engine_->On("&dv .junk").Unset(".junk");
@@ -23,6 +28,10 @@ class ChooseWatershedTest : public testing::ShellTest {
     engine_->SetList(ListKind::Item, "C:\\ws\\wsheds -poly", {"AREA", "WS_ID"});
     engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"11", "12"});
     for (const char* cover : {"wsheds", "roads", "wells"}) ListAdd(CoverList, cover);
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    platform::files::SetDriveMap(platform::files::DriveMap());
   }
   void FeatureTypes(const std::vector<std::pair<std::string, std::string>>& answers) {
     for (const auto& [cover, type] : answers) {
@@ -119,7 +128,7 @@ TEST_F(ChooseWatershedTest, ClipSendsTheDesignedLinesForEachChoice) {
     std::string intersect;  // "" when none is sent
   };
   const Case cases[] = {
-      {"All", "ARCS", "copy wsheds tmp_ws", "Intersect act2 tmp_WS tmp_ACT line # join"},
+      {"All", "ARCS", "copy wsheds tmp_WS", "Intersect act2 tmp_WS tmp_ACT line # join"},
       {"12", "POLYGONS", "reselect wsheds tmp_WS", "Intersect act2 tmp_WS tmp_ACT poly # join"},
       {"12", "POINTS", "reselect wsheds tmp_WS", ""},
   };

@@ -193,16 +193,18 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
        {"acts", "sheds", "rds", "elev"},
        {"hillsp", "firesp", "parameter_file.txt"},
        nullptr},
+      // A coverage of the divided streams' name, in another letter case, is
+      // a person's: the division makes its own under a name of the run's.
       {"the stream division's coverage that exists already",
-       [this] { fs::copy(Mill() / "rds", Mill() / "tmp_str40", fs::copy_options::recursive); },
+       [this] { fs::copy(Mill() / "rds", Mill() / "TMP_STR40", fs::copy_options::recursive); },
        HillslopeCalc() +
            "answer OK\nclick SP_frm3.Calc_Cmd\nexpect-box scripts are not installed\nclick SP_frm3.Cancel_cmd\n"
            "click frmSplash_SP.SD_cmd\nclick Nav_workspace_frm.OK_cmd\ntype frmSplash_sed.length_text 40\n"
-           "answer No\nclick frmSplash_sed.DivideStreams_Cmd\n"
-           "expect-box The coverage tmp_str40 exists already. Dividing tmp_str makes it anew: replace it?\n",
-       {"tmp_str40", "rds"},
+           "answer OK\nclick frmSplash_sed.DivideStreams_Cmd\n"
+           "expect-box Stream layer arcs are shortened to 40m\n",
+       {"TMP_STR40", "rds"},
        {},
-       nullptr},
+       [this] { EXPECT_TRUE(fs::exists(Mill() / "tmp_str40_1")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
