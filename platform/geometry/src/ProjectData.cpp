@@ -85,7 +85,8 @@ void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& 
   try {
     content = workspace::ReadTextFile(in);
   } catch (const platform::rt::Error&) {
-    throw GeometryError("Cannot open " + in.filename().string());
+    const std::string why = workspace::OpeningRuleReason(in);
+    throw GeometryError("Cannot open " + in.filename().string() + (why.empty() ? std::string() : ": " + why));
   }
   std::string result;
   const std::string holder = workspace::FileHolder(door.Shown());

@@ -127,7 +127,8 @@ class GenerateDialogue : public interp::Dialogue {
       try {
         content = workspace::ReadTextFile(file);
       } catch (const platform::rt::Error&) {
-        throw VmacError("Cannot open " + input_);
+        const std::string why = workspace::OpeningRuleReason(file);
+        throw VmacError("Cannot open " + input_ + (why.empty() ? std::string() : ": " + why));
       }
       auto arcs = ParseGenerateLines(content, input_);
       arcs_.insert(arcs_.end(), arcs.begin(), arcs.end());

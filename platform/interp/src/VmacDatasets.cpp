@@ -428,7 +428,10 @@ void Describe(VmacEngine& engine, const std::string& dataset) {
 // What a path that &sys takes for a file is instead, after its name: " is
 // a folder, not a file", " does not exist".
 std::string NotAFile(const fs::path& path) {
-  return IsFolder(path) ? " is a folder, not a file: &sys copies and deletes files only" : " does not exist";
+  if (IsFolder(path)) return " is a folder, not a file: &sys copies and deletes files only";
+  // A FIFO, a device: named as what it is (files::NotAFileReason).
+  if (std::string why = files::NotAFileReason(path); !why.empty()) return " cannot be read: " + why;
+  return " does not exist";
 }
 
 void System(VmacEngine& engine, const std::vector<std::string>& words, const std::string& text) {

@@ -640,7 +640,13 @@ struct VmacEngine::Impl {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
       fs::path withExt = engine.NativePath(name + ".vmac");
-      if (!fs::is_regular_file(withExt, ec)) throw VmacError("Script " + name + " does not exist");
+      if (!fs::is_regular_file(withExt, ec)) {
+        // Something that is there but no file (a FIFO, a device) is named as what it is.
+        for (const fs::path& there : {file, withExt})
+          if (std::string why = files::NotAFileReason(there); !why.empty() && !fs::is_directory(there, ec))
+            throw VmacError("Script " + name + " cannot be read: " + why);
+        throw VmacError("Script " + name + " does not exist");
+      }
       file = withExt;
     }
     std::istringstream in;

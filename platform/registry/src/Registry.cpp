@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "RegistryFormat.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Settings.h"
 #include "platform/rt/Numbers.h"
@@ -205,17 +206,29 @@ struct Registry::State {
   }
 
   void ReadFile() const {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    const bool there = ::stat(file.c_str(), &st) == 0 || errno != ENOENT;
+    int opened = -1;
+    if (there) {
+      // The one opening rule of readers: a FIFO or a device in the file's
+      // place is refused, never waited on or read without end.
+      try {
+        opened = files::OpenForReading(file, &st, files::kMostWholeFile);
+      } catch (const files::FileReadError& e) {
+        std::string why = e.what();
+        const std::string head = "Cannot read " + file.string();
+        why = why.rfind(head + ": ", 0) == 0 ? why.substr(head.size() + 2) : Errno("cannot open");
+        throw RegistryError(file, 0, why);
+      }
+    }
+    Fd fd(opened);
     if (fd.get() < 0) {
-      if (errno != ENOENT) throw RegistryError(file, 0, Errno("cannot open"));
       Signature missing;
       if (loaded && *loaded == missing) return;
       tree = Tree();
       loaded = missing;
       return;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw RegistryError(file, 0, Errno("cannot read"));
     Signature sig = SignatureOf(st);
     if (loaded && *loaded == sig) return;
     std::string text;
@@ -228,6 +241,8 @@ struct Registry::State {
       }
       if (n == 0) break;
       text.append(buffer, static_cast<size_t>(n));
+      if (text.size() > files::kMostWholeFile)
+        throw RegistryError(file, 0, files::TooLargeMessage(file, text.size(), files::kMostWholeFile));
     }
     loaded.reset();  // a parse error leaves no version loaded
     tree = ParseRegistry(text, file);

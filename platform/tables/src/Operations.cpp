@@ -328,7 +328,8 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
   try {
     read = ws::ReadDelimitedRecords(file, items);
   } catch (const ws::WorkspaceError&) {
-    throw TableCommandError("Cannot read the file " + file.string());
+    const std::string why = platform::files::OpeningRuleReason(file);
+    throw TableCommandError("Cannot read the file " + file.string() + (why.empty() ? std::string() : ": " + why));
   }
   if (const auto& refusal = read.refusal) {
     const std::string line = "Line " + std::to_string(refusal->line) + " of " + file.filename().string();

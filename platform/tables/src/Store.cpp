@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/files/Paths.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Shown.h"
 #include "platform/workspace/WriteDoor.h"
 #include "vmacnames/VmacNames.h"
@@ -272,7 +273,18 @@ Table Store::ReadTableFile(const fs::path& file, const Location& location, Versi
 Table& Store::Load(std::string_view name, Reread reread) {
   Location location = Locate(*host_, name);
   auto file = location.Space().FindInfoTable(location.name);
-  if (!file) throw TableCommandError("Table " + location.given + " does not exist");
+  if (!file) {
+    // Something in the table's place that is no file (a FIFO, a device) is
+    // named as what it is.
+    std::string why;
+    try {
+      why = platform::files::NotAFileReason(location.Space().InfoTablePathForWriting(location.name));
+    } catch (const ws::WorkspaceError&) {
+      // no place for such a table: it does not exist
+    }
+    if (!why.empty()) throw TableCommandError("Table " + location.given + " cannot be read: " + why);
+    throw TableCommandError("Table " + location.given + " does not exist");
+  }
   Hold(*file, location.given);
   std::string key = file->lexically_normal().string();
   auto it = entries_.find(key);

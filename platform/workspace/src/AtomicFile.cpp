@@ -17,6 +17,7 @@
 #include "AtomicWrite.h"
 #include "Staging.h"
 #include "Writers.h"
+#include "platform/files/WholeFile.h"
 #include "platform/rt/Numbers.h"
 #include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
@@ -229,8 +230,13 @@ void WriteFileAtomically(const WriteDoor& door, const fs::path& file,
 void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::path& to) {
   CheckReached(door, to);
   const fs::path& file = Written(door, to);
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
+  int in = -1;
+  try {
+    struct stat status {};
+    in = platform::files::OpenForReading(from, &status);
+  } catch (const platform::files::FileReadError& e) {
+    throw WorkspaceError(e.what());
+  }
   try {
     WriteFileAtomically(file, [&](const std::function<void(std::string_view)>& write) {
       std::string buffer(1 << 16, '\0');

@@ -36,8 +36,12 @@ class Reader {
     for (size_t end = at_;;) {
       while (end < text_.size() && !rt::IsWhitespace(text_[end])) ++end;
       if (end < text_.size()) return Take(end);
-      // The word may go on beyond the window.
+      // The word may go on beyond the window, but no word of these files is
+      // long: a file whose head is no such text is refused by its first bytes,
+      // never read whole.
       size_t seen = end - at_;
+      if (seen > kLongestWord)
+        throw Error("a word of more than " + std::to_string(kLongestWord) + " bytes, which no such file holds");
       if (!Refill()) return Take(text_.size());
       end = at_ + seen;
     }
@@ -128,6 +132,8 @@ class Reader {
 
   // What is held of the file at a time (more only for a longer word).
   static constexpr size_t kWindow = size_t{1} << 13;
+  // The longest word (a number, a keyword) the files hold.
+  static constexpr size_t kLongestWord = size_t{1} << 12;
 
  private:
   std::string_view Take(size_t end) {

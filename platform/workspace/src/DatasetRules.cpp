@@ -193,7 +193,9 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
     const std::string lower = rt::LCase(entry);
     bool mine = false;
     std::error_code kindError;
-    if (IsDoorEntry(entry) || entry.empty() || entry[0] == '.' || !it->is_regular_file(kindError)) {
+    // A file of its name that is no regular file (a FIFO, a device) is still
+    // its file: the readers refuse it, naming it, rather than pass it over.
+    if (IsDoorEntry(entry) || entry.empty() || entry[0] == '.' || it->is_directory(kindError)) {
       // a journal, a temporary, an update's new file, a folder: none of its files
     } else if (IsOwnFileName(kind, lower)) {
       mine = true;

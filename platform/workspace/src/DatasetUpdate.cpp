@@ -693,13 +693,72 @@ fs::path DatasetFolderOf(const fs::path& tableFile) {
 
 namespace {
 
+// What is wrong with a switched journal that does not read as one.
+std::string JournalDamage(const fs::path& journal) {
+  try {
+    if (ReadTextFile(journal).Text().empty()) return "it is empty";
+  } catch (const WorkspaceError&) {
+    return "it cannot be read";
+  }
+  return "its first line is no journal's";
+}
+
+// Whether the folder holds an update's entry (a prepare journal, a new file)
+// of a writer that may still be running: this process, a live one of this
+// machine, or one of another machine.
+bool LiveUpdateEntries(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto token = UpdateToken(it->path().filename().string());
+    if (!token) continue;
+    const Writer writer = *ReadNameToken(*token);
+    if (writer.IsMe() || !writer.Here() || !writer.Gone()) return true;
+  }
+  return false;
+}
+
+// A switched journal that does not read as one (what a power cut can leave:
+// empty, or garbage) lists nothing that can be done. Once no writer that
+// may be running has anything left in the folder, it is settled as the
+// other leftovers are: removed under the dataset's hold, saying so. Else it
+// is left, and the reason (naming it and the remedy) is given; empty when
+// the folder holds no damaged journal.
+std::string SettleDamagedJournal(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path journal = folder / kSwitched;
+  if (!fs::is_regular_file(journal, ec) || ReadJournal(journal, folder)) return {};
+  const std::string damage = JournalDamage(journal);
+  const std::string dataset = ShownPath(folder.filename());
+  if (!LiveUpdateEntries(folder)) {
+    try {
+      DatasetHold hold(folder, 0.0);
+      if (fs::is_regular_file(journal, ec) && !ReadJournal(journal, folder) && fs::remove(journal, ec)) {
+        Sync(folder);
+        Tell("The journal " + JournalShown(journal) + " was damaged (" + damage +
+             ") and no update it could name is left: it is removed");
+        return {};
+      }
+    } catch (const WorkspaceError&) {
+      // held by another: left for now, as below
+    }
+  }
+  return "The journal " + JournalShown(journal) + " is damaged (" + damage +
+         "): it is refused, and nothing it lists is done; once no process is updating " + dataset +
+         ", remove it by hand";
+}
+
 // The switched journal of the dataset folder, when there is one; one that
-// names a file of no dataset of its own is refused, saying so (nullopt).
+// names a file of no dataset of its own is refused, saying so (nullopt), and
+// so is a damaged one that is not settled (SettleDamagedJournal).
 std::optional<Journal> Switched(const fs::path& folder) {
   std::error_code ec;
   const fs::path journal = folder / kSwitched;
   if (!fs::is_regular_file(journal, ec)) return std::nullopt;
   auto j = ReadJournal(journal, folder);
+  if (!j) {
+    if (std::string why = SettleDamagedJournal(folder); !why.empty()) Tell(why);
+    return std::nullopt;
+  }
   if (j && !j->stray.empty()) {
     Tell(LeftAlone(journal, *j));
     return std::nullopt;
@@ -753,6 +812,10 @@ std::string JournalRefusal(const fs::path& folder) {
     const std::string name = it->path().filename().string();
     if (name != kSwitched && name.rfind(kPreparing, 0) != 0) continue;
     const auto j = ReadJournal(it->path(), folder);
+    if (!j && name == kSwitched) {
+      if (std::string why = SettleDamagedJournal(folder); !why.empty()) return why;
+      continue;
+    }
     if (!j) continue;
     if (std::string why = LeftAlone(it->path(), *j); !why.empty()) return why;
   }

@@ -90,8 +90,13 @@ uint64_t ContentHash::Value() const {
 }
 
 std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  int fd = -1;
+  try {
+    struct stat status {};
+    fd = files::OpenForReading(file, &status);
+  } catch (const files::FileReadError&) {
+    return std::nullopt;
+  }
   char buffer[kBuffer];
   ContentHash hash;
   bool ok = true;
@@ -116,11 +121,10 @@ void MemorySource::Read(void* dest, size_t n) {
 }
 
 FileSource::FileSource(const std::filesystem::path& file) : file_(file) {
-  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0 || ::fstat(fd_, &status_) != 0) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    throw WorkspaceError("Cannot read " + file.string());
+  try {
+    fd_ = files::OpenForReading(file, &status_);
+  } catch (const files::FileReadError& e) {
+    throw WorkspaceError(e.what());
   }
   capacity_ = kBuffer;
   buffer_.reset(new char[capacity_]);
@@ -207,8 +211,11 @@ bool FileSource::AtEnd() { return Fill(1) == 0; }
 std::string_view FileSource::Rest() {
   size_t want = end_ - begin_;
   if (status_.st_size > 0) want = std::max(want, static_cast<size_t>(status_.st_size));
-  // Reads until the end, growing when the file grew since it was opened.
+  // Reads until the end, growing when the file grew since it was opened, never
+  // beyond what a file read whole may hold.
   for (;;) {
+    if (taken_ + want > files::kMostWholeFile)
+      throw WorkspaceError(files::TooLargeMessage(file_, taken_ + want, files::kMostWholeFile));
     size_t have = Fill(want + 1);
     if (have <= want || eof_) return std::string_view(buffer_.get() + begin_, have);
     want *= 2;

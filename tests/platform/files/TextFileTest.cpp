@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +112,43 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {
     EXPECT_EQ(ErrorNumberOf([&] { TextStream::Open(tc.path, IOMode::ForReading); }), tc.error) << tc.path;
   EXPECT_EQ(Get("data/ro.txt"), "keep\r\n");
   EXPECT_EQ(ReadLines(R"(C:\data\RO.txt)"), std::vector<std::string>{"keep"});
+}
+
+// The one opening rule of readers: only a regular file is read. A FIFO is
+// refused at once (never waited on), a device is never read without end, a
+// file larger than a whole read may hold is refused before its body is read;
+// each message names the file and what it is.
+TEST_F(TextFileTest, OnlyARegularFileIsReadAndWithinTheBound) {
+  const std::filesystem::path data = c() / "data";
+  ASSERT_EQ(::mkfifo((data / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", data / "zero");
+  // A sparse file one byte larger than the bound: it takes no room on the disk.
+  Put("data/huge.txt", "");
+  ASSERT_EQ(::truncate((data / "huge.txt").c_str(), static_cast<off_t>(platform::files::kMostWholeFile + 1)), 0);
+  struct Case {
+    const char* name;
+    std::string why;
+  } cases[] = {
+      {"pipe", "it is a FIFO, not a file"},
+      {"zero", "it is a device, not a file"},
+      {"roads", "it is a folder, not a file"},
+      {"huge.txt", "it holds 1073741825 bytes, more than the 1073741824 a file read whole may hold"},
+  };
+  for (const auto& tc : cases) {
+    const std::filesystem::path file = data / tc.name;
+    try {
+      ReadTextFile(file);
+      ADD_FAILURE() << tc.name << " was read";
+    } catch (const FileReadError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot read " + file.string() + ": " + tc.why);
+    }
+    if (std::string(tc.name) != "huge.txt") {
+      EXPECT_EQ(platform::files::NotAFileReason(file), tc.why) << tc.name;
+    }
+  }
+  EXPECT_EQ(platform::files::NotAFileReason(data / "missing.txt"), "");
+  EXPECT_EQ(ErrorNumberOf([&] { TextStream::Open(R"(C:\data\pipe)", IOMode::ForReading); }),
+            platform::rt::kPermissionDenied);
 }
 
 }  // namespace

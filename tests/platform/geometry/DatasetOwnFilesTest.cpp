@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -147,6 +149,104 @@ TEST_F(DatasetOwnFiles, TheTableCommandsRefuseADatasetsStructure) {
   r = Run("additem ln.aat ln.aat NOTE 4 5 b");
   EXPECT_EQ(r.severity, 0) << Joined(r);
   EXPECT_GE(ws::Coverage(w / "ln").ReadTable("aat").FindItem("NOTE"), 0);
+}
+
+// Every reader opens by one rule: a FIFO or a device in a file's place (a
+// coverage's arc.geo, an INFO table, a script, a file to copy, add from or
+// generate from, a file opened for reading) is refused at once, saying what
+// it is, never waited on, read without end or called missing; a file whose
+// head is no text of its kind is refused by its first bytes, never read whole.
+TEST_F(DatasetOwnFiles, EveryReaderRefusesWhatIsNoFileAtOnce) {
+  fs::remove(w / "ln" / ".update");
+  varnell::testing::WriteTable(w / "info" / "t.tdf", [] {
+    ws::Table t;
+    t.AddItem({"CODE", 4, 5, 'B', 0});
+    return t;
+  }());
+  for (const std::string what : {"FIFO", "device"}) {
+    SCOPED_TRACE(what);
+    const std::string why = "it is a " + what + ", not a file";
+    auto place = [&](const fs::path& file) {
+      fs::remove(file);
+      if (what == "FIFO") ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+      else fs::create_symlink("/dev/zero", file);
+    };
+    place(w / "in.txt");
+    place(w / "info" / "tp.tdf");
+    fs::copy_file(w / "ln" / "arc.geo", w / "arc.keep", fs::copy_options::overwrite_existing);
+    place(w / "ln" / "arc.geo");
+    const struct {
+      std::string line;
+      std::string message;
+    } cases[] = {
+        {"&describe ln", "arc.geo: " + why},
+        {"copy ln ln2", "arc.geo: " + why},
+        {"&r in.txt", "Script in.txt cannot be read: " + why},
+        {"&sys copy in.txt out.txt", "in.txt cannot be read: " + why},
+        {"tables; sel tp; q", "Table tp cannot be read: " + why},
+        {"tables; sel t; add from in.txt; q", "in.txt: " + why},
+        {"generate g2; input in.txt; lines; q", why},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.line);
+      auto r = Run(c.line);
+      EXPECT_EQ(r.severity, 2) << Joined(r);
+      EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
+      EXPECT_EQ(Joined(r).find("does not exist"), std::string::npos) << Joined(r);
+    }
+    EXPECT_FALSE(fs::exists(w / "ln2"));
+    EXPECT_FALSE(fs::exists(w / "g2"));
+    EXPECT_FALSE(fs::exists(w / "out.txt"));
+    ASSERT_EQ(Run("&sv ok = [open in.txt st -read]").severity, 0);
+    EXPECT_EQ(Var("st"), "100");
+    fs::remove(w / "ln" / "arc.geo");
+    fs::rename(w / "arc.keep", w / "ln" / "arc.geo");
+  }
+  // A sparse gigabyte of zeros in arc.geo's place is refused by its head.
+  {
+    std::ofstream(w / "ln" / "arc.geo", std::ios::binary | std::ios::trunc).close();
+    fs::resize_file(w / "ln" / "arc.geo", std::uintmax_t{1} << 30);
+    auto r = Run("&describe ln");
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find("arc.geo: line 1: a word of more than 4096 bytes, which no such file holds"), std::string::npos)
+        << Joined(r);
+  }
+}
+
+// A switched journal that a power cut left empty or garbled is said at
+// severity 1, naming it: while a running process's new file is beside it, it
+// is refused with the remedy, and a command that would write the dataset is
+// refused with that reason, the dataset left as it was; once no writer that
+// may be running has anything left there, it is settled as the other
+// leftovers are (removed, saying so), and updates go on.
+TEST_F(DatasetOwnFiles, ADamagedJournalIsNamedWithItsRemedyAndSettledOnceItsWriterIsGone) {
+  for (const std::string text : {"", "\x01\x02garbage\n"}) {
+    SCOPED_TRACE(text.empty() ? "empty" : "garbage");
+    const std::string damage = text.empty() ? "it is empty" : "its first line is no journal's";
+    WriteText(w / "ln" / ".update", text);
+    WriteText(w / "ln" / "aat.tdf.update-1", "half written\n");  // process 1 runs
+    const auto before = Snapshot(w / "ln");
+    auto r = Run("&describe ln");
+    EXPECT_EQ(r.severity, 1) << Joined(r);
+    EXPECT_NE(Joined(r).find("The journal ln/.update is damaged (" + damage +
+                             "): it is refused, and nothing it lists is done; once no process is updating ln, remove it by hand"),
+              std::string::npos)
+        << Joined(r);
+    r = Run("additem ln.aat ln.aat NOTE 4 5 b");
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find("The journal ln/.update is damaged"), std::string::npos) << Joined(r);
+    EXPECT_EQ(Snapshot(w / "ln"), before);
+    // The running writer's file gone, the journal is settled.
+    fs::remove(w / "ln" / "aat.tdf.update-1");
+    r = Run("&describe ln");
+    EXPECT_EQ(r.severity, 1) << Joined(r);
+    EXPECT_NE(Joined(r).find("The journal ln/.update was damaged (" + damage + ") and no update it could name is left: it is removed"),
+              std::string::npos)
+        << Joined(r);
+    EXPECT_FALSE(fs::exists(w / "ln" / ".update"));
+    r = Run("additem ln.aat ln.aat NOTE" + std::to_string(text.size()) + " 4 5 b");
+    EXPECT_EQ(r.severity, 0) << Joined(r);
+  }
 }
 
 }  // namespace

@@ -394,7 +394,9 @@ TEST_F(VmacGeometry, EchoedWordsAreCutAndShowControlBytesEscaped) {
     PutText(w / "add.txt", c.token + "\n");
     PutText(w / "info" / "badtab.tdf", "INFO 1\nITEMS 1\n" + c.token + " 4 5 X 0\nRECORDS 0\n");
     const Refusal cases[] = {
-        {"&describe bad", "arc.geo: line 2: expected a whole number, found " + c.shown + "\n"},
+        // A word longer than any of a geometry file's is refused by its length, unread further.
+        {"&describe bad", c.token.size() > 4096 ? "arc.geo: line 2: a word of more than 4096 bytes, which no such file holds\n"
+                                                : "arc.geo: line 2: expected a whole number, found " + c.shown + "\n"},
         {"generate gen; input " + dir + "\\gen.txt; lines; q", "expected an arc id, found '" + c.shown + "'"},
         {"tables; sel t; add from " + dir + "\\add.txt; q", "takes a number, not '" + c.shown + "'"},
         {"tables; sel badtab; q", "Item " + c.shown + ": " + c.asItem},

@@ -13,6 +13,8 @@ namespace platform::workspace {
 // its start; the text lives as long as the object.
 using files::kByteOrderMark;
 using files::TextFileContent;
+// Why the one opening rule of readers refuses a file (files::OpeningRuleReason).
+using files::OpeningRuleReason;
 
 // Reads a text file whole: every text file the workspace and the interpreter
 // read (tables, image heads, coverage settings, projections, data files,
