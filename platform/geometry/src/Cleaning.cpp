@@ -611,6 +611,38 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   if (!cov.HasArcs()) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
   if (cls == FeatureClass::Line && cov.HasPolygons())
     throw GeometryError("CLEAN LINE of a coverage with polygons is not performed by this interpreter: clean it as POLY");
+  // A new output carries every kind of file of its input, or the clean is
+  // refused before any work: the features clean makes anew are its arcs,
+  // polygons and labels with their tables; what hangs on the old ones (the
+  // nodes' table, region subclasses, route systems, annotation) cannot be
+  // carried, and every other table goes along as it is (docs/commands.md).
+  std::vector<workspace::DatasetTable> carried;
+  if (!SameFolder(in, out)) {
+    std::vector<std::string> dropped;
+    const workspace::DatasetFiles files = workspace::FilesOfDataset(in);
+    for (const auto& file : files.geometry)
+      if (file.kind == workspace::GeometryKind::Regions) dropped.push_back("region subclass " + file.subclass);
+      else if (file.kind == workspace::GeometryKind::Labels && cls == FeatureClass::Line) dropped.push_back("its label points");
+    for (const auto& table : files.tables) {
+      const std::string ext = rt::LCase(table.extension);
+      auto sub = [&](const char* prefix) { return ext.size() > 3 && ext.rfind(prefix, 0) == 0; };
+      if (ext == "aat" || ext == "pat" || ext == "tic" || ext == "bnd") continue;
+      if (ext == "nat") dropped.push_back("its node table");
+      else if (sub("rat") || sub("sec")) dropped.push_back("route system " + table.extension.substr(3));
+      else if (sub("pat")) dropped.push_back("region subclass " + table.extension.substr(3));
+      else if (ext == "tat" || sub("tat")) dropped.push_back("annotation " + table.extension);
+      else if (ext == "xat") dropped.push_back("its extension table");
+      else carried.push_back(table);
+    }
+    if (!dropped.empty()) {
+      std::string list;
+      std::set<std::string> named;  // each once, without regard to case
+      for (const auto& what : dropped)
+        if (named.insert(rt::LCase(what)).second) list += (list.empty() ? "" : ", ") + what;
+      throw GeometryError("Cannot clean " + cov.Name() + " into " + out.filename().string() + ": it holds " + list +
+                          ", which clean does not carry into a new coverage; clean it in place, or drop them first");
+    }
+  }
   auto settings = cov.ReadSettings();
   auto stored = [&](const char* key) {
     auto v = settings.Get(key);
@@ -705,6 +737,8 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     }
     if (aat) made.WriteTable(output, "aat", *aat);
     made.WriteSettings(output, settings);
+    for (const auto& table : carried)
+      workspace::CopyFileAtomically(output, table.file, made.Folder() / (rt::LCase(table.extension) + ".tdf"));
     return 0;
   });
   staged.Commit();

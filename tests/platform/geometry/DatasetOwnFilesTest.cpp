@@ -249,5 +249,49 @@ TEST_F(DatasetOwnFiles, ADamagedJournalIsNamedWithItsRemedyAndSettledOnceItsWrit
   }
 }
 
+// clean into a new coverage carries every kind of file of its input: the
+// tables that hang on no feature (its own and its stand-alone ones) go along
+// as they are; what hangs on the old features and cannot be carried (the
+// node table, a region subclass, a route system) refuses the clean before
+// any work, naming each, and no output is made.
+TEST_F(DatasetOwnFiles, CleanIntoANewCoverageCarriesEveryKindOrRefuses) {
+  fs::remove(w / "ln" / ".update");
+  ws::Table codes;
+  codes.AddItem({"CODE", 4, 5, 'B', 0});
+  for (int k = 1; k <= 3; ++k) codes.SetNumber(codes.AddRecord(), 0, k);
+  varnell::testing::WriteTable(w / "info" / "ln.xcode.tdf", codes);
+  varnell::testing::WriteTable(w / "ln" / "stat.tdf", codes);
+  auto r = Run("clean ln lnc # # line");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  const std::set<std::string> entries = Entries(w / "lnc");
+  for (const char* file : {"aat.tdf", "arc.geo", "bnd.tdf", "tic.tdf", "prj.tdf", "xcode.tdf", "stat.tdf"})
+    EXPECT_TRUE(entries.count(file)) << file;
+  EXPECT_FALSE(entries.count("notes.txt"));
+  for (const char* table : {"xcode", "stat"}) EXPECT_EQ(ws::Coverage(w / "lnc").ReadTable(table).Records(), codes.Records()) << table;
+  struct Case {
+    std::vector<std::string> files;  // put into ln
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {{"nat.tdf"}, "its node table"},
+      {{"patlakes.tdf", "reglakes.geo"}, "region subclass lakes"},
+      {{"ratbus.tdf", "secbus.tdf"}, "route system bus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    for (const auto& file : c.files)
+      if (file.ends_with(".tdf")) varnell::testing::WriteTable(w / "ln" / file, codes);
+      else WriteText(w / "ln" / file, "REGIONS 1\n");
+    r = Run("clean ln lnd # # line");
+    EXPECT_EQ(r.severity, 2) << Joined(r);
+    EXPECT_NE(Joined(r).find("Cannot clean ln into lnd: it holds " + c.named +
+                             ", which clean does not carry into a new coverage"),
+              std::string::npos)
+        << Joined(r);
+    EXPECT_FALSE(fs::exists(w / "lnd"));
+    for (const auto& file : c.files) fs::remove(w / "ln" / file);
+  }
+}
+
 }  // namespace
 }  // namespace geotest::ownfiles
