@@ -15,6 +15,7 @@
 #include <set>
 
 #include "CoverageFixtures.h"
+#include "FolderSnapshot.h"
 #include "NewDatasets.h"
 #include "TestTables.h"
 #include "VmacWorkspaceFixture.h"
@@ -24,6 +25,7 @@
 namespace geotest::ownfiles {
 namespace {
 
+using varnell::testing::FolderSnapshot;
 using varnell::testing::Joined;
 using varnell::testing::WriteTics;
 
@@ -39,14 +41,6 @@ std::set<std::string> Entries(const fs::path& folder) {
   return out;
 }
 
-// Every file below a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    out[e.path().lexically_relative(folder).generic_string()] =
-        e.is_directory() ? "folder" : platform::files::ReadWholeFile(e.path());
-  return out;
-}
 
 const std::vector<std::array<double, 3>> kCorners = {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}, {4, 0, 20}};
 
@@ -86,7 +80,7 @@ TEST_F(DatasetOwnFiles, ACopyTakesTheDatasetsFilesAndNothingElse) {
       {"copy ln ln2", {}, "ln2"},
       {"reselect ln ln3 line", {"reselect LN-ID = 2; ;", "n; n; "}, "ln3"},
   };
-  const auto before = Snapshot(w / "ln");
+  const auto before = FolderSnapshot(w / "ln");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     auto r = WithInput(c.input, c.line);
@@ -102,7 +96,7 @@ TEST_F(DatasetOwnFiles, ACopyTakesTheDatasetsFilesAndNothingElse) {
     EXPECT_EQ(r.severity, 0) << Joined(r);
     EXPECT_FALSE(fs::exists(w / c.out));
   }
-  EXPECT_EQ(Snapshot(w / "ln"), before);
+  EXPECT_EQ(FolderSnapshot(w / "ln"), before);
 }
 
 // killinfo, dropitem, additem and the table manager refuse a dataset's own
@@ -133,13 +127,13 @@ TEST_F(DatasetOwnFiles, TheTableCommandsRefuseADatasetsStructure) {
       {"tables; sel ln.tic; calc XTIC = 7; q", "Cannot change ln.tic: it is the tics of coverage ln"},
       {"tables; kill ln.bnd; q", "Cannot delete ln.bnd: it is the extent of coverage ln"},
   };
-  const auto before = Snapshot(w.Folder());
+  const auto before = FolderSnapshot(w.Folder());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     auto r = Run(c.line);
     EXPECT_GE(r.severity, 1) << Joined(r);
     EXPECT_NE(Joined(r).find(c.message), std::string::npos) << Joined(r);
-    EXPECT_EQ(Snapshot(w.Folder()), before);
+    EXPECT_EQ(FolderSnapshot(w.Folder()), before);
     ASSERT_EQ(Run("&describe ln").severity, 0);
     EXPECT_EQ(Var("DSC$ARCS"), "2");
   }
@@ -225,7 +219,7 @@ TEST_F(DatasetOwnFiles, ADamagedJournalIsNamedWithItsRemedyAndSettledOnceItsWrit
     const std::string damage = text.empty() ? "it is empty" : "its first line is no journal's";
     WriteText(w / "ln" / ".update", text);
     WriteText(w / "ln" / "aat.tdf.update-1", "half written\n");  // process 1 runs
-    const auto before = Snapshot(w / "ln");
+    const auto before = FolderSnapshot(w / "ln");
     auto r = Run("&describe ln");
     EXPECT_EQ(r.severity, 1) << Joined(r);
     EXPECT_NE(Joined(r).find("The journal ln/.update is damaged (" + damage +
@@ -235,7 +229,7 @@ TEST_F(DatasetOwnFiles, ADamagedJournalIsNamedWithItsRemedyAndSettledOnceItsWrit
     r = Run("additem ln.aat ln.aat NOTE 4 5 b");
     EXPECT_EQ(r.severity, 2) << Joined(r);
     EXPECT_NE(Joined(r).find("The journal ln/.update is damaged"), std::string::npos) << Joined(r);
-    EXPECT_EQ(Snapshot(w / "ln"), before);
+    EXPECT_EQ(FolderSnapshot(w / "ln"), before);
     // The running writer's file gone, the journal is settled.
     fs::remove(w / "ln" / "aat.tdf.update-1");
     r = Run("&describe ln");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CoverageFixtures.h"
+#include "FolderSnapshot.h"
 #include "TempFolder.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/Paths.h"
@@ -25,18 +26,11 @@
 namespace geotest {
 namespace doors_test {
 
+using varnell::testing::FolderSnapshot;
 using varnell::testing::Joined;
 
 int killAtPublishStep = 0;
 
-// Every entry below a folder: a file's bytes, a folder as such.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    out[e.path().lexically_relative(folder).generic_string()] =
-        e.is_directory() ? "folder" : platform::files::ReadWholeFile(e.path());
-  return out;
-}
 
 // The id of a process that is gone.
 long DeadPid() {
@@ -205,9 +199,9 @@ TEST_F(Doors, AJournalNamesOnlyItsOwnDataset) {
       SCOPED_TRACE(c.name + ", met by " + meeting);
       std::ofstream(w / "lnz" / c.journal) << c.content;
       if (c.name == "another machine's update") std::ofstream(w / "lnz" / ("arc.geo.update-" + elsewhere + "@0a1b2c3d")) << "new\n";
-      const auto before = Snapshot(w.Folder());
+      const auto before = FolderSnapshot(w.Folder());
       const auto r = Run(meeting);
-      EXPECT_EQ(Snapshot(w.Folder()), before);
+      EXPECT_EQ(FolderSnapshot(w.Folder()), before);
       EXPECT_EQ(platform::files::ReadWholeFile(outside.Path() / "secret.txt"), "secret\n");
       // A listing of coverages looks for deletions only.
       if (c.journal == ".update" || meeting.rfind("&sv", 0) != 0) {
@@ -253,15 +247,15 @@ TEST_F(Doors, NothingIsWrittenOffTheMappedDrives) {
       "copy ln out\\x",           "copyinfo t out\\t4",         "build outcov line",   "kill outcov",
       "&sys copy gen.txt out\\x.txt", "listoutput out\\l.txt init", "&sys del out\\secret.txt", "&sys del out\\info\\t.tdf",
   };
-  const auto before = Snapshot(w.Folder()), outsideBefore = Snapshot(outside.Path());
+  const auto before = FolderSnapshot(w.Folder()), outsideBefore = FolderSnapshot(outside.Path());
   for (const auto& line : lines) {
     SCOPED_TRACE(line);
     const auto r = Run(line);
     EXPECT_EQ(r.severity, 2) << Joined(r);
     EXPECT_NE(Joined(r).find(outside.Path().string()), std::string::npos) << Joined(r);
     EXPECT_NE(Joined(r).find("which lies on no mapped drive"), std::string::npos) << Joined(r);
-    EXPECT_EQ(Snapshot(w.Folder()), before);
-    EXPECT_EQ(Snapshot(outside.Path()), outsideBefore);
+    EXPECT_EQ(FolderSnapshot(w.Folder()), before);
+    EXPECT_EQ(FolderSnapshot(outside.Path()), outsideBefore);
   }
   platform::files::SetDriveMap(platform::files::DriveMap());
 }
