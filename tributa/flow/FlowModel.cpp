@@ -96,6 +96,18 @@ void EnsureResultsTable() {
                "tables");
 }
 
+std::optional<std::string> FlowItemProblem(const std::string& field, const std::string& item, bool summarised) {
+  std::vector<const char*> items(std::begin(work::kFlowItems), std::end(work::kFlowItems));
+  if (summarised) items.insert(items.end(), std::begin(work::kFlowSummaryItems), std::end(work::kFlowSummaryItems));
+  for (const char* own : items) {
+    if (!SameName(item, own)) continue;
+    return field + ": \"" + item + "\" is named like the item " + own +
+           " that the Flowshift run makes in its work tables, so the run would take one for the other. Rename the "
+           "item in " + UnclippedCover + ", or choose another field. Nothing was run.";
+  }
+  return std::nullopt;
+}
+
 bool TakeFlowWorkNames() {
   std::vector<std::string> names = {work::kFlowPulled, work::kFlowJoined};
   for (int yr = YearBegin; yr <= YearEnd; ++yr) {

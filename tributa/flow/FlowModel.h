@@ -12,6 +12,7 @@
 // (BuildAccumTable).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ namespace tributa {
 // with a message, only when the number of recovering activities of a year
 // cannot be read back.
 void RunFlowModel();
+
+// Why a person's item that the run reads (the activity year, activity or
+// watershed field, `field` naming it) cannot be taken: it is named like an
+// item the run makes in the work tables that hold it (work::kFlowItems;
+// with `summarised`, the watershed item, work::kFlowSummaryItems too), in
+// any letter case, so the run would read one for the other. Nothing when
+// it may.
+std::optional<std::string> FlowItemProblem(const std::string& field, const std::string& item, bool summarised = false);
 
 // Takes the names of the run's work tables (shell/WorkNames.h): the pulled
 // and joined tables and the tables of each year YearBegin to YearEnd. False,

@@ -168,6 +168,10 @@ void Flow_frm2::Calc_cmd_Click() {
   vmacnames::Reason why = vmacnames::CheckItemName("Activity year field", ActYearItem);
   if (!why) why = vmacnames::CheckItemName("Activity field", ClassItem);
   if (!why) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  // The person's items must not be named like the run's own.
+  if (!why) why = FlowItemProblem("Activity year field", ActYearItem);
+  if (!why) why = FlowItemProblem("Activity field", ClassItem);
+  if (!why) why = FlowItemProblem("Watershed field", WsItem, true);
   if (!why) why = vmacnames::CheckCoverName("Current coverage", CurCover);
   if (!why) why = vmacnames::CheckFolderPath("Data directory", DataDir);
   if (why) {

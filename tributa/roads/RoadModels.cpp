@@ -130,6 +130,20 @@ std::optional<std::vector<std::string>> ArcItemsToReplace(const std::vector<std:
   return held;
 }
 
+std::vector<std::string> PerMetreLines(const std::string& perMetre, const std::string& sp,
+                                       const std::vector<std::string>& selection) {
+  std::vector<std::string> lines = {"asel"};
+  lines.insert(lines.end(), selection.begin(), selection.end());
+  lines.push_back("resel length > 0");
+  lines.push_back("calc " + perMetre + " = " + sp + " / length");
+  lines.push_back("asel");
+  lines.insert(lines.end(), selection.begin(), selection.end());
+  lines.push_back("resel length = 0");
+  lines.push_back("calc " + perMetre + " = " + kRoadNoData);
+  lines.push_back("asel");
+  return lines;
+}
+
 std::vector<std::string> DropLines(const std::string& cover, const std::vector<std::string>& items) {
   std::vector<std::string> lines;
   for (const std::string& item : items) lines.push_back("dropitem " + cover + ".aat " + item);

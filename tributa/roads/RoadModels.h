@@ -45,6 +45,18 @@ void EndRoadWizard(platform::ui::Form& modelPage);
 bool ArcItemExists(const std::string& cover, const std::string& item);
 
 
+// The no-data value of the road items: the gradient step's for an arc
+// without a gradient, and the per-metre value of an arc of length 0.
+inline constexpr const char* kRoadNoData = "-999";
+
+// The table-manager lines that give each arc of `selection` (lines that
+// select from the whole arc table; none for every arc) the per-metre item
+// `perMetre` = `sp` / length: an arc of length 0 (which `build` keeps)
+// gets kRoadNoData, never a division by zero that would stop the
+// calculation for every arc. Every arc is selected after them.
+std::vector<std::string> PerMetreLines(const std::string& perMetre, const std::string& sp,
+                                       const std::vector<std::string>& selection = {});
+
 // "dropitem <cover>.aat <item>" for each item, table-manager input.
 std::vector<std::string> DropLines(const std::string& cover, const std::vector<std::string>& items);
 

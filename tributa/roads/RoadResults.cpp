@@ -1,6 +1,7 @@
 #include "roads/RoadResults.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -51,6 +52,19 @@ std::array<std::string, 3> ResultRow(const std::string& line) {
     if (point != std::string::npos && IsDecimalNumber(field)) field = field.substr(0, point + 3);
   }
   if (auto length = platform::rt::ReadFileNumber(row[1])) row[1] = platform::rt::FormatNumber(platform::rt::Round(*length));
+  // The sediment is rounded to two decimals as the totals are (290.42999
+  // shows 290.43, never cut to 290.42), with as many decimals as the file
+  // gives, two at most (375.00000 shows 375.00).
+  const std::string sediment = platform::rt::Trim(values[std::min<std::size_t>(2, values.size() - 1)]);
+  const std::size_t decimalPoint = sediment.find('.');
+  if (decimalPoint != std::string::npos && IsDecimalNumber(sediment)) {
+    if (auto value = platform::rt::ReadFileNumber(sediment)) {
+      const int decimals = static_cast<int>(std::min<std::size_t>(2, sediment.size() - decimalPoint - 1));
+      char shown[64];
+      std::snprintf(shown, sizeof shown, "%.*f", decimals, platform::rt::Round(*value, 2));
+      row[2] = shown;
+    }
+  }
   return row;
 }
 

@@ -189,16 +189,17 @@ void SPRE_ENF_frm::SE_Txt_Change() {
 
 std::vector<std::string> EnfModelLines(double width, double stormEnergy) {
   const std::string aat = CurCover + ".aat";
-  return {"additem " + aat + " sn_sp 4 14 f 5",
+  std::vector<std::string> lines = {"additem " + aat + " sn_sp 4 14 f 5",
           "additem " + aat + " sn_spkg_myr 4 14 f 5",
           "sel " + aat,
           "reselect " + GradItem + " ge 0",
           "calc sn_sp = -356 + 3.3 * " + GradItem + " * " + FormatNumber(width) + " * " + LenItem + " + 106 * " +
               GradedItem + " + 0.6 * " + FormatNumber(stormEnergy),
-          "aselect; resel sn_sp < 0",
-          "calc sn_sp = 0",
-          "aselect; calc sn_spkg_myr = sn_sp / length",
-          "q"};
+                                    "aselect; resel sn_sp < 0",
+                                    "calc sn_sp = 0"};
+  for (std::string& line : PerMetreLines("sn_spkg_myr", "sn_sp")) lines.push_back(std::move(line));
+  lines.push_back("q");
+  return lines;
 }
 
 std::optional<std::string> EnfRunProblem() {

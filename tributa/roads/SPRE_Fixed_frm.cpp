@@ -128,11 +128,11 @@ void SPRE_Fixed_frm::Back_Cmd_Click() {
 std::vector<std::string> FixedModelLines(double width, double rate) {
   const std::string sp = RoadSpItem.ToString();
   const std::string aat = CurCover + ".aat";
-  return {"additem " + aat + " " + sp + " 4 10 f 5",
-          "additem " + aat + " " + RoadSpPerMetreItem + " 4 16 f 3",
-          "sel " + aat,
-          "calc " + sp + " = length * " + FormatNumber(width) + " * " + FormatNumber(rate),
-          "calc " + RoadSpPerMetreItem + " =  " + sp + " / length"};
+  std::vector<std::string> lines = {"additem " + aat + " " + sp + " 4 10 f 5",
+                                    "additem " + aat + " " + RoadSpPerMetreItem + " 4 16 f 3", "sel " + aat,
+                                    "calc " + sp + " = length * " + FormatNumber(width) + " * " + FormatNumber(rate)};
+  for (std::string& line : PerMetreLines(RoadSpPerMetreItem, sp)) lines.push_back(std::move(line));
+  return lines;
 }
 
 std::optional<double> FixedTotalMg(const std::string& junk2) {

@@ -129,14 +129,16 @@ void SPRE_PNW_frm::SPpnw_txt_LostFocus() {
 std::vector<std::string> PnwModelLines(double coefficient) {
   const std::string sp = SpItem();
   const std::string aat = CurCover + ".aat";
-  return {"additem " + aat + " " + sp + " 4 16 f 2",
-          "additem " + aat + " " + PnwSpPerMetreItem + " 4 16 f 3",
-          "sel " + aat,
-          "resel " + GradItem + " ne -999",
-          "calc " + sp + " = " + GradItem + " * " + GradItem + " * " + LenItem + " * " +
-              platform::rt::FormatNumber(coefficient),
-          "calc " + PnwSpPerMetreItem + " = " + sp + " / length ",
-          "q"};
+  // Arcs without a gradient keep 0 in both items.
+  const std::string withGradient = "resel " + GradItem + " ne " + kRoadNoData;
+  std::vector<std::string> lines = {"additem " + aat + " " + sp + " 4 16 f 2",
+                                    "additem " + aat + " " + PnwSpPerMetreItem + " 4 16 f 3", "sel " + aat,
+                                    withGradient,
+                                    "calc " + sp + " = " + GradItem + " * " + GradItem + " * " + LenItem + " * " +
+                                        platform::rt::FormatNumber(coefficient)};
+  for (std::string& line : PerMetreLines(PnwSpPerMetreItem, sp, {withGradient})) lines.push_back(std::move(line));
+  lines.push_back("q");
+  return lines;
 }
 
 double TotalSpMg(double kg) {

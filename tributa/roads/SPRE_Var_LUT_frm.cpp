@@ -270,7 +270,8 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
              vbOKOnly, kProgramTitle);
       return;
     }
-    if ((why = vmacnames::CheckItemName("Look-up table field", item))) {
+    // Names the engine itself makes ("SUM-LENGTH" of its statistics) are an item's names.
+    if ((why = vmacnames::CheckTableItemName("Look-up table field", item))) {
       MsgBox(*why, vbOKOnly, kProgramTitle);
       return;
     }

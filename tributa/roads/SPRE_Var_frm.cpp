@@ -199,12 +199,12 @@ bool TakeRateItem() {
 std::vector<std::string> VarModelLines(double width) {
   const std::string sp = RoadSpItem.ToString();
   const std::string aat = CurCover + ".aat";
-  return {"additem " + aat + " " + sp + " 4 10 f 5",
-          "additem " + aat + " " + RoadSpPerMetreItem + " 4 10 f 5",
-          "sel " + aat,
-          "calc " + sp + " = length * " + FormatNumber(width) + " * " + RateItem,
-          "calc " + RoadSpPerMetreItem + " =  " + sp + " / length",
-          "quit"};
+  std::vector<std::string> lines = {"additem " + aat + " " + sp + " 4 10 f 5",
+                                    "additem " + aat + " " + RoadSpPerMetreItem + " 4 10 f 5", "sel " + aat,
+                                    "calc " + sp + " = length * " + FormatNumber(width) + " * " + RateItem};
+  for (std::string& line : PerMetreLines(RoadSpPerMetreItem, sp)) lines.push_back(std::move(line));
+  lines.push_back("quit");
+  return lines;
 }
 
 void SPRE_Var_frm::Calculate_cmd_Click() {

@@ -144,6 +144,9 @@ std::optional<std::string> NewLayerProblem(const std::string& newCover, const st
   // copy would fail on it).
   if (auto why = RoadNameProblem("New layer", newCover, DatasetKind::Layer, roadCover, ""))
     return *why + " " + kNameNewLayer;
+  if (const auto table = StrayTableOfLayer(newCover))
+    return "New layer: \"" + newCover + "\" would take the INFO table " + *table +
+           " of the data directory for a table of its own. " + kNameNewLayer;
   return std::nullopt;
 }
 

@@ -261,6 +261,20 @@ std::optional<std::vector<std::string>> MakeWorkDatasets(DatasetKind kind, const
   return given;
 }
 
+std::optional<std::string> StrayTableOfLayer(const std::string& layer) {
+  const auto native = NativeOf(DataDir);
+  if (!native || NamesInFolder(DataDir).entries.count(Folded(layer)) > 0) return std::nullopt;
+  try {
+    for (const std::string& table : platform::workspace::Workspace(*native).InfoTables()) {
+      const auto dot = table.find('.');
+      if (dot != std::string::npos && SameName(table.substr(0, dot), layer)) return table;
+    }
+  } catch (const platform::workspace::WorkspaceError&) {
+    // A folder whose tables cannot be listed holds none a layer could take.
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> RunListCleanUpCommands(const std::string& folder) {
   std::vector<std::string> commands;
   const std::vector<RunListEntry> entries = ReadRunList(folder);

@@ -73,6 +73,14 @@ inline constexpr const char* kHarvestRates = "sp_THtmp_rates";
 // copy), checked against the person's items before a run.
 // The road gradient step's item in the road layer's copy.
 inline constexpr const char* kGradientItem = "GRADIENT";
+// The items of Flowshift's work tables beside the activity year, activity
+// and watershed items it pulls from the clipped activities (each year's
+// table: the clip's area by watershed, the effects table's statistics and
+// effects, the year's calculation), and those of the summaries by
+// watershed and year, which hold the watershed item too.
+inline constexpr const char* kFlowItems[] = {"AREA_WS", "FREQUENCY", "SUM-AREA", "D_FLOW", "HYD_REC",
+                                             "YR_REC",  "FLOW",      "YEARS",    "AREA_M2"};
+inline constexpr const char* kFlowSummaryItems[] = {"YEAR", "UNIT", "COMMA", "SUM-FLOW", "SUM-SUM-FLOW"};
 }  // namespace work
 
 // The name under which this run makes the work dataset the model calls
@@ -97,6 +105,12 @@ std::string WorkDatasetName(DatasetKind kind, const std::string& name);
 
 // Whether `used` is a name this run made a work dataset under in DataDir.
 bool IsRunWorkDataset(DatasetKind kind, const std::string& used);
+
+// A stand-alone INFO table of DataDir named "<layer>.<ext>" when no layer
+// of that name is there ("VRALL.spvar" for a new layer "vrall"): a layer
+// made under that name would take it for a table of its own. Nothing when
+// there is none.
+std::optional<std::string> StrayTableOfLayer(const std::string& layer);
 
 // One line of a run list.
 struct RunListEntry {

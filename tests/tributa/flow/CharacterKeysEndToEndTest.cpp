@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 
+#include "FolderSnapshot.h"
 #include "PosixLocale.h"
 #include "TestTables.h"
 #include "ShellTestSupport.h"
@@ -269,6 +270,45 @@ TEST_F(CharacterKeysEndToEndTest, PercentRunOnOneWatershedThenQuit) {
     EXPECT_FALSE(fs::exists(Info(gone))) << gone;
   }
   EXPECT_TRUE(fs::exists(Info("results.tbl")));
+}
+
+// A person's tables and coverage named like the run's work datasets, in
+// other letter cases, beside the run: the run takes names of its own, its
+// results are the clean run's, and closing the main window by its close box
+// is Quit: it deletes what the run made and nothing of the person's, byte
+// for byte, and leaves no run list.
+TEST_F(CharacterKeysEndToEndTest, PersonsWorkNamesAreKeptAndTheCloseBoxIsQuit) {
+  Table user;
+  user.AddItem({"ID", 4, 5, 'B', 0});
+  user.AddRecord({"1"});
+  const std::vector<std::string> tables = {"PULL.TMP", "Calc.Tmp", "DFLOW.TMP", "Calc1995.tmp", "DFLOW2000.TMP",
+                                           "Accum1997.tmp"};
+  for (const std::string& name : tables) varnell::testing::WriteTable(Info(name), user);
+  fs::copy(dir_ / "flowshed" / "acts", dir_ / "flowshed" / "TMP_ACT", fs::copy_options::recursive);
+  const auto before = varnell::testing::FolderSnapshot(dir_ / "flowshed");
+
+  ASSERT_EQ(Play(session::Start() + session::Watershed("Alder Creek") + session::Editor(true) +
+                 session::Values("Activity_frm", {"32", "40"}, {"10", "5"}) + "click Activity_frm.OK_cmd\n" +
+                 session::RunAndShow() + "close Tributa_frm\n"),
+            0)
+      << out_;
+  CheckTables(kAlderPercent, "pct");
+  EXPECT_EQ(out_.find("box "), std::string::npos) << out_;
+
+  // What the person had is there as it was; the run made results.tbl and
+  // accum.tbl, typed, and their text files; its work is gone.
+  const auto after = varnell::testing::FolderSnapshot(dir_ / "flowshed");
+  for (const auto& [file, bytes] : before) {
+    const auto now = after.find(file);
+    EXPECT_TRUE(now != after.end() && now->second == bytes) << file;
+  }
+  for (const auto& [file, bytes] : after) {
+    if (before.count(file)) continue;
+    const bool results = file.rfind("info/results.tbl", 0) == 0 || file.rfind("info/accum.tbl", 0) == 0 ||
+                         file == "results.tbl.txt" || file == "accum.tbl.txt";
+    EXPECT_TRUE(results) << file << " is left after the close box";
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "flowshed" / "tributa_run.txt"));
 }
 
 // The re-clip: the percent editor filled for Alder Creek and cancelled, the

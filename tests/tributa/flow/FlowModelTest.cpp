@@ -335,5 +335,40 @@ TEST_F(FlowModelTest, ListingAndCommaFields) {
             (std::vector<std::string>{"12", "Authors 1999", "Citation text"}));
 }
 
+// A person's item the run reads, named like an item the run makes in a
+// work table that holds it, in any letter case, is refused naming both:
+// the year item "YEARS" beside each year's YEARS, the watershed item "UNIT"
+// beside the summaries' UNIT. The summaries hold only the watershed item.
+TEST(FlowItems, APersonsItemNamedLikeAWorkItemIsRefused) {
+  struct Case {
+    const char* field;
+    const char* item;
+    bool summarised;
+    const char* clash;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"Activity year field", "YEARS", false, "YEARS"}, {"Activity year field", "years", false, "YEARS"},
+      {"Activity field", "Hyd_Rec", false, "HYD_REC"},   {"Activity field", "flow", false, "FLOW"},
+      {"Watershed field", "UNIT", true, "UNIT"},         {"Watershed field", "Year", true, "YEAR"},
+      {"Watershed field", "d_flow", true, "D_FLOW"},     {"Activity year field", "YEAR", false, nullptr},
+      {"Activity field", "UNIT", false, nullptr},        {"Activity field", "TYPE", false, nullptr},
+      {"Watershed field", "WS_ID", true, nullptr},
+  };
+  UnclippedCover = "acts";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const auto why = FlowItemProblem(c.field, c.item, c.summarised);
+    if (!c.clash) {
+      EXPECT_EQ(why, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(why);
+    EXPECT_EQ(*why, std::string(c.field) + ": \"" + c.item + "\" is named like the item " + c.clash +
+                        " that the Flowshift run makes in its work tables, so the run would take one for the other. "
+                        "Rename the item in acts, or choose another field. Nothing was run.");
+  }
+  UnclippedCover.clear();
+}
+
 }  // namespace
 }  // namespace tributa

@@ -362,6 +362,35 @@ TEST_F(RoadsEndToEnd, FixedRateModel) {
   EXPECT_EQ(Column(aat, "SPfixedKG_MYR"), (std::vector<std::string>{"1.500", "1.500", "1.500", "1.500"}));
 }
 
+// A zero-length arc, which build keeps with LENGTH 0, stops no model: the
+// fixed rate gives each other arc its per-metre value and the zero-length
+// arc the no-data value -999. Rate 0.5, width 3: arc 1 100 m, 150 kg, 1.5
+// a metre; arc 2 0 m, 0 kg; arc 3 50 m, 75 kg, 1.5 a metre.
+TEST_F(RoadsEndToEnd, FixedRateWithAZeroLengthArc) {
+  std::ofstream(dir_ / "ws" / "rdz.txt") << "1\n0 0\n100 0\nEND\n2\n200 0\n200 0\nEND\n3\n300 0\n350 0\nEND\nEND\n";
+  for (const char* line : {"generate rdz; input D:\\ws\\rdz.txt; lines; q;", "build rdz lines"}) {
+    auto result = vmac_->Execute(line);
+    ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+  }
+  ASSERT_EQ(Column(ws::Coverage(dir_ / "ws" / "rdz").ReadTable("aat"), "LENGTH"),
+            (std::vector<std::string>{"100.00000", "0.00000", "50.00000"}));
+  CurCover = "rdz";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Fixed_frm& page = Forms::Get<SPRE_Fixed_frm>();
+  page.Show();
+  user_.Type(page.Text2, "0.5");
+  user_.Choose(page.Item_list, "RDZ-ID");
+  Results shown;
+  OnResults(shown, 1);
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  for (const auto& box : user_.Boxes()) EXPECT_EQ(box.Prompt.find("division"), std::string::npos) << box.Prompt;
+  ws::Table aat = ws::Coverage(dir_ / "ws" / "rdz").ReadTable("aat");
+  EXPECT_EQ(Column(aat, "SPfixed"), (std::vector<std::string>{"150.00000", "0.00000", "75.00000"}));
+  EXPECT_EQ(Column(aat, "SPfixedKG_MYR"), (std::vector<std::string>{"1.500", "-999.000", "1.500"}));
+}
+
 // The results grid shows class values as the table holds them: the same
 // run by SURF, road 12 being "Rd.12Axy" and road 13 "a, b.5" (a comma, which
 // the unload quotes): 11 and 14 (blank) 300 m, 450 kg; 12 120 m, 180 kg;

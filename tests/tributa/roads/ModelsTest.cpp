@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+
 #include "FlowTestSupport.h"
 #include "GridCells.h"
 #include "platform/files/Paths.h"
@@ -112,8 +114,8 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
                             "&if [exists roads.wsstat -INFO] &then; killinfo roads.wsstat",
                         }));
   const std::vector<std::string> pushed = Pushed();
-  ASSERT_EQ(pushed.size(), 17u);
-  EXPECT_EQ(std::vector<std::string>(pushed.begin(), pushed.begin() + 10), (std::vector<std::string>{
+  ASSERT_EQ(pushed.size(), 23u);
+  EXPECT_EQ(std::vector<std::string>(pushed.begin(), pushed.begin() + 16), (std::vector<std::string>{
                        "dropitem roads2.aat sn_sp",
                        "additem roads2.aat sn_sp 4 14 f 5",
                        "additem roads2.aat sn_spkg_myr 4 14 f 5",
@@ -122,10 +124,16 @@ TEST_F(RoadModels, EldoradoExactCommandLinesAndTheWatershedResults) {
                        "calc sn_sp = -356 + 3.3 * GRADIENT * 4.5 * LENGTH + 106 * 1 + 0.6 * 1000",
                        "aselect; resel sn_sp < 0",
                        "calc sn_sp = 0",
-                       "aselect; calc sn_spkg_myr = sn_sp / length",
+                       "asel",
+                       "resel length > 0",
+                       "calc sn_spkg_myr = sn_sp / length",
+                       "asel",
+                       "resel length = 0",
+                       "calc sn_spkg_myr = -999",
+                       "asel",
                        "q",
                    }));
-  EXPECT_EQ(std::vector<std::string>(pushed.begin() + 10, pushed.end()),
+  EXPECT_EQ(std::vector<std::string>(pushed.begin() + 16, pushed.end()),
             (std::vector<std::string>{"sel roads.stat;", "&sv junk = [SHOW record 1 item sum-sn_sp]",
                                       "&sv junk2 = [SHOW record 1 item sum-length]", "q", "select roads.wsstat",
                                       "unload roads_spsn.txt WS_ID sum-sn_sp sum-length mean-area delimited init",
@@ -307,7 +315,13 @@ TEST_F(RoadModels, FixedRateExactCommandLinesAndTheResultBox) {
                           "additem roads2.aat SPfixedroaKG_MYR 4 16 f 3",
                           "sel roads2.aat",
                           "calc SPfixedroa = length * 3 * 0.5",
-                          "calc SPfixedroaKG_MYR =  SPfixedroa / length",
+                          "asel",
+                          "resel length > 0",
+                          "calc SPfixedroaKG_MYR = SPfixedroa / length",
+                          "asel",
+                          "resel length = 0",
+                          "calc SPfixedroaKG_MYR = -999",
+                          "asel",
                           "&if [exists SPfixedroatbl -info] &then; kill SPfixedroatbl",
                           "statistics SURF SPfixedroatbl; sum length; sum SPfixedroa; end;",
                           "sel SPfixedroatbl",
@@ -574,7 +588,13 @@ TEST_F(VariableRate, ExactCommandLinesWithAndWithoutSummary) {
                                                 "q", "additem roads2.aat SPvar 4 10 f 5",
                                                 "additem roads2.aat SPvarKG_MYR 4 10 f 5", "sel roads2.aat",
                                                 "calc SPvar = length * 4.5 * roa_rate",
-                                                "calc SPvarKG_MYR =  SPvar / length", "quit"}));
+                                                "asel",
+                                                "resel length > 0",
+                                                "calc SPvarKG_MYR = SPvar / length",
+                                                "asel",
+                                                "resel length = 0",
+                                                "calc SPvarKG_MYR = -999",
+                                                "asel", "quit"}));
 }
 
 TEST_F(VariableRate, WithoutSummaryAndAfterAFailedListing) {
@@ -757,6 +777,29 @@ TEST_F(RoadModels, LookUpTableNeverDropsTheArcTablesOwnItems) {
     EXPECT_EQ(command.find("joinitem"), std::string::npos) << command;
   }
   EXPECT_TRUE(page.Visible());
+}
+
+// A look-up table the engine's own statistics made (FREQUENCY, SUM-LENGTH
+// beside the class and the rate) is joined: names the engine makes are
+// names the page takes.
+TEST_F(RoadModels, LookUpTableOfTheEnginesStatisticsIsJoined) {
+  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
+  LutTable = "RATES";
+  LutTableItem = "SURF";
+  LutCoverItem = "SURF";
+  RoadSpItem = platform::com::Variant(std::string("SED"));
+  SumTable = "sedsum";
+  engine_->On("&SV Junk = [iteminfo * -DEFINITION]").Set("Junk", "8,8,C,0");
+  engine_->SetList(ListKind::Item, "D:\\ws\\RATES -INFO", {"SURF", "FREQUENCY", "SUM-LENGTH", "SED"});
+  engine_->On("tables; sel spf.tmp; *").Set("junk2", "2000").Set("junk3", "1000");
+  user_.AnswerNextBox(vbOK, "Table is joined to cover.");
+  user_.AnswerNextBox(vbOK, "Total SP (Mg/yr) = 2");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  const auto commands = Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "&sv junk = [iteminfo roads2 -line SUM-LENGTH -exists]"),
+            commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "joinitem roads2.aat RATES roads2.aat SURF"), commands.end());
 }
 
 }  // namespace

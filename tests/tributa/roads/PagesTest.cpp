@@ -5,6 +5,7 @@
 
 #include "FlowTestSupport.h"
 #include "GridCells.h"
+#include "TestTables.h"
 #include "roads/ArcDensifier.h"
 #include "roads/RoadResults.h"
 #include "roads/SPRE_PNW_frm.h"
@@ -102,6 +103,28 @@ TEST_F(RoadPages, Page1RefusesNewNamesThatWouldDeleteTheRoadLayer) {
   }
   EXPECT_TRUE(Commands().empty());
   EXPECT_EQ(CurCover, "roads");
+}
+
+// A new layer name whose stand-alone INFO table is there already (a
+// summary "VRALL.spvar" of an earlier layer "vrall") is refused where it is
+// typed, in any letter case: the new layer would take that table for its
+// own. Nothing is sent.
+TEST_F(RoadPages, Page1RefusesANewLayerWhoseTableIsThere) {
+  {
+    platform::workspace::Table table;
+    table.AddItem({"ID", 4, 5, 'B', 0});
+    table.AddRecord({"7"});
+    varnell::testing::WriteTable(platform::workspace::Workspace(dir_ / "ws"), "VRALL.spvar", table);
+  }
+  SPRE_frm& page = Page1();
+  CurCover = "roads";
+  page.NewCov_txt.SetText("vrall");
+  user_.AnswerNextBox(vbOK, "New layer: \"vrall\" would take the INFO table VRALL.spvar of the data directory for a "
+                            "table of its own. Please name a new data layer");
+  user_.Click(page.Calc_Cmd);
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(CurCover, "roads");
+  EXPECT_TRUE(platform::workspace::Workspace(dir_ / "ws").HasInfoTable("VRALL.spvar"));
 }
 
 TEST_F(RoadPages, PreparationPageRefusesShortLengths) {
@@ -213,7 +236,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
     EXPECT_EQ(display.SP_Total_txt.Text(), "7.46");
     EXPECT_EQ(display.Total_Length_txt.Text(), "12.3");
     EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPpnw");
-    EXPECT_EQ(GridRow(display.MSFlexGrid1, 1), (std::vector<std::string>{"1", "1235", "98.76"}));
+    EXPECT_EQ(GridRow(display.MSFlexGrid1, 1), (std::vector<std::string>{"1", "1235", "98.77"}));
     user_.Click(display.Close_cmd);
   });
   user_.Click(page.Calc_cmd);
@@ -244,7 +267,15 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
                         "sel roads2.aat",
                         "resel GRADIENT ne -999",
                         "calc PNW = GRADIENT * GRADIENT * LENGTH * 750",
-                        "calc PNWKG_MYR = PNW / length ",
+                        "asel",
+                        "resel GRADIENT ne -999",
+                        "resel length > 0",
+                        "calc PNWKG_MYR = PNW / length",
+                        "asel",
+                        "resel GRADIENT ne -999",
+                        "resel length = 0",
+                        "calc PNWKG_MYR = -999",
+                        "asel",
                         "q",
                         "&if [exists SPpnw -info] &then; kill SPpnw",
                         "sel roads2.aat",

@@ -20,9 +20,9 @@ TEST(RoadResults, RowsAsTheGridShowsThem) {
     std::array<std::string, 3> row;
   };
   const Case cases[] = {
-      {"WS1,1234.5678,98.7654", {"WS1", "1235", "98.76"}},
+      {"WS1,1234.5678,98.7654", {"WS1", "1235", "98.77"}},
       {"2.5x,10.5,7", {"2.5x", "10", "7"}},          // 10.5 to the even 10
-      {"A,11.5,1.999", {"A", "12", "1.99"}},          // cut, not rounded
+      {"A,11.5,1.999", {"A", "12", "2.00"}},          // rounded as the totals are
       {"B,7,8,9,10", {"B", "7", "8"}},                // the rest is lost
       {"C,25.25", {"C", "25", "25.25"}},              // the last field repeated
       {"D,none,5", {"D", "none", "5"}},               // a length that is no number stays
@@ -32,8 +32,10 @@ TEST(RoadResults, RowsAsTheGridShowsThem) {
       {"1.5e3,1,2", {"1.5e3", "1", "2"}},            // text, though it reads as a number
       {"-0.125,1,2", {"-0.12", "1", "2"}},
       {"12.345,1,2", {"12.34", "1", "2"}},           // a number class is cut like the totals
-      {"\"x, y\",3,4.567", {"x, y", "3", "4.56"}},     // a quoted value keeps its comma
+      {"\"x, y\",3,4.567", {"x, y", "3", "4.57"}},     // a quoted value keeps its comma
       {"\"Rd \"\"A\"\".5\",2,2", {"Rd \"A\".5", "2", "2"}},
+      // The total of this sediment shows 290.43: so does its row.
+      {"WS2,10,290.42999", {"WS2", "10", "290.43"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -65,7 +67,7 @@ TEST_F(DisplayTest, FillsTheGridFromTheSummaryFile) {
   const auto& grid = display.MSFlexGrid1;
   ASSERT_EQ(grid.Rows(), 3);
   EXPECT_EQ(GridRow(grid, 0), (std::vector<std::string>{"WS_ID", "Length (m)", "Sediment production (Kg/yr)"}));
-  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"WS1", "1235", "98.76"}));
+  EXPECT_EQ(GridRow(grid, 1), (std::vector<std::string>{"WS1", "1235", "98.77"}));
   EXPECT_EQ(GridRow(grid, 2), (std::vector<std::string>{"WS2", "0", "0"}));
   EXPECT_EQ(grid.ColWidth(1), 2500);
 }
