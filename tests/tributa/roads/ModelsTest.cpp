@@ -33,6 +33,17 @@ using testing::PushedBefore;
 
 class RoadModels : public testing::FlowTest {
  protected:
+  // The look-up table page with the table RATES joined on SURF, SED its
+  // rate, "sedsum" the summary table.
+  SPRE_Var_LUT_frm& LutPage() {
+    SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
+    LutTable = "RATES";
+    LutTableItem = "SURF";
+    LutCoverItem = "SURF";
+    RoadSpItem = platform::com::Variant(std::string("SED"));
+    SumTable = "sedsum";
+    return page;
+  }
   void SetUp() override {
     FlowTest::SetUp();
     CurCover = "roads2";
@@ -699,12 +710,7 @@ TEST_F(RoadModels, LookUpTableJoinAndTotals) {
 }
 
 TEST_F(RoadModels, LookUpTableMismatchStopsTheRun) {
-  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
-  LutTable = "RATES";
-  LutTableItem = "SURF";
-  LutCoverItem = "SURF";
-  RoadSpItem = platform::com::Variant(std::string("SED"));
-  SumTable = "sedsum";
+  SPRE_Var_LUT_frm& page = LutPage();
   engine_->On("&SV Junk = [iteminfo RATES -INFO SURF -DEFINITION]").Set("Junk", "8,8,C,0");
   engine_->On("&SV Junk = [iteminfo roads2 -line SURF -DEFINITION]").Set("Junk", "12,12,C,0").Times(1);
   user_.AnswerNextBox(vbOK, "Table and Cover join items do not match: SURF 8,8,C,0 and SURF 12,12,C,0");
@@ -761,12 +767,7 @@ TEST_F(RoadModels, LookUpTableNeverDropsTheArcTablesOwnItems) {
   for (const char* other : {"SED", "CLASS", "ROADS#", "roads-ID", "LENGTH2"}) {
     EXPECT_FALSE(IsArcTableOwnItem("roads2", other)) << other;
   }
-  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
-  LutTable = "RATES";
-  LutTableItem = "SURF";
-  LutCoverItem = "SURF";
-  RoadSpItem = platform::com::Variant(std::string("SED"));
-  SumTable = "sedsum";
+  SPRE_Var_LUT_frm& page = LutPage();
   engine_->On("&SV Junk = [iteminfo * -DEFINITION]").Set("Junk", "8,8,C,0");
   engine_->SetList(ListKind::Item, "D:\\ws\\RATES -INFO", {"SURF", "SED", "LENGTH"});
   user_.AnswerNextBox(vbOK, "The look-up table has the item LENGTH, which every arc table holds for itself");
@@ -783,12 +784,7 @@ TEST_F(RoadModels, LookUpTableNeverDropsTheArcTablesOwnItems) {
 // beside the class and the rate) is joined: names the engine makes are
 // names the page takes.
 TEST_F(RoadModels, LookUpTableOfTheEnginesStatisticsIsJoined) {
-  SPRE_Var_LUT_frm& page = Open<SPRE_Var_LUT_frm>();
-  LutTable = "RATES";
-  LutTableItem = "SURF";
-  LutCoverItem = "SURF";
-  RoadSpItem = platform::com::Variant(std::string("SED"));
-  SumTable = "sedsum";
+  SPRE_Var_LUT_frm& page = LutPage();
   engine_->On("&SV Junk = [iteminfo * -DEFINITION]").Set("Junk", "8,8,C,0");
   engine_->SetList(ListKind::Item, "D:\\ws\\RATES -INFO", {"SURF", "FREQUENCY", "SUM-LENGTH", "SED"});
   engine_->On("tables; sel spf.tmp; *").Set("junk2", "2000").Set("junk3", "1000");
