@@ -60,6 +60,12 @@ std::optional<std::string> CheckNumbers(const ItemDefinition& item, int64_t deci
   if (item.decimals)
     if (const TextId m = DecimalsRule(item.type, *item.decimals, item.width, decimalsMinimum); m.IsText())
       return item.name + ": " + Text(m);
+  // Then the one rule of definitions the table manager goes by, so no
+  // definition the form takes is refused when it runs.
+  auto whole = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, kLimit)); };
+  platform::workspace::Item defined{item.name, whole(item.width), whole(item.output), item.type,
+                                    whole(item.decimals.value_or(0)), whole(item.start)};
+  if (auto why = platform::workspace::DefinitionProblem(defined)) return *why;
   return std::nullopt;
 }
 
@@ -146,7 +152,8 @@ const ItemType* FindItemType(char letter) {
 bool HasDecimals(char letter) { return letter == 'F' || letter == 'N'; }
 
 std::string DefaultDecimals(char letter, int64_t width) {
-  if (letter == 'N' && width <= 3) return std::to_string(width - 1 < 0 ? 0 : width - 1);
+  // Room for "0." and the decimals (the one rule of definitions).
+  if (letter == 'N' && width <= 4) return std::to_string(width - 2 < 0 ? 0 : width - 2);
   const ItemType* type = FindItemType(letter);
   return type ? type->defaultDecimals : "";
 }

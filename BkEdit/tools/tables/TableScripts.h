@@ -34,15 +34,18 @@ const std::array<ItemType, 6>& ItemTypes();
 const ItemType* FindItemType(char letter);
 // True for F and N, the types with decimal places.
 bool HasDecimals(char letter);
-// The default decimal places of a type for a width: "3", for N of width 3 or
-// less the width minus 1; "" without decimals.
+// The default decimal places of a type for a width: "3", for N of width 4 or
+// less the width minus 2 (at least 0: "0." and the decimals fill the width);
+// "" without decimals.
 std::string DefaultDecimals(char letter, int64_t width);
 
 // The rules: no text when the value is allowed, else the text that says
 // why. Width: below 1 20073; I 1-16, C 1-320, B 2 or 4, F 4 or 8, N 1-16,
 // D 8 (20074 to 20079). Display width: D 5 to 10 (3329, 3330) where dateRule,
 // else 1 to 1,000,000,000 (20071, 20072). Decimal places: from minimum to
-// 1,000,000,000 (20063, 20064), for N below the width (3328).
+// 1,000,000,000 (20063, 20064), for N below the width (3328). A definition
+// these take is then judged by the table manager's one rule
+// (platform::workspace::DefinitionProblem), in its words.
 TextId WidthRule(char letter, int64_t width);
 TextId OutputRule(char letter, int64_t output, bool dateRule);
 TextId DecimalsRule(char letter, int64_t decimals, int64_t width, int64_t minimum);

@@ -131,8 +131,8 @@ void DropItemCommand(Host& host, Store& store, const std::vector<std::string>& a
   for (size_t i = 2; i < args.size(); ++i)
     if (auto why = vmacnames::DropItemProblem(args[0], args[i])) throw TableCommandError(*why);
   Table table = store.Load(args[0]);
-  for (size_t i = 2; i < args.size(); ++i)
-    if (!table.DropItem(args[i])) host.Emit(1, "Item " + args[i] + " not found in " + args[0]);
+  for (const std::string& missing : table.DropItems({args.begin() + 2, args.end()}))
+    host.Emit(1, "Item " + missing + " not found in " + args[0]);
   Store2(host, store, args[0], args[1], std::move(table));
 }
 

@@ -350,13 +350,25 @@ size_t AddFrom(Table& table, const fs::path& file, SplitCuts* cuts) {
         throw TableCommandError(line + ": " + RangeError(items[refusal->item], refusal->value).what());
     }
   }
-  for (const auto& values : read.records) {
-    size_t r = table.AddRecord();
-    for (size_t k = 0; k < columns.size(); ++k) {
-      bool split = false;
-      table.SetText(r, columns[k], values[k], &split);
-      if (split && cuts) cuts->Note(table.At(columns[k]).item, r);
+  // A record refused for the bytes of a redefined item takes the records
+  // added before it away again: the file is added whole or not at all.
+  const size_t before = table.Rows();
+  size_t line = 0;
+  try {
+    for (const auto& values : read.records) {
+      ++line;
+      size_t r = table.AddRecord();
+      for (size_t k = 0; k < columns.size(); ++k) {
+        bool split = false;
+        table.SetText(r, columns[k], values[k], &split);
+        if (split && cuts) cuts->Note(table.At(columns[k]).item, r);
+      }
     }
+  } catch (const ws::WorkspaceError& e) {
+    std::vector<uint32_t> added;
+    for (size_t r = before; r < table.Rows(); ++r) added.push_back(static_cast<uint32_t>(r));
+    table.EraseRows(added);
+    throw TableCommandError("Record " + std::to_string(line) + " of " + file.filename().string() + ": " + e.what());
   }
   return read.records.size();
 }

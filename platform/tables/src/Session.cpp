@@ -257,16 +257,14 @@ void Session::Calc(const std::string& text) {
       if (e.GetKind() == Expression::Kind::Text) values[i] = std::string(e.Text(selected_[i]));
       else values[i] = NumberText(ws::Item{"", 8, 8, 'F', 0, 0}, e.Number(selected_[i]));
     }
-    for (size_t i = 0; i < selected_.size(); ++i)
-      if (!ws::HoldsText(column.item, values[i]))
-        throw EvaluationError(std::string(RangeError(column.item, values[i]).what()) + " in record " +
-                                  std::to_string(selected_[i] + 1),
-                              selected_[i]);
-    for (size_t i = 0; i < selected_.size(); ++i) {
-      bool split = false;
-      table.SetText(selected_[i], static_cast<size_t>(target), values[i], &split);
-      if (split) cuts.Note(column.item, selected_[i]);
+    std::vector<size_t> split;
+    try {
+      table.SetTexts(static_cast<size_t>(target), selected_, values, &split);
+    } catch (const RangeError& e) {
+      const size_t row = e.Row().value_or(0);
+      throw EvaluationError(std::string(e.what()) + " in record " + std::to_string(row + 1), row);
     }
+    for (size_t row : split) cuts.Note(column.item, row);
   }
   if (!selected_.empty()) Changed(table);
   if (cuts.count) Fail(cuts.Warning(), 1);
@@ -307,10 +305,9 @@ void Session::DropItem(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i)
     if (auto why = vmacnames::DropItemProblem(args[0], args[i])) throw TableCommandError(*why);
   Table& table = store_.Load(args[0]);
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (table.DropItem(args[i])) Changed(table);
-    else Fail("Item " + args[i] + " not found in " + args[0], 1);
-  }
+  const std::vector<std::string> missing = table.DropItems({args.begin() + 1, args.end()});
+  if (missing.size() < args.size() - 1) Changed(table);
+  for (const std::string& name : missing) Fail("Item " + name + " not found in " + args[0], 1);
 }
 
 std::string Session::Answer(const char* what) {
@@ -363,11 +360,6 @@ void Session::Redefine() {
     const int start_column = static_cast<int>(*column);
     ws::Item item = ParseItemDefinition(fields, 0);
     item.start = start_column;
-    int length = 0;
-    for (const auto& c : table.Columns())
-      if (!c.item.IsRedefined()) length += c.item.width;
-    if (static_cast<long long>(item.start) + item.width - 1 > length)
-      throw TableCommandError("Item " + item.name + " reaches past the record length " + std::to_string(length));
     table.AddItem(item);
     any = true;
   }
@@ -387,6 +379,11 @@ void Session::UnloadStatement(const std::vector<std::string>& words) {
     else names.push_back(words[i]);
   }
   auto items = ItemIndexes(table, names);
+  // Without names, the items add from reads back: the ordinary ones (a
+  // redefined item's values are bytes of theirs).
+  if (names.empty())
+    items.erase(std::remove_if(items.begin(), items.end(), [&](size_t i) { return table.At(i).item.IsRedefined(); }),
+                items.end());
   Unload(table, selected_, items, host_.NativePath(words[1]), delimited, init, words[1]);
 }
 

@@ -76,13 +76,7 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
       n = 5;
     }
   }
-  if (item.type == 'N' && item.decimals >= item.width && item.decimals > 0)
-    throw TableCommandError("Item " + item.name + ": the decimals must be fewer than the width");
-  try {
-    item.Check();
-  } catch (const ws::WorkspaceError& e) {
-    throw TableCommandError(e.what());
-  }
+  if (auto why = ws::DefinitionProblem(item)) throw TableCommandError(*why);
   if (used) *used = n;
   return item;
 }

@@ -94,22 +94,67 @@ std::string Item::Definition() const {
          static_cast<char>(std::toupper(static_cast<unsigned char>(type))) + "," + std::to_string(decimals);
 }
 
-void Item::Check() const {
-  auto fail = [this](const std::string& why) { throw WorkspaceError("Item " + rt::ShownToken(name) + ": " + why); };
-  if (name.empty()) throw WorkspaceError("An item needs a name");
-  for (char c : name) {
-    if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';') fail("the name holds a blank, comma or semicolon");
+std::optional<std::string> DefinitionProblem(const Item& item) {
+  if (item.name.empty()) return "An item needs a name";
+  const std::string named = "Item " + rt::ShownToken(item.name) + ": ";
+  for (char c : item.name) {
+    if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';')
+      return named + "the name holds a blank, comma or semicolon";
     // A NUL would end the name where the programs read it ("ID\x00" listed as a name of its own).
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fail("the name holds a control character");
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return named + "the name holds a control character";
   }
-  if (std::string("CIBFND").find(type) == std::string::npos) fail(std::string("unknown type letter ") + type);
-  if (width < 1 || outputWidth < 1) fail("widths must be at least 1");
-  if (type == 'B' && width != 2 && width != 4) fail("a binary item is 2 or 4 bytes wide");
-  if (type == 'F' && width != 4 && width != 8) fail("a floating-point item is 4 or 8 bytes wide");
-  if (type == 'D' && width != 8) fail("a date item is 8 bytes wide");
-  if (decimals < 0) fail("decimals cannot be negative");
-  if (decimals > 0 && type != 'N' && type != 'F') fail("only N and F items have decimals");
-  if (start < 0) fail("the start column cannot be negative");
+  const char type = item.type;
+  if (std::string_view("CIBFND").find(type) == std::string_view::npos)
+    return named + "unknown type letter " + rt::ShownToken(std::string(1, type)) + " (the types are C, I, B, F, N and D)";
+  const std::string width = std::to_string(item.width), decimals = std::to_string(item.decimals);
+  if (item.width < 1) return named + "the storage width must be at least 1, not " + width;
+  if (item.outputWidth < 1) return named + "the shown width must be at least 1, not " + std::to_string(item.outputWidth);
+  if (item.outputWidth > kMaxShownWidth)
+    return named + "the shown width is at most " + std::to_string(kMaxShownWidth) + ", not " +
+           std::to_string(item.outputWidth);
+  switch (type) {
+    case 'C':
+      if (item.width > kMaxCharacterWidth)
+        return named + "a character item is at most " + std::to_string(kMaxCharacterWidth) + " bytes wide, not " + width;
+      break;
+    case 'I':
+      if (item.width > kMaxDigits)
+        return named + "an integer item holds at most " + std::to_string(kMaxDigits) +
+               " characters (numbers compute exactly to 15 digits), not " + width;
+      break;
+    case 'N':
+      if (item.width - (item.decimals > 0 ? 1 : 0) > kMaxDigits)
+        return named + "a numeric item holds at most " + std::to_string(kMaxDigits) +
+               " characters besides its point (numbers compute exactly to 15 digits), not " + width;
+      break;
+    case 'B':
+      if (item.width != 2 && item.width != 4) return named + "a binary item is 2 or 4 bytes wide, not " + width;
+      break;
+    case 'F':
+      if (item.width != 4 && item.width != 8) return named + "a floating-point item is 4 or 8 bytes wide, not " + width;
+      break;
+    default:
+      if (item.width != 8) return named + "a date item is 8 bytes wide (YYYYMMDD), not " + width;
+  }
+  if (item.decimals < 0) return named + "the decimals cannot be negative";
+  if (item.decimals > 0 && type != 'N' && type != 'F') return named + "only N and F items have decimals";
+  if (item.decimals > kMaxDecimals)
+    return named + "an item shows at most " + std::to_string(kMaxDecimals) + " decimals, not " + decimals;
+  // The item must hold 0 as its form writes it: "0.000" for three decimals.
+  if (type == 'N' && item.decimals > 0 && item.width < item.decimals + 2)
+    return named + "an N item of " + decimals + " decimals is stored in " + std::to_string(item.decimals + 2) +
+           " characters at least (as 0." + std::string(static_cast<size_t>(item.decimals), '0') + "), not " + width;
+  if (item.start < 0) return named + "the start column cannot be negative";
+  return std::nullopt;
+}
+
+std::optional<std::string> RedefinedProblem(const Item& item, long long recordLength) {
+  if (!item.IsRedefined() || static_cast<long long>(item.start) - 1 + item.width <= recordLength) return std::nullopt;
+  return "Item " + rt::ShownToken(item.name) + " reaches past the record length " + std::to_string(recordLength);
+}
+
+void Item::Check() const {
+  if (auto why = DefinitionProblem(*this)) throw WorkspaceError(*why);
 }
 
 void CheckNewItemName(std::string_view name) {
@@ -166,6 +211,10 @@ bool IsDate(std::string_view value) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::string_view KeptText(const Item& item, std::string_view value) {
+  return item.type == 'D' ? rt::TrimmedView(value, rt::TrimChars::kWhitespace) : value;
 }
 
 bool HoldsText(const Item& item, std::string_view value) { return item.type != 'D' || IsDate(value); }
@@ -491,6 +540,9 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
       throw fail("the record grows beyond " + std::to_string(kMaxRecordLength) + " bytes");
     head.items.push_back(std::move(item));
   }
+  for (size_t i = 0; i < head.items.size(); ++i)
+    if (auto why = RedefinedProblem(head.items[i], recordLength))
+      throw WorkspaceError(where + ", line " + std::to_string(i + 3) + ": " + *why);
   head.records = header("RECORDS");
   // A record without items takes no byte of the compact form: its count
   // alone would make the readers hold and list any number of empty records.

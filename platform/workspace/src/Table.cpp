@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
@@ -133,6 +134,8 @@ std::string MessageNumber(double value) {
 RangeError::RangeError(const Item& item, double value)
     : WorkspaceError("Item " + item.name + " cannot hold " + MessageNumber(value) + " (" + ItemRange(item) + ")") {}
 
+RangeError::RangeError(const std::string& message, size_t row) : WorkspaceError(message), row_(row) {}
+
 RangeError::RangeError(const Item& item, std::string_view text)
     : WorkspaceError("Item " + item.name + " cannot hold " + rt::ShownToken(text) + " (" + ItemRange(item) + ")") {}
 
@@ -231,6 +234,7 @@ Table Table::ReadCompact(ByteSource& in, const InfoHead& head, const std::string
     }
   }
   if (!in.AtEnd()) throw WorkspaceError(where + ": more bytes than the records hold");
+  table.FollowBytes();
   return table;
 }
 
@@ -294,6 +298,7 @@ Table Table::Parse(std::string_view text, const std::string& where, NoNumber noN
     }
   } columns{table, head, where, noNumber};
   ReadTextRecords(text, head, where, columns);
+  table.FollowBytes();
   return table;
 }
 
@@ -340,10 +345,14 @@ void Table::ForgetIndex() const {
 
 Table::Table(std::vector<Item> items) {
   std::unordered_set<std::string> names;
+  long long length = 0;
   for (const Item& item : items) {
     item.Check();
     CheckNameOnce(names, item);
+    if (!item.IsRedefined()) length += item.width;
   }
+  for (const Item& item : items)
+    if (auto why = RedefinedProblem(item, length)) throw WorkspaceError(*why);
   columns_.resize(items.size());
   for (size_t c = 0; c < items.size(); ++c) {
     columns_[c].item = items[c];
@@ -407,25 +416,67 @@ void Table::AddItem(const Item& given, int position) {
   if (length > kMaxRecordLength)
     throw WorkspaceError("Item " + item.name + " cannot be added: the record would be " + std::to_string(length) +
                              " bytes long, beyond " + std::to_string(kMaxRecordLength));
+  if (auto why = RedefinedProblem(item, RecordLength())) throw WorkspaceError(*why);
+  if (position < 0 || position > static_cast<int>(columns_.size())) position = static_cast<int>(columns_.size());
+  // The redefined items after the bytes of a new ordinary item move with
+  // their bytes; one across the place the new bytes go is refused.
+  std::vector<std::pair<size_t, int>> moved;  // a redefined item and its new start
+  if (hasRedefined_ && !item.IsRedefined()) {
+    const long long at = ByteOffset(static_cast<size_t>(position));
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      const Item& view = columns_[c].item;
+      if (!view.IsRedefined()) continue;
+      const long long first = view.start - 1;
+      if (first < at && first + view.width > at)
+        throw WorkspaceError("Item " + item.name + " cannot be added there: the redefined item " + view.name +
+                             " lies on columns " + std::to_string(first + 1) + " to " +
+                             std::to_string(first + view.width) + ", across the place its bytes would go");
+      if (first >= at) moved.emplace_back(c, view.start + item.width);
+    }
+  }
   recordLength_ = length;
+  for (const auto& [c, start] : moved) columns_[c].item.start = items_[c].start = start;
   Column column;
   column.item = item;
   if (column.IsNumeric()) column.numbers.assign(rows_, 0.0);
   else column.texts.assign(rows_, std::string());
-  if (position < 0 || position > static_cast<int>(columns_.size())) position = static_cast<int>(columns_.size());
   if (indexed_ && position == static_cast<int>(columns_.size())) index_.emplace(vmacnames::ItemNameKey(column.item.name), position);
   else ForgetIndex();
   items_.insert(items_.begin() + position, column.item);
   columns_.insert(columns_.begin() + position, std::move(column));
   if (item.IsRedefined()) {
     hasRedefined_ = true;
-    for (size_t r = 0; r < rows_; ++r) RefreshRedefined(r);
+    // The bytes it lies on must be a value it holds, in every record.
+    for (size_t r = 0; r < rows_; ++r) {
+      const std::string bytes = RecordBytes(r);
+      const Item& view = columns_[static_cast<size_t>(position)].item;
+      if (auto why = PieceProblem(view, Piece(bytes, static_cast<size_t>(view.start - 1), view))) {
+        DropItem(view.name);
+        throw WorkspaceError("Item " + item.name + " cannot be added: record " + std::to_string(r + 1) + " holds " +
+                             *why + " where it lies");
+      }
+      RefreshRedefined(r);
+    }
   }
 }
 
 bool Table::DropItem(std::string_view name) {
   int index = FindItem(name);
   if (index < 0) return false;
+  const Item& gone = columns_[static_cast<size_t>(index)].item;
+  if (hasRedefined_ && !gone.IsRedefined()) {
+    // The redefined items after its bytes move with theirs; one on its bytes is refused.
+    const long long at = ByteOffset(static_cast<size_t>(index));
+    for (const Column& column : columns_) {
+      const Item& view = column.item;
+      if (view.IsRedefined() && view.start - 1 < at + gone.width && view.start - 1 + view.width > at)
+        throw WorkspaceError("Item " + gone.name + " cannot be dropped: the redefined item " + view.name +
+                             " lies on its bytes (drop " + view.name + " first)");
+    }
+    for (size_t c = 0; c < columns_.size(); ++c)
+      if (columns_[c].item.IsRedefined() && columns_[c].item.start - 1 >= at)
+        columns_[c].item.start = items_[c].start = columns_[c].item.start - gone.width;
+  }
   columns_.erase(columns_.begin() + index);
   items_.erase(items_.begin() + index);
   ForgetIndex();
@@ -434,6 +485,37 @@ bool Table::DropItem(std::string_view name) {
   if (hasRedefined_)
     for (size_t r = 0; r < rows_; ++r) RefreshRedefined(r);
   return true;
+}
+
+std::vector<std::string> Table::DropItems(const std::vector<std::string>& names) {
+  std::vector<std::string> missing;
+  std::vector<int> found;
+  for (const std::string& name : names) {
+    const int index = FindItem(name);
+    if (index < 0) missing.push_back(name);
+    else if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+  }
+  // Judged before any goes: an ordinary item named under a redefined one that is not.
+  const std::vector<size_t> starts = ByteStarts();
+  for (int index : found) {
+    const Item& gone = columns_[static_cast<size_t>(index)].item;
+    if (gone.IsRedefined()) continue;
+    const size_t first = starts[static_cast<size_t>(index)], end = first + static_cast<size_t>(gone.width);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+      const Item& view = columns_[c].item;
+      if (view.IsRedefined() && starts[c] < end && starts[c] + static_cast<size_t>(view.width) > first &&
+          std::find(found.begin(), found.end(), static_cast<int>(c)) == found.end())
+        throw WorkspaceError("Item " + gone.name + " cannot be dropped: the redefined item " + view.name +
+                             " lies on its bytes (drop " + view.name + " first)");
+    }
+  }
+  std::vector<std::string> order;
+  for (int index : found)
+    if (columns_[static_cast<size_t>(index)].item.IsRedefined()) order.push_back(columns_[static_cast<size_t>(index)].item.name);
+  for (int index : found)
+    if (!columns_[static_cast<size_t>(index)].item.IsRedefined()) order.push_back(columns_[static_cast<size_t>(index)].item.name);
+  for (const std::string& name : order) DropItem(name);
+  return missing;
 }
 
 size_t Table::AddRecord() {
@@ -501,18 +583,22 @@ void Table::KeepRows(const std::vector<uint32_t>& rows) {
 void Table::SetNumber(size_t row, size_t item, double value) {
   Column& column = columns_.at(item);
   CheckFiniteNumber(column.item, value, row + 1);
+  if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
+  const uint32_t at = static_cast<uint32_t>(row);
   if (column.IsNumeric()) {
-    column.numbers.at(row) = CheckedNumber(column.item, value);
-    ForgetUnread(column, row);
+    const double kept = CheckedNumber(column.item, value);
+    Guarded(&at, 1, item, [&] {
+      column.numbers[row] = kept;
+      ForgetUnread(column, row);
+    });
   } else {
     Item general;
     general.type = 'F';
     general.width = 8;
     std::string text = NumberText(general, value);
     if (!HoldsText(column.item, text)) throw RangeError(column.item, text);
-    column.texts.at(row) = std::string(CutToWidth(text, column.item.width));
+    Guarded(&at, 1, item, [&] { column.texts[row] = std::string(CutToWidth(text, column.item.width)); });
   }
-  FollowRedefined(row, item);
 }
 
 void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const double* values) {
@@ -522,27 +608,47 @@ void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const dou
     if (rows[i] >= rows_) throw WorkspaceError("No record " + std::to_string(rows[i] + 1));
     if (!Fits(column.item, values[i])) throw RangeError(column.item, values[i], rows[i]);
   }
-  StoreNumbers(column.item, values, rows.size(), column.numbers.data(), [&rows](size_t i) { return rows[i]; });
-  for (size_t i = 0; !column.unread.empty() && i < rows.size(); ++i) ForgetUnread(column, rows[i]);
-  for (size_t i = 0; hasRedefined_ && i < rows.size(); ++i) FollowRedefined(rows[i], item);
+  Guarded(rows.data(), rows.size(), item, [&] {
+    StoreNumbers(column.item, values, rows.size(), column.numbers.data(), [&rows](size_t i) { return rows[i]; });
+    for (size_t i = 0; !column.unread.empty() && i < rows.size(); ++i) ForgetUnread(column, rows[i]);
+  });
 }
 
 bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split) {
   Column& column = columns_.at(item);
   if (split) *split = false;
+  if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
+  const uint32_t at = static_cast<uint32_t>(row);
   if (column.IsNumeric()) {
     auto v = rt::ReadFileNumber(value, rt::Blank::kZero);
     if (!v) return false;
-    column.numbers.at(row) = CheckedNumber(column.item, *v);
-    ForgetUnread(column, row);
-  } else if (column.item.type == 'C') {
-    column.texts.at(row) = std::string(CutToWidth(value, column.item.width, split));
+    const double kept = CheckedNumber(column.item, *v);
+    Guarded(&at, 1, item, [&] {
+      column.numbers[row] = kept;
+      ForgetUnread(column, row);
+    });
   } else {
     if (!HoldsText(column.item, value)) throw RangeError(column.item, value);
-    column.texts.at(row) = std::string(value.substr(0, static_cast<size_t>(column.item.width)));
+    Guarded(&at, 1, item, [&] { column.texts[row] = KeptCharacters(column.item, value, split); });
   }
-  FollowRedefined(row, item);
   return true;
+}
+
+void Table::SetTexts(size_t item, const std::vector<uint32_t>& rows, const std::vector<std::string>& values,
+                     std::vector<size_t>* split) {
+  Column& column = columns_.at(item);
+  if (column.IsNumeric()) throw WorkspaceError("Item " + column.item.name + " holds numbers, not texts");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] >= rows_) throw WorkspaceError("No record " + std::to_string(rows[i] + 1));
+    if (!HoldsText(column.item, values[i])) throw RangeError(RangeError(column.item, values[i]).what(), rows[i]);
+  }
+  Guarded(rows.data(), rows.size(), item, [&] {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      bool cut = false;
+      column.texts[rows[i]] = KeptCharacters(column.item, values[i], &cut);
+      if (cut && split) split->push_back(rows[i]);
+    }
+  });
 }
 
 std::string Table::Shown(size_t row, size_t item) const {
@@ -605,7 +711,7 @@ void Table::CheckStored(size_t item, std::string_view value, size_t row) const {
 void Table::PutStored(size_t row, size_t item, std::string_view value) {
   Column& column = columns_[item];
   if (!column.IsNumeric()) {
-    column.texts[row] = value;
+    column.texts[row] = KeptText(column.item, value);
     return;
   }
   ForgetUnread(column, row);
@@ -620,8 +726,8 @@ void Table::PutStored(size_t row, size_t item, std::string_view value) {
 void Table::SetStored(size_t row, size_t item, std::string_view value) {
   if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
   CheckStored(item, value, row);
-  PutStored(row, item, value);
-  FollowRedefined(row, item);
+  const uint32_t at = static_cast<uint32_t>(row);
+  Guarded(&at, 1, item, [&] { PutStored(row, item, value); });
 }
 
 namespace {
@@ -641,23 +747,23 @@ size_t Table::AddRecord(const std::vector<std::string>& values) {
 size_t Table::PutRecord(const std::vector<std::string>& values) {
   const size_t row = AddRecord();
   for (size_t c = 0; c < values.size(); ++c) PutStored(row, c, values[c]);
-  // The ordinary items' values make the bytes a redefined one shows.
-  RefreshRedefined(row);
+  // The ordinary items' values make the bytes a redefined one shows, which
+  // must be a value it holds.
+  try {
+    FollowRecord(row);
+  } catch (...) {
+    EraseRows({static_cast<uint32_t>(row)});
+    throw;
+  }
   return row;
 }
 
 void Table::SetRecords(const std::vector<std::vector<std::string>>& records) {
-  for (size_t r = 0; r < records.size(); ++r) {
-    CheckRecordSize(records[r].size(), columns_.size());
-    for (size_t c = 0; c < records[r].size(); ++c) CheckStored(c, records[r][c], r);
-  }
-  for (auto& column : columns_) {
-    column.numbers.clear();
-    column.texts.clear();
-    column.unread.clear();
-  }
-  rows_ = 0;
-  for (const auto& values : records) PutRecord(values);
+  // Made aside, so a record refused leaves this table as it was.
+  Table fresh(items_);
+  for (const auto& values : records) fresh.AddRecord(values);
+  columns_ = std::move(fresh.columns_);
+  rows_ = fresh.rows_;
 }
 
 // One item's bytes: characters and dates left-aligned in the width, I and N
@@ -707,9 +813,12 @@ void Decode(Column& column, size_t row, std::string_view piece) {
     case 'I':
     case 'N': {
       auto v = rt::ReadFileNumber(piece, rt::Blank::kZero);
-      column.numbers[row] = v ? StoredNumber(item, *v) : 0.0;
+      column.numbers[row] = v && Fits(item, *v) ? StoredNumber(item, *v) : 0.0;
       break;
     }
+    case 'D':
+      column.texts[row] = IsDate(piece) ? std::string(KeptText(item, piece)) : std::string();
+      break;
     default:
       column.texts[row] = std::string(rt::TrimmedView(piece, rt::TrimChars::kSpaces, rt::TrimEnds::kTrailing));
   }
@@ -726,7 +835,98 @@ std::string_view RedefinedPiece(std::string_view bytes, size_t start, const Item
   return bytes.substr(start, static_cast<size_t>(item.width));
 }
 
+// A number an item's bytes hold, as a message shows it.
+std::string PieceNumber(double v) { return rt::PlainDecimal(v, 17); }
+
 }  // namespace
+
+std::string_view Table::Piece(std::string_view bytes, size_t start, const Item& item) {
+  if (start >= bytes.size()) return {};
+  if (item.IsRedefined()) return RedefinedPiece(bytes, start, item);
+  return bytes.substr(start, static_cast<size_t>(item.width));
+}
+
+std::optional<std::string> Table::PieceProblem(const Item& item, std::string_view piece) {
+  std::string shown;
+  switch (item.type) {
+    case 'C':
+    case 'B':
+      return std::nullopt;
+    case 'D':
+      if (IsDate(piece)) return std::nullopt;
+      shown = rt::ShownToken(piece);
+      break;
+    case 'F': {
+      const double v = item.width == 4 ? FromValueBytes<float>(piece) : FromValueBytes<double>(piece);
+      if (std::isfinite(v) && Fits(item, v)) return std::nullopt;
+      shown = PieceNumber(v);
+      break;
+    }
+    default: {
+      const auto v = rt::ReadFileNumber(piece, rt::Blank::kZero);
+      if (v && Fits(item, *v)) return std::nullopt;
+      shown = "'" + rt::ShownToken(piece) + "'";
+    }
+  }
+  return "Item " + item.name + " would hold " + shown + " (" + ItemRange(item) + ")";
+}
+
+std::vector<size_t> Table::ByteStarts() const {
+  std::vector<size_t> starts(columns_.size());
+  size_t offset = 0;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    const Item& item = columns_[c].item;
+    if (item.IsRedefined()) {
+      starts[c] = static_cast<size_t>(item.start - 1);
+    } else {
+      starts[c] = offset;
+      offset += static_cast<size_t>(item.width);
+    }
+  }
+  return starts;
+}
+
+long long Table::ByteOffset(size_t index) const {
+  long long offset = 0;
+  for (size_t c = 0; c < index && c < columns_.size(); ++c)
+    if (!columns_[c].item.IsRedefined()) offset += columns_[c].item.width;
+  return offset;
+}
+
+std::string Table::KeptCharacters(const Item& item, std::string_view value, bool* split) {
+  if (item.type == 'C') return std::string(CutToWidth(value, item.width, split));
+  return std::string(KeptText(item, value));
+}
+
+void Table::Guarded(const uint32_t* rows, size_t count, size_t item, const std::function<void()>& store) {
+  if (!hasRedefined_) {
+    store();
+    return;
+  }
+  std::vector<std::vector<std::string>> saved;
+  saved.reserve(count);
+  for (size_t i = 0; i < count; ++i) saved.push_back(Record(rows[i]));
+  try {
+    store();
+    for (size_t i = 0; i < count; ++i) WriteThroughRedefined(rows[i], item);
+  } catch (...) {
+    for (size_t i = count; i-- > 0;)
+      for (size_t c = 0; c < columns_.size(); ++c) PutStored(rows[i], c, saved[i][c]);
+    throw;
+  }
+}
+
+void Table::FollowRecord(size_t row) {
+  if (!hasRedefined_) return;
+  const std::string bytes = RecordBytes(row);
+  for (const Column& column : columns_) {
+    const Item& view = column.item;
+    if (!view.IsRedefined()) continue;
+    if (auto why = PieceProblem(view, Piece(bytes, static_cast<size_t>(view.start - 1), view)))
+      throw RangeError("Record " + std::to_string(row + 1) + " cannot be stored: " + *why, row);
+  }
+  RefreshRedefined(row);
+}
 
 void Table::ApplyRecordBytes(size_t row, const std::string& bytes, int except) {
   size_t offset = 0;
@@ -746,6 +946,10 @@ void Table::ApplyRecordBytes(size_t row, const std::string& bytes, int except) {
   }
 }
 
+void Table::FollowBytes() {
+  for (size_t r = 0; hasRedefined_ && r < rows_; ++r) RefreshRedefined(r);
+}
+
 void Table::RefreshRedefined(size_t row) {
   if (!hasRedefined_) return;
   std::string bytes = RecordBytes(row);
@@ -759,18 +963,39 @@ void Table::RefreshRedefined(size_t row) {
 }
 
 void Table::WriteThroughRedefined(size_t row, size_t item) {
-  const Column& column = columns_.at(item);
-  if (!column.item.IsRedefined()) {
+  const Item& written = columns_.at(item).item;
+  const std::vector<size_t> starts = ByteStarts();
+  const size_t first = starts[item], width = static_cast<size_t>(written.width);
+  std::string bytes = RecordBytes(row);
+  // Within the record, by the rule of definitions (RedefinedProblem).
+  if (written.IsRedefined()) bytes.replace(first, width, ItemBytes(row, item));
+  auto refuse = [&](const std::string& why) {
+    return RangeError("Item " + written.name + " cannot take " + rt::ShownToken(Shown(row, item)) + ": " + why, row);
+  };
+  // Every other item on these bytes holds its part of them: a date stays a
+  // date, a number a number.
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    const Item& other = columns_[c].item;
+    if (c == item || starts[c] >= first + width || starts[c] + static_cast<size_t>(other.width) <= first) continue;
+    if (auto why = PieceProblem(other, Piece(bytes, starts[c], other))) throw refuse(*why);
+  }
+  if (!written.IsRedefined()) {
     RefreshRedefined(row);
     return;
   }
-  std::string bytes = RecordBytes(row);
-  size_t start = static_cast<size_t>(column.item.start - 1);
-  size_t width = static_cast<size_t>(column.item.width);
-  if (bytes.size() < start + width) bytes.resize(start + width, ' ');
-  std::string piece = ItemBytes(row, item);
-  bytes.replace(start, width, piece);
-  ApplyRecordBytes(row, bytes, static_cast<int>(item));
+  ApplyRecordBytes(row, bytes, -1);
+  // The items keep the bytes as they were written (a number right-aligned in
+  // its digits, with its decimals), so the redefined item reads what it took.
+  const std::string kept = RecordBytes(row);
+  if (kept == bytes) return;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    const Item& other = columns_[c].item;
+    if (other.IsRedefined()) continue;
+    const std::string_view was = Piece(bytes, starts[c], other), is = Piece(kept, starts[c], other);
+    if (was != is)
+      throw refuse("Item " + other.name + " would keep '" + rt::ShownToken(was) + "' as '" + rt::ShownToken(is) + "'");
+  }
+  throw refuse("the record would not keep its bytes");
 }
 
 }  // namespace platform::workspace

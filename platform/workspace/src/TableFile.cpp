@@ -324,7 +324,10 @@ void ReadCompactTexts(ByteSource& in, std::string* texts, size_t count, const It
     if (std::string_view(e.what()).find("length width") != std::string_view::npos) throw;
     throw WorkspaceError(where + ": the file ends in the values of item " + item.name);
   }
-  for (size_t i = 0; i < count; ++i) CheckValueRange(item, texts[i], where, "record", i + 1);
+  for (size_t i = 0; i < count; ++i) {
+    CheckValueRange(item, texts[i], where, "record", i + 1);
+    if (item.type == 'D') texts[i] = KeptText(item, texts[i]);
+  }
 }
 
 }  // namespace platform::workspace

@@ -46,6 +46,7 @@ void ReadTextRecords(std::string_view text, const InfoHead& head, const std::str
       }
       const bool cut = item.type == 'C' && value.size() > static_cast<size_t>(item.width);
       if (cut) value = CutToWidth(value, item.width);
+      value = KeptText(item, value);
       store.Text(c, r, value, cut);
     }
   }

@@ -113,11 +113,9 @@ TEST_F(ManagerTest, AddsAndDropsItems) {
   EXPECT_EQ(Items("parcels"), (std::vector<std::string>{"key 4,5,B,0", "ID 4,5,B,0", "flow 8,9,F,4", "TYPE 8,8,C,0",
                                                         "AREA 8,12,F,3"}));
   EXPECT_EQ(Column("parcels", "flow"), (std::vector<std::string>{"0.0000", "0.0000", "0.0000", "0.0000"}));
-  // An item that would make the record longer than the format allows is refused.
-  EXPECT_EQ(Run({"additem parcels wide 2000000000 8 c", "additem parcels wider 147483616 8 c", "q"}), 2);
-  EXPECT_EQ(messages_, (std::vector<std::string>{"Item wider cannot be added: the record would be 2147483648 "
-                                                       "bytes long, beyond 2147483647"}));
-  EXPECT_EQ(Run({"dropitem parcels wide", "q"}), 0);
+  // A width beyond what the item's type allows is refused, whatever else the line holds.
+  EXPECT_EQ(Run({"additem parcels wide 2000000000 8 c; additem parcels fine 1 1 c", "q"}), 2);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Item wide: a character item is at most 320 bytes wide, not 2000000000"}));
   messages_.clear();
   // A taken name is refused (an error); a missing item to drop is a warning.
   EXPECT_EQ(Run({"additem parcels ID 4 5 b", "dropitem parcels nosuch", "q"}), 2);
@@ -213,7 +211,7 @@ TEST_F(ManagerTest, UnloadsDelimitedOrInCommaSeparatedColumnsAppendingUnlessInit
 // Numbers reach listings, unloads, [show] and character items in plain
 // decimal notation, never with an exponent.
 TEST_F(ManagerTest, NumbersAreWrittenWithoutExponents) {
-  MakeTable("pts", {"X 4 12 F 0", "Y 8 18 F 0", "Z 20 20 I 0", "C 16 16 C 0"},
+  MakeTable("pts", {"X 4 12 F 0", "Y 8 18 F 0", "Z 8 20 F 0", "C 16 16 C 0"},
             {{"12345678", "0.00005", "100000000000000000", "0.00005"}, {"4500000", "1e15", "7", ""}});
   EXPECT_EQ(Run({"sel pts; resel C = Y; &sv n = [show number select]; asel; calc C = Y",
                  "unload out.txt delimited init; list Y C; &sv y = [show record 2 item Y]; q"}),

@@ -182,8 +182,10 @@ TEST(TableFile, RefusesMalformedFilesWithTheLine) {
                         Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 2\n1\nx1\n", "Item A of record 2 holds 'x1', not a number"},
                         // Larger than the format allows.
                         Case{"INFO 2\nITEMS 1000001\nA 4 5 B 0\n", "t, line 2: 1000001 items; a table holds at most 1000000"},
-                        Case{"INFO 1\nITEMS 3\nA 2000000000 8 C 0\nR 100 8 C 0 5\nB 147483648 8 C 0\nRECORDS 0\n",
-                             "t, line 5: the record grows beyond 2147483647 bytes"},
+                        Case{"INFO 1\nITEMS 3\nA 200 8 C 0\nR 100 8 C 0 5\nB 2000000000 8 C 0\nRECORDS 0\n",
+                             "t, line 5: Item B: a character item is at most 320 bytes wide, not 2000000000"},
+                        Case{"INFO 1\nITEMS 2\nA 20 8 C 0\nR 10 8 C 0 12\nRECORDS 0\n",
+                             "t, line 4: Item R reaches past the record length 20"},
                         // A count of records the file cannot hold is refused before any memory is taken for them.
                         Case{"INFO 1\nITEMS 1\nA 4 5 B 0\nRECORDS 99999999\n1\n",
                              "t: RECORDS says 99999999, more records than the file has lines for"},

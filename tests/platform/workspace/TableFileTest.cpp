@@ -206,11 +206,12 @@ TEST(TextTable, ItemLinesOfEveryShapeRead) {
                         {"  A   2 2 c 0   3 ", "2,2,C,0", 3}, {"A +4 5 B 0", "4,5,B,0", 0},
                         {"A 4 5 B 0 3 later", "4,5,B,0", 3},  {"A 4 5 B 0 x", "4,5,B,0", 0}};
   for (const Case& c : cases) {
-    InfoHead head = ParseInfoHead(std::string("INFO 1\nITEMS 1\n") + c.line + "\nRECORDS 0\n", "t");
-    ASSERT_EQ(head.items.size(), 1u) << c.line;
-    EXPECT_EQ(head.items[0].name, "A") << c.line;
-    EXPECT_EQ(head.items[0].Definition(), c.definition) << c.line;
-    EXPECT_EQ(head.items[0].start, c.start) << c.line;
+    // After an ordinary item of 8 bytes, on which a redefined one lies.
+    InfoHead head = ParseInfoHead(std::string("INFO 1\nITEMS 2\nZ 8 8 C 0\n") + c.line + "\nRECORDS 0\n", "t");
+    ASSERT_EQ(head.items.size(), 2u) << c.line;
+    EXPECT_EQ(head.items[1].name, "A") << c.line;
+    EXPECT_EQ(head.items[1].Definition(), c.definition) << c.line;
+    EXPECT_EQ(head.items[1].start, c.start) << c.line;
   }
   EXPECT_THROW(ParseInfoHead("INFO 1\nITEMS 1\nA 4 x B 0\nRECORDS 0\n", "t"), WorkspaceError);
   EXPECT_THROW(ParseInfoHead("INFO 1\nITEMS 1\nA 4 5 BB 0\nRECORDS 0\n", "t"), WorkspaceError);

@@ -135,8 +135,8 @@ TEST_F(DefineTableTest, TypeRulesResetTheField) {
     EXPECT_EQ(form.txtDecimals.Text(), "3");
     user_.SetText(form.txtItemWidth, "3");
     user_.SetText(form.txtDecimals, "");
-    user_.Focus(form.txtItemName);  // the focus check fills the default decimals
-    EXPECT_EQ(form.txtDecimals.Text(), "2");
+    user_.Focus(form.txtItemName);  // the focus check fills the default decimals, room left for "0."
+    EXPECT_EQ(form.txtDecimals.Text(), "1");
     user_.Click(form.cmdCancel);
   });
   EXPECT_EQ(user_.Boxes().size(), 1u);

@@ -83,7 +83,10 @@ TEST(TableScriptsTest, TypeRulesAndDefaults) {
     EXPECT_EQ(ItemTypes()[i].defaultOutput, defaults[i].output);
     EXPECT_EQ(DefaultDecimals(defaults[i].type, defaults[i].width), defaults[i].decimals);
   }
-  EXPECT_EQ(DefaultDecimals('N', 3), "2");  // a narrow numeric item: one decimal fewer than its width
+  // A narrow numeric item: as many decimals as leave room for "0.".
+  EXPECT_EQ(DefaultDecimals('N', 3), "1");
+  EXPECT_EQ(DefaultDecimals('N', 4), "2");
+  EXPECT_EQ(DefaultDecimals('N', 1), "0");
   EXPECT_EQ(OutputRule('D', 4, true).Number(), 3329);
   EXPECT_EQ(OutputRule('D', 11, true).Number(), 3330);
   EXPECT_EQ(OutputRule('D', 11, false).Number(), 0);
@@ -120,6 +123,8 @@ TEST(TableScriptsTest, DefinitionsAreRefusedUnlessEveryFieldIsSound) {
       "CODE,3,5,B;",                        // binary of 3 bytes
       "DAY,8,12,D;",                        // date display width above 10
       "N,3,3,N,3;",                         // decimals not below the width
+      "N,4,5,N,3;",                         // no room for 0.000: the table manager's one rule
+      "BIG,16,16,I;",                       // beyond 15 digits: the same rule
       "AREA,8,8,I;area,8,8,I;",             // the same name twice, case ignored
       "ID,8,8,I;[show number total],8,8,I;", // a directive as a name
       "ID,8,8,I;&sys rm x,8,8,I;",          // an interpreter line as a name
@@ -150,7 +155,7 @@ TEST(TableScriptsTest, RedefineAndAddFromScripts) {
   EXPECT_EQ(RedefinitionText(*item), "9;RATE;4;12;F;2; ");
   EXPECT_EQ(RedefineScript("parcels", *item), "SELECT parcels;REDEFINE;9;RATE;4;12;F;2;;[unquote ''];quit");
   for (const char* bad : {"0;CODE;4;4;C; ", "1;CODE;4;4;F; ", "1;CODE;4;4;F;0; ", "1;CODE;4;4;C;[unquote ''];",
-                          "1;CO DE;4;4;C; ", "x;CODE;4;4;C; ", "5;", "5"})
+                          "1;CO DE;4;4;C; ", "x;CODE;4;4;C; ", "5;", "5", "1;X;4;5;N;3; "})
     EXPECT_FALSE(ParseRedefinition(bad, why)) << bad;
 
   EXPECT_EQ(AddFromScript("parcels", "C:\\data\\parcels.txt"),

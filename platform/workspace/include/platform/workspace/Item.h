@@ -32,12 +32,36 @@ struct Item {
   bool IsRedefined() const { return start > 0; }
   // "width,outwidth,TYPE,decimals", e.g. "4,5,B,0".
   std::string Definition() const;
-  // Throws WorkspaceError when the definition cannot be stored: an empty name
-  // or one with blanks, a type letter outside CIBFND, a width or output width
-  // below 1, binary widths other than 2 or 4, float widths other than 4 or 8,
-  // decimals below 0 or on a type that has none.
+  // Throws WorkspaceError when the definition breaks the one rule of
+  // definitions (DefinitionProblem), with its words.
   void Check() const;
 };
+
+// The widths and decimals the one rule of definitions allows: a character
+// item's bytes and every item's shown width are bounded, so one record's
+// work (its bytes, a listing line) is bounded; an I or N item holds at most
+// 15 digits (numbers compute in doubles, exact to 15 digits).
+constexpr int kMaxCharacterWidth = 320;
+constexpr int kMaxShownWidth = 320;
+constexpr int kMaxDigits = 15;
+constexpr int kMaxDecimals = 15;
+
+// The one rule of an item's definition, which every place that defines or
+// redefines an item goes by (define, additem, redefine, a table read from a
+// file, a table made from items, the host's Define table and Redefine item):
+// a name without blanks, commas, semicolons or control characters; a type
+// letter of CIBFND; a storage width of 1 at least, for C at most
+// kMaxCharacterWidth, for I at most kMaxDigits (N: that many besides its
+// point), B 2 or 4, F 4 or 8, D 8; a shown width of 1 to kMaxShownWidth;
+// decimals for N and F only, 0 to kMaxDecimals, and an N item wide enough to
+// hold 0 with its decimals ("0.000": decimals + 2); a start column of 0 or
+// more. The reason in words, naming the item, or nothing when it holds.
+std::optional<std::string> DefinitionProblem(const Item& item);
+
+// The part of the one rule that needs the table: a redefined item lies within
+// the record (its ordinary items' widths added up): "Item WIDE reaches past
+// the record length 41", or nothing.
+std::optional<std::string> RedefinedProblem(const Item& item, long long recordLength);
 
 // The rule for every new item's name (added or defined; a table read keeps
 // the names it holds): as any name of the workspace, it holds no "/" or "\"
@@ -146,6 +170,10 @@ bool Fits(const Item& item, double value);
 // (CheckValueRange, the compact form) and every statement that stores a
 // value (Table::SetValue, SetStored and SetText) goes by it.
 bool IsDate(std::string_view value);
+// The text a D item keeps of a date: without the blanks around it, which are
+// padding (" 20240229 " is kept 20240229); any other item's text as given.
+// Every reader and every store keeps a date so, after judging it (IsDate).
+std::string_view KeptText(const Item& item, std::string_view value);
 // Whether the item holds the text as it is: a D item a date (IsDate); any
 // other item, true (numbers are judged by Fits, characters are cut).
 bool HoldsText(const Item& item, std::string_view value);

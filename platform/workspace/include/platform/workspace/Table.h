@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <string>
@@ -84,6 +85,9 @@ class RangeError : public WorkspaceError {
   RangeError(const Item& item, std::string_view text);
   // The same for the value of a record (from 0), which Row() gives.
   RangeError(const Item& item, double value, size_t row) : RangeError(item, value) { row_ = row; }
+  // A value of a record its item holds, refused for the bytes of the record
+  // it would make (a redefined item's, or those a redefined item lies on).
+  RangeError(const std::string& message, size_t row);
   std::optional<size_t> Row() const { return row_; }
 
  private:
@@ -180,7 +184,14 @@ class Table {
   // takes its values from the records' bytes.
   void AddItem(const Item& item, int position = -1);
   // Removes an item and its values; false when there is none of that name.
+  // The redefined items after an ordinary item's bytes move with theirs;
+  // WorkspaceError, the table unchanged, when a redefined item lies on them.
   bool DropItem(std::string_view name);
+  // Removes the named items, the redefined ones first (so an item goes
+  // with the redefined items on it that are named too); the names of no
+  // item are given back. WorkspaceError, the table unchanged, when a
+  // redefined item not named lies on an ordinary one named.
+  std::vector<std::string> DropItems(const std::vector<std::string>& names);
   // Renames an item; WorkspaceError when the new name breaks the rule of
   // new names (CheckNewItemName) or another item has it.
   void RenameItem(size_t item, std::string_view name);
@@ -238,6 +249,14 @@ class Table {
   // tells whether one that did not fit whole was left out, CutToWidth),
   // a date for a D item (RangeError for any other text, HoldsText).
   bool SetText(size_t row, size_t item, std::string_view value, bool* split = nullptr);
+  // Stores a text into a character or date item for each record given
+  // (`rows[i]` takes `values[i]`), as SetText does. Every value is checked
+  // before any is stored: RangeError for the first the item cannot hold,
+  // or whose record's bytes another item cannot hold, its record in Row(),
+  // the table unchanged. The records whose value was cut before a character
+  // that did not fit whole are appended to *split.
+  void SetTexts(size_t item, const std::vector<uint32_t>& rows, const std::vector<std::string>& values,
+                std::vector<size_t>* split = nullptr);
   // The same, refusing a text that is no number on a numeric item with a
   // WorkspaceError: "Item N takes numbers, not 'x1'".
   void SetValue(size_t row, size_t item, std::string_view value);
@@ -259,17 +278,36 @@ class Table {
   void PutStored(size_t row, size_t item, std::string_view value);
   // Appends a record of values SetStored's rule has checked; its index.
   size_t PutRecord(const std::vector<std::string>& values);
-  // After a value was stored into an item of a record: its redefined items,
-  // or the items a redefined one overlays, follow it. Every member that
-  // stores a value calls it, so a redefined item always shows the bytes of
-  // the record it overlays.
-  void FollowRedefined(size_t row, size_t item) {
-    if (hasRedefined_) WriteThroughRedefined(row, item);
-  }
-  // Recomputes the redefined items of a record from the other items, or the
-  // other items from a redefined one after it was written.
-  void RefreshRedefined(size_t row);
+  // Every member that stores values goes through here: `store` stores them
+  // into the item of the records given, then the record's bytes are judged
+  // and followed (WriteThroughRedefined). A refused record puts every one
+  // back as it was, and the error goes on. So a redefined item always shows
+  // the bytes of the record it lies on, and every item holds its bytes.
+  void Guarded(const uint32_t* rows, size_t count, size_t item, const std::function<void()>& store);
+  // After a value was stored into an item of a record: every other item on
+  // its bytes must hold its part of them (PieceProblem; RangeError naming
+  // the item that would not, with the record), then the redefined items
+  // follow the bytes, or the ordinary ones the bytes a redefined one wrote,
+  // which they must keep as written.
   void WriteThroughRedefined(size_t row, size_t item);
+  // The same for a record appended whole: its redefined items must hold
+  // their bytes.
+  void FollowRecord(size_t row);
+  // Recomputes the redefined items of a record, or of every record (a table
+  // read: the bytes of its ordinary items are what the file holds).
+  void RefreshRedefined(size_t row);
+  void FollowBytes();
+  // The bytes of a record an item lies on; why the item cannot hold them
+  // (its rule: a date, a number it holds), or nothing.
+  static std::string_view Piece(std::string_view bytes, size_t start, const Item& item);
+  static std::optional<std::string> PieceProblem(const Item& item, std::string_view piece);
+  // Where each item's bytes start in a record (from 0); where the bytes of
+  // an ordinary item at this index go.
+  std::vector<size_t> ByteStarts() const;
+  long long ByteOffset(size_t index) const;
+  // A text as a character or date item keeps it (cut to its width, a date
+  // without blanks around it).
+  static std::string KeptCharacters(const Item& item, std::string_view value, bool* split);
 
   std::string ItemBytes(size_t row, size_t item) const;
   std::string RecordBytes(size_t row) const;
