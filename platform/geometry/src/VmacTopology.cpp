@@ -78,7 +78,7 @@ void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   }
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CreateLabels(cover, idBase); });
-  engine.Message(std::to_string(n) + " labels created");
+  engine.Message(std::to_string(n) + (n == 1 ? " label created" : " labels created"));
 }
 
 void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
@@ -87,7 +87,7 @@ void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   if (!where.empty() && where != "outside" && where != "inside") throw VmacError("Unknown label position " + call.args[1]);
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CentroidLabels(cover, where == "inside"); });
-  engine.Message(std::to_string(n) + " labels moved");
+  engine.Message(std::to_string(n) + (n == 1 ? " label moved" : " labels moved"));
 }
 
 }  // namespace

@@ -178,23 +178,35 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
   int i = table.FindItem(itemName);
   if (i < 0) throw VmacError("Item " + itemName + " does not exist");
   const Item& item = table.Items()[static_cast<size_t>(i)];
-  std::vector<std::string> values;
-  // A number is its shown text; a character value keeps its leading blanks
-  // (its trailing ones pad the item, as comparisons read it).
-  for (size_t r = 0; r < table.Rows(); ++r) {
-    const std::string shown = table.Shown(r, static_cast<size_t>(i));
-    values.push_back(item.IsNumeric() ? Trimmed(shown, TrimChars::kSpacesTabsAndLineEnds)
-                                      : std::string(rt::TrimmedView(shown, rt::TrimChars::kSpacesTabsAndLineEnds,
-                                                                    rt::TrimEnds::kTrailing)));
-  }
-  auto number = [](const std::string& s) { return ReadFileNumber(s).value_or(0); };
-  if (item.IsNumeric())
-    std::stable_sort(values.begin(), values.end(), [&](const std::string& x, const std::string& y) { return number(x) < number(y); });
-  else
-    std::stable_sort(values.begin(), values.end());
+  const size_t column = static_cast<size_t>(i);
   std::vector<std::string> unique;
+  if (item.IsNumeric()) {
+    // By the value the item keeps, as statistics groups them: 0.125 and 0.12
+    // in an F item of two decimals are two values, each shown as it is; a
+    // text that is no number is refused, naming it.
+    std::vector<std::pair<double, size_t>> numbers;
+    for (size_t r = 0; r < table.Rows(); ++r) {
+      try {
+        numbers.emplace_back(table.NumberOrError(r, column), r);
+      } catch (const WorkspaceError& e) {
+        throw VmacError(std::string(e.what()) + " in " + path);
+      }
+    }
+    std::stable_sort(numbers.begin(), numbers.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t k = 0; k < numbers.size(); ++k)
+      if (k == 0 || numbers[k].first != numbers[k - 1].first)
+        unique.push_back(Trimmed(table.Shown(numbers[k].second, column), TrimChars::kSpacesTabsAndLineEnds));
+    return unique;
+  }
+  // A character value keeps its leading blanks (its trailing ones pad the
+  // item, as comparisons read it).
+  std::vector<std::string> values;
+  for (size_t r = 0; r < table.Rows(); ++r)
+    values.push_back(std::string(
+        rt::TrimmedView(table.Shown(r, column), rt::TrimChars::kSpacesTabsAndLineEnds, rt::TrimEnds::kTrailing)));
+  std::stable_sort(values.begin(), values.end());
   for (const auto& v : values)
-    if (unique.empty() || (item.IsNumeric() ? number(unique.back()) != number(v) : unique.back() != v)) unique.push_back(v);
+    if (unique.empty() || unique.back() != v) unique.push_back(v);
   return unique;
 }
 

@@ -125,13 +125,23 @@ void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& ar
   Store2(host, store, in, out, std::move(table));
 }
 
+// Item names as typed on a command line: one pair of quotes around a name
+// is no part of it ('AREA', as [quote] gives it).
+std::vector<std::string> ItemNames(std::vector<std::string>::const_iterator from,
+                                   std::vector<std::string>::const_iterator to) {
+  std::vector<std::string> names;
+  for (; from != to; ++from) names.push_back(Unquote(*from));
+  return names;
+}
+
 void DropItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
   if (args.size() < 3) throw TableCommandError("Usage: dropitem <in> <out> <item> ...");
   CheckOutput(host, store, args[0], args[1]);
-  for (size_t i = 2; i < args.size(); ++i)
-    if (auto why = vmacnames::DropItemProblem(args[0], args[i])) throw TableCommandError(*why);
+  const std::vector<std::string> names = ItemNames(args.begin() + 2, args.end());
+  for (const std::string& name : names)
+    if (auto why = vmacnames::DropItemProblem(args[0], name)) throw TableCommandError(*why);
   Table table = store.Load(args[0]);
-  for (const std::string& missing : table.DropItems({args.begin() + 2, args.end()}))
+  for (const std::string& missing : table.DropItems(names))
     host.Emit(1, "Item " + missing + " not found in " + args[0]);
   Store2(host, store, args[0], args[1], std::move(table));
 }
@@ -141,7 +151,7 @@ std::vector<std::string> ReadItemNames(StatementSource& input) {
   while (auto next = input.Next()) {
     auto words = SplitAtWhitespace(*next);
     if (words.empty() || LCase(words[0]) == "end") break;
-    names.insert(names.end(), words.begin(), words.end());
+    for (const std::string& word : words) names.push_back(Unquote(word));
   }
   return names;
 }
@@ -458,7 +468,7 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
   } else if (word == "joinitem") {
     if (args.size() < 4 || args.size() > 6)
       throw TableCommandError("Usage: joinitem <in> <join> <out> <relate item> [<start item>] [linear|ordered|link]");
-    std::string start = args.size() > 4 ? args[4] : "";
+    std::string start = args.size() > 4 ? Unquote(args[4]) : "";
     std::string method = args.size() > 5 ? args[5] : "";
     if (args.size() == 5 && (LCase(start) == "linear" || LCase(start) == "ordered" || LCase(start) == "link")) {
       method = start;
@@ -467,11 +477,11 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
     CheckOutput(host, store, args[0], args[2]);
     const Table& in = store.Load(args[0]);
     const Table& join = store.Load(args[1]);
-    Table result = JoinItems(in, join, args[3], start, method);
+    Table result = JoinItems(in, join, Unquote(args[3]), start, method);
     Store2(host, store, args[0], args[2], std::move(result));
   } else if (word == "pullitems") {
     if (args.size() < 2) throw TableCommandError("Usage: pullitems <in> <out> [<item> ...]");
-    std::vector<std::string> names(args.begin() + 2, args.end());
+    std::vector<std::string> names = ItemNames(args.begin() + 2, args.end());
     if (names.empty()) names = ReadItemNames(input);
     if (store.Exists(args[1])) throw TableCommandError("Table " + args[1] + " already exists");
     store.Create(args[1], [&] { return PullItems(store.Load(args[0]), names); });

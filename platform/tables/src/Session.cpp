@@ -155,12 +155,13 @@ void Session::Command(const std::string& text) {
   } else if (word == "items") {
     ListItems(host_, state_, rest.empty() ? Current() : store_.Load(rest));
   } else if (word == "unload") {
-    UnloadStatement(words);
+    // A path in quotes may hold blanks ("C:\my data\f.txt", as ungenerate takes it).
+    UnloadStatement(rt::SplitWordsKeepingQuotes(text));
   } else if (word == "add") {
     if (words.size() < 3 || LCase(words[1]) != "from") throw TableCommandError("Use: add from <file>");
     Table& table = Current();
     SplitCuts cuts;
-    size_t added = AddFrom(table, host_.NativePath(Rest(text, 2)), &cuts);
+    size_t added = AddFrom(table, host_.NativePath(Unquote(Rest(text, 2))), &cuts);
     if (added) Changed(table);
     selected_ = AllRows(table);
     if (cuts.count) Fail(cuts.Warning(), 1);
@@ -302,10 +303,12 @@ void Session::AddItem(const std::vector<std::string>& args) {
 
 void Session::DropItem(const std::vector<std::string>& args) {
   if (args.size() < 2) throw TableCommandError("Use: dropitem <table> <item> ...");
-  for (size_t i = 1; i < args.size(); ++i)
-    if (auto why = vmacnames::DropItemProblem(args[0], args[i])) throw TableCommandError(*why);
+  std::vector<std::string> names;
+  for (size_t i = 1; i < args.size(); ++i) names.push_back(Unquote(args[i]));  // 'AREA' is AREA
+  for (const std::string& name : names)
+    if (auto why = vmacnames::DropItemProblem(args[0], name)) throw TableCommandError(*why);
   Table& table = store_.Load(args[0]);
-  const std::vector<std::string> missing = table.DropItems({args.begin() + 1, args.end()});
+  const std::vector<std::string> missing = table.DropItems(names);
   if (missing.size() < args.size() - 1) Changed(table);
   for (const std::string& name : missing) Fail("Item " + name + " not found in " + args[0], 1);
 }
@@ -376,7 +379,7 @@ void Session::UnloadStatement(const std::vector<std::string>& words) {
     if (w == "delimited") delimited = true;
     else if (w == "init") init = true;
     else if (w == "columnar") delimited = false;
-    else names.push_back(words[i]);
+    else names.push_back(Unquote(words[i]));
   }
   auto items = ItemIndexes(table, names);
   // Without names, the items add from reads back: the ordinary ones (a
@@ -384,7 +387,7 @@ void Session::UnloadStatement(const std::vector<std::string>& words) {
   if (names.empty())
     items.erase(std::remove_if(items.begin(), items.end(), [&](size_t i) { return table.At(i).item.IsRedefined(); }),
                 items.end());
-  Unload(table, selected_, items, host_.NativePath(words[1]), delimited, init, words[1]);
+  Unload(table, selected_, items, host_.NativePath(Unquote(words[1])), delimited, init, Unquote(words[1]));
 }
 
 void Session::Purge() {

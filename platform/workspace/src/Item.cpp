@@ -67,7 +67,21 @@ char* ExactDecimalsTo(double value, int d, char* buffer) {
   return out;
 }
 
+char* ShownDigitsTo(const Item& item, double value, char* buffer);
+
+// A number as shown; a value that rounds to zero is shown without a sign
+// ("0.00", never "-0.00"), as an N item keeps it.
 char* ShownValueTo(const Item& item, double value, char* buffer) {
+  char* end = ShownDigitsTo(item, value, buffer);
+  if (end - buffer > 1 && buffer[0] == '-' &&
+      std::all_of(buffer + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+    std::memmove(buffer, buffer + 1, static_cast<size_t>(end - buffer - 1));
+    --end;
+  }
+  return end;
+}
+
+char* ShownDigitsTo(const Item& item, double value, char* buffer) {
   switch (item.type) {
     case 'I':
     case 'B': {
@@ -236,7 +250,9 @@ std::string ItemRange(const Item& item) {
     const int whole = std::clamp(decimals > 0 ? item.width - decimals - 1 : item.width, 0, 400);
     const std::string fraction = decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '9') : "";
     auto nines = [](int n) { return n > 0 ? std::string(static_cast<size_t>(n), '9') : std::string("0"); };
-    std::string range = whole > 1 ? "-" + nines(whole - 1) + fraction : nines(0) + fraction;
+    // Too narrow for a sign before a digit: nothing below 0 ("0.00" for N 4 2).
+    const std::string zeros = decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '0') : "";
+    std::string range = whole > 1 ? "-" + nines(whole - 1) + fraction : "0" + zeros;
     return range + " to " + nines(whole) + fraction;
   }
   return item.width == 4 ? "beyond single precision" : "beyond double precision";

@@ -700,7 +700,7 @@ TEST_F(TopologyCommands, CentroidLabelsOutsideTakesTheCentroidAndInsideMovesOnly
   cover.WriteLabels(InPlace(cover), {labels[0], {2, {41, 1}}});
   r = Run("centroidlabels horseshoe inside");
   ASSERT_EQ(r.severity, 0) << Joined(r);
-  EXPECT_EQ(Joined(r), "1 labels moved\n");
+  EXPECT_EQ(Joined(r), "1 label moved\n");
   labels = cover.ReadLabels();
   EXPECT_TRUE(InsideU(labels[0].point)) << labels[0].point.x << " " << labels[0].point.y;
   EXPECT_EQ(labels[0].id, 1);

@@ -111,6 +111,17 @@ TEST_F(VmacTest, TextAndItemFunctions) {
   for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
 
   EXPECT_EQ(Value("[listunique soils -poly name SPVar.txt]"), "3");
+  // Numbers are one value each by what the item keeps, as statistics groups
+  // them: 0.125 and 0.12 are two values, both shown 0.12; -0.001 shows 0.00.
+  WriteFile("ws1/info/vals.tdf",
+            "INFO 1\nITEMS 1\nV 8 8 F 2\nRECORDS 4\n0.125\n0.12\n-0.001\n0.12\n");
+  EXPECT_EQ(Value("[listunique vals -info V]"), "0.00 0.12 0.12");
+  // A text that is no number in a numeric item is named, never sorted as 0.
+  WriteFile("ws1/info/vals.tdf", "INFO 1\nITEMS 1\nV 4 5 B 0\nRECORDS 2\n5\nx1\n");
+  auto refused = Run("&sv x = [listunique vals -info V]");
+  EXPECT_EQ(refused.severity, 2);
+  ASSERT_FALSE(refused.messages.empty());
+  EXPECT_THAT(refused.messages.front(), ::testing::HasSubstr("Item V of record 2 holds 'x1', not a number"));
   EXPECT_EQ(ReadFile("ws1/SPVar.txt"), "\r\nNorth fork\r\nSouth fork\r\n");
   auto r = Run("&s file_unit = [open out.txt openstatus -write]; &s record = 'WS, Year, Area'; "
                "&sv junk = [WRITE %file_unit% %record%]; &sv junk = [close -ALL]");

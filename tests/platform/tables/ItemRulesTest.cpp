@@ -262,5 +262,36 @@ TEST_F(ItemRulesTest, DatesAreKeptWithoutTheirPaddingBlanks) {
   EXPECT_EQ(Column("s", "frequency"), (std::vector<std::string>{"2"}));
 }
 
+// Item names in quotes, as [quote] gives them, name the item in every
+// command and statement that takes names; a quoted path may hold blanks.
+TEST_F(ItemRulesTest, QuotedNamesAndPathsAreTakenWithoutTheirQuotes) {
+  MakeParcels();
+  MakeTable("j", {"ID 4 5 B 0", "X 4 5 B 0"}, {{"1", "7"}});
+  fs::create_directories(workspace_ / "my dir");
+  messages_.clear();
+  EXPECT_EQ(Execute("pullitems parcels p2 'ID' \"AREA\""), 0) << (messages_.empty() ? "" : messages_.front());
+  EXPECT_EQ(Read("p2").Items().size(), 2u);
+  EXPECT_EQ(Execute("pullitems parcels p3", {"'TYPE' 'YEAR'", "end"}), 0);
+  EXPECT_EQ(Read("p3").Items()[1].name, "YEAR");
+  EXPECT_EQ(Execute("joinitem parcels j out 'ID' 'TYPE'"), 0) << (messages_.empty() ? "" : messages_.front());
+  EXPECT_EQ(Column("out", "X"), (std::vector<std::string>{"7", "0", "0", "0"}));
+  EXPECT_EQ(Execute("dropitem parcels parcels 'YEAR'"), 0);
+  EXPECT_EQ(Tables({"dropitem out 'X'", "sel parcels; unload 'C:\\ws\\my dir\\u.txt' 'ID' delimited init", "q"}), 0)
+      << (messages_.empty() ? "" : messages_.front());
+  EXPECT_EQ(Read("parcels").FindItem("YEAR"), -1);
+  EXPECT_EQ(Read("out").FindItem("X"), -1);
+  EXPECT_EQ(FileText(workspace_ / "my dir" / "u.txt"), "1\r\n2\r\n3\r\n4\r\n");
+}
+
+// A value that rounds to zero is shown without a sign, in F items as in N items.
+TEST_F(ItemRulesTest, ZeroIsShownWithoutASign) {
+  MakeTable("z", {"F 8 12 F 2", "N 8 12 N 2"}, {{"-0.001", "-0.001"}});
+  EXPECT_EQ(Tables({"sel z; &sv f = [show record 1 item F]; &sv n = [show record 1 item N]", "q"}), 0);
+  EXPECT_EQ(Var("f"), "0.00");
+  EXPECT_EQ(Var("n"), "0.00");
+  // The value itself is kept whole: it is no zero.
+  EXPECT_EQ(Read("z").Number(0, 0), -0.001);
+}
+
 }  // namespace
 }  // namespace platform::tables::testing

@@ -287,7 +287,7 @@ TEST_F(TopologySessions, CreateLabels) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmCreateLabels.lblHighestLblUserID:\nHighest existing User-ID: 17\n"));
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\blocks\t17\n2\tC:\\data\\soils\t0\n"));
-  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCreateLabels C:\\data\\blocks 17\n1 labels created\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCreateLabels C:\\data\\blocks 17\n1 label created\n"));
   EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nCreateLabels C:\\data\\soils 0\n"));
   ws::Coverage blocks(Dir("blocks"));
   auto labels = blocks.ReadLabels();
@@ -300,7 +300,7 @@ TEST_F(TopologySessions, CentroidLabels) {
   auto [output, status] = PlaySession("BkCentroidLabels", "C:\\data\\plots", "centroidlabels-session.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\plots\tInside\n2\tC:\\data\\twisted\tOutside\n"));
-  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCentroidLabels C:\\data\\plots Inside\n1 labels moved\n"));
+  EXPECT_THAT(output, HasSubstr("Row: 1 succeeded:\nCentroidLabels C:\\data\\plots Inside\n1 label moved\n"));
   EXPECT_THAT(output, HasSubstr("Row: 2 failed:\nCentroidLabels C:\\data\\twisted Outside\nPolygon 1 of twisted is not valid"));
   // The U's label, in the notch, now lies inside the U (its centroid (15, 95/7)
   // would not); the box's label, inside already, stays where it was.
