@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <cctype>
 #include <fstream>
 #include <unordered_map>
@@ -517,19 +518,29 @@ void Session::Merge(const std::string& text) {
   for (size_t r = 0; r < target.Rows(); ++r) index.try_emplace(keyOf(target, r, targetKeys), r);
   size_t updated = 0, added = 0;
   SplitCuts cuts;
-  for (uint32_t r : selected_) {
-    auto it = index.find(keyOf(source, r, sourceKeys));
-    size_t row;
-    if (it != index.end()) {
-      if (!update) continue;
-      row = it->second;
-      ++updated;
-    } else {
-      row = target.AddRecord();
-      index.emplace(keyOf(source, r, sourceKeys), row);
-      ++added;
+  // A value refused for the bytes of a redefined item (a date it would
+  // break) fails the merge after others were stored: the target goes back.
+  std::optional<Table> before;
+  if (std::any_of(target.Items().begin(), target.Items().end(), [](const ws::Item& i) { return i.IsRedefined(); }))
+    before = target;
+  try {
+    for (uint32_t r : selected_) {
+      auto it = index.find(keyOf(source, r, sourceKeys));
+      size_t row;
+      if (it != index.end()) {
+        if (!update) continue;
+        row = it->second;
+        ++updated;
+      } else {
+        row = target.AddRecord();
+        index.emplace(keyOf(source, r, sourceKeys), row);
+        ++added;
+      }
+      for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t, &cuts);
     }
-    for (auto& [s, t] : shared) CopyValue(source, r, s, target, row, t, &cuts);
+  } catch (...) {
+    if (before) target = std::move(*before);
+    throw;
   }
   if (updated || added) Changed(target);
   host_.Emit(0, std::to_string(added) + " records added, " + std::to_string(updated) + " records updated");

@@ -262,6 +262,25 @@ TEST_F(ItemRulesTest, DatesAreKeptWithoutTheirPaddingBlanks) {
   EXPECT_EQ(Column("s", "frequency"), (std::vector<std::string>{"2"}));
 }
 
+// MERGE stores through the same members: a value whose bytes a redefined
+// item of the target cannot hold fails the merge, the target as it was.
+TEST_F(ItemRulesTest, AMergeRefusedForARedefinedItemChangesNothing) {
+  ws::Table target({{"K", 4, 5, 'B', 0}, {"T", 8, 8, 'C', 0}, {"TD", 8, 10, 'D', 0, 5}});
+  target.SetRecords({{"1", "20240101", ""}});
+  varnell::testing::WriteTable(Space(), "target", target);
+  MakeTable("source", {"K 4 5 B 0", "T 8 8 C 0"}, {{"2", "20240202"}, {"3", "notadate"}});
+  const std::string before = TableFile("target");
+  messages_.clear();
+  EXPECT_EQ(Execute("info", {"VASK", "SELECT SOURCE", "MERGE INTO TARGET ON K", "Q STOP"}), 2);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_THAT(messages_[0], HasSubstr("Item T cannot take notadate: Item TD would hold notadate (a date YYYYMMDD"));
+  EXPECT_EQ(TableFile("target"), before);
+  // With dates only, the merge takes them, and the redefined item shows them.
+  MakeTable("source", {"K 4 5 B 0", "T 8 8 C 0"}, {{"2", "20240202"}});
+  EXPECT_EQ(Execute("info", {"VASK", "SELECT SOURCE", "MERGE INTO TARGET ON K", "Q STOP"}), 0);
+  EXPECT_EQ(Column("target", "TD"), (std::vector<std::string>{"20240101", "20240202"}));
+}
+
 // Item names in quotes, as [quote] gives them, name the item in every
 // command and statement that takes names; a quoted path may hold blanks.
 TEST_F(ItemRulesTest, QuotedNamesAndPathsAreTakenWithoutTheirQuotes) {

@@ -318,7 +318,10 @@ std::string FileText(const fs::path& file);
 
 // A shown number against printf's form of it: the same text where printf
 // writes no exponent; where it does, the same number in plain decimals.
-void ExpectPlainForm(const std::string& shown, const std::string& printed, const std::string& what) {
+void ExpectPlainForm(const std::string& shown, const std::string& given, const std::string& what) {
+  // A value that rounds to zero is shown without printf's sign ("0.00", not "-0.00").
+  std::string printed = given;
+  if (printed.size() > 1 && printed[0] == '-' && printed.find_first_not_of("0.", 1) == std::string::npos) printed.erase(0, 1);
   if (printed.find('e') == std::string::npos) {
     ASSERT_EQ(shown, printed) << what;
     return;
