@@ -30,11 +30,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/files/Paths.h"
 #include "platform/office/Excel.h"
 #include "platform/office/Word.h"
 #include "platform/rt/Locale.h"
@@ -131,6 +133,12 @@ class ByHand {
   }
   std::function<bool()> Showing(const char* form) const {
     return [this, form] { return Shown(form) != nullptr; };
+  }
+
+  // The window's close box, as the window manager's close or Alt+F4 asks:
+  // Qt's close event.
+  void CloseWindow(const char* form) {
+    Add(std::string("close ") + form, Showing(form), [this, form] { display_.WindowOf(*Shown(form))->close(); });
   }
 
   // A left click in the middle of a control's widget.
@@ -366,7 +374,8 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
     });
     person.Key("Display_Results_frm", Qt::Key_Escape);
     person.Click("Flow_frm2", "Cancel_cmd", [&] { return !person.Shown("Display_Results_frm"); });
-    person.Click("Tributa_frm", "Quit_Cmd");
+    // The main window closed by its close box is Quit.
+    person.CloseWindow("Tributa_frm");
     person.Run();
     try {
       Forms::Get<tributa::frmSplash>().Show();
@@ -378,6 +387,14 @@ TEST(FlowshiftByHand, FromTheSplashToTheResultsGrid) {
     Forms::DiscardAll();
     tributa::ResetGlobals();
   }
+
+  // The close box deleted the run's work as Quit does: no run list, no
+  // clip, no work table is left in the data directory.
+  const std::filesystem::path data = platform::files::ToNative("W:\\flowshed");
+  for (const char* left : {"tributa_run.txt", "tmp_ACT", "tmp_WS", "info/pull.tmp.tdf", "info/calc.tmp.tdf",
+                           "info/dflow.tmp.tdf", "info/calc1995.tmp.tdf", "info/dflow1995.tmp.tdf"})
+    EXPECT_FALSE(std::filesystem::exists(data / left)) << left;
+  EXPECT_TRUE(std::filesystem::exists(data / "acts"));
 
   // What the screen showed: the heading row, then one row per watershed
   // and year with activity.
