@@ -644,9 +644,16 @@ bool BatchToolForm::ValidateDialogFields() {
       if (FieldChanged(b)) changed.push_back(b.column);
     bool ok = true;
     for (GridColumn column : changed) {
+      Binding* b = BindingOf(column);
+      // An emptied field is no refused entry: the checks of an entry answer
+      // it without a box, and the focus would stay in it without a word.
+      // The required-cell rule at OK says what is missing. (A field that a
+      // refusal empties stays refused.)
+      const bool emptied = b && b->text && platform::rt::Trim(b->text->Text()).empty();
       bool passed = CheckField(column);
       if (!IsLoaded()) break;
-      Binding* b = BindingOf(column);
+      b = BindingOf(column);
+      if (emptied && b && b->text && platform::rt::Trim(b->text->Text()).empty()) passed = true;
       if (passed && b && b->text) passed = CheckFieldWord(*b);
       ok = ok && passed;
       if (!IsLoaded()) break;
@@ -688,6 +695,8 @@ bool BatchToolForm::ValidateGridCells(int firstRow, int lastRow, GridColumn firs
     for (int r = firstRow; r <= lastRow; ++r) before.push_back(ctlBatch1.GetCell(r, b.column));
     bool passed = b.checkCells ? CheckCells(b.column, firstRow, lastRow, text, remake) : true;
     if (!IsLoaded()) return false;
+    // Empty cells are no refused entry either (as an emptied field).
+    if (text.empty() && platform::rt::Trim(ctlBatch1.GetCell(firstRow, b.column)).empty()) passed = true;
     if (remake) RecordFilled(firstRow, lastRow, b.column);
     // A refused cell that the tool's check left as it was gets the column's
     // default back and is marked, as a refused word is: the refusal is said
@@ -913,6 +922,19 @@ void BatchToolForm::OnLoadRequested() {
   }
 }
 
+bool BatchToolForm::AskBeforeChanging(const std::vector<ChangedData>& changed, TextId question) {
+  std::string prompt;
+  for (const ChangedData& data : changed) {
+    if (data.names.empty()) continue;
+    prompt += (prompt.empty() ? "" : "\r\n") + Text(data.label);
+    for (const std::string& name : data.names) prompt += "\r\n" + name;
+  }
+  if (prompt.empty()) return true;
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return ui::MsgBox(prompt + "\r\n" + Text(question), ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
+                    Text(texts::kWarningTitle)) == ui::vbYes;
+}
+
 bool BatchToolForm::BatchGridHasEntries() {
   if (ctlBatch1.GetLastRow() != 2) return false;
   TextList row = ctlBatch1.GetRowValues(1);
@@ -942,6 +964,10 @@ void BatchToolForm::AddBatchFileRows(const TextList& lines) {
       if (spec_.columns[k].number) ConvertListFieldDecimal(one, static_cast<int>(k) + 2, " ", kToComma, false);
     words = SplitBlanks(one.front());
     TextList cells(words.begin() + 1, words.end());
+    if (IntakeRefuses(RowCell(cells, kInputColumn))) {
+      if (!IsLoaded()) return;
+      continue;
+    }
     OnRowLoaded(cells);
     // A loaded row keeps its saved values: its derived cells count as made.
     if (BatchGridHasEntries()) {

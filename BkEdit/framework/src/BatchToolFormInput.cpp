@@ -31,18 +31,6 @@ namespace bkedit {
 namespace ui = platform::ui;
 using platform::rt::RuntimeError;
 
-namespace {
-
-// Why a dataset given to a tool cannot be taken, whatever the tool: a table
-// of it the engine cannot read (a coverage's attribute, tic or boundary
-// table, a grid's VAT, or the INFO table itself).
-std::optional<std::string> UnreadableDataset(const std::string& path) {
-  if (auto why = DatasetTablesProblem(path)) return why;
-  return InfoTableProblem(path);
-}
-
-}  // namespace
-
 void BatchToolForm::RefuseInput(GridColumn column, int firstRow, int lastRow, const std::string& reason) {
   ui::Screen().SetMousePointer(ui::vbDefault);
   ui::MsgBox(reason, ui::vbOKOnly + ui::vbExclamation + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
@@ -93,6 +81,23 @@ void BatchToolForm::PrePopulate(const Variant& inputData) {
   if (IsLoaded()) names->Clear();
 }
 
+bool BatchToolForm::IntakeRefuses(const std::string& path) {
+  std::optional<std::string> why = WordProblem(kInputColumn, path);
+  if (!why) why = InputIntakeProblem(platform::rt::Trim(path));
+  if (!why) return false;
+  RefuseInput(kInputColumn, 0, 0, *why);
+  return true;
+}
+
+bool BatchToolForm::PlaceLoadedRow(const TextList& cells) {
+  if (IntakeRefuses(RowCell(cells, kInputColumn))) return IsLoaded();
+  if (BatchGridHasEntries())
+    ShowRow(cells, true);
+  else
+    ctlBatch1.AddRow(cells);
+  return IsLoaded();
+}
+
 void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& names) {
   if (!names) return;
   const int32_t count = names->Count();
@@ -106,18 +111,14 @@ void BatchToolForm::FillFromSelection(const Ptr<platform::host::Collection>& nam
 }
 
 void BatchToolForm::FillFromPaths(const TextList& given, bool files) {
-  // A name the command line cannot take is refused as it comes in, as it is
-  // when typed, not first at OK; the first path taken fills the dialog.
+  // A name the command line cannot take, or a dataset the engine cannot read
+  // (a folder dropped from the file system too), is refused as it comes in,
+  // as it is when typed, not first at OK; the first path taken fills the
+  // dialog.
   TextList paths;
   for (const std::string& path : given) {
-    std::optional<std::string> why = WordProblem(kInputColumn, path);
-    if (!why && !files) why = UnreadableDataset(path);
-    if (why) {
-      RefuseInput(kInputColumn, 0, 0, *why);
-      if (!IsLoaded()) return;
-      continue;
-    }
-    paths.push_back(path);
+    if (!IntakeRefuses(path)) paths.push_back(path);
+    if (!IsLoaded()) return;
   }
   const int32_t count = static_cast<int32_t>(paths.size());
   for (int32_t i = 1; i <= count; ++i) {

@@ -205,11 +205,7 @@ void BatchToolForm::LoadFollowUpRows(const std::string& file) {
       Warn(notFormat);
       break;
     }
-    if (BatchGridHasEntries())
-      ShowRow(*cells, true);
-    else
-      AddGridRow(*cells);
-    if (!IsLoaded()) return;
+    if (!PlaceLoadedRow(*cells)) return;
   }
   ValidateAllRows(start);
 }
@@ -233,11 +229,7 @@ void BatchToolForm::LoadTablesRows(const std::string& file) {
       Warn(notFormat);
       break;
     }
-    if (BatchGridHasEntries())
-      ShowRow(*cells, true);
-    else
-      ctlBatch1.AddRow(*cells);
-    if (!IsLoaded()) return;
+    if (!PlaceLoadedRow(*cells)) return;
   }
   ValidateAllRows(start);
 }

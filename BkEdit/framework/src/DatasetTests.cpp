@@ -214,6 +214,11 @@ std::optional<std::string> DatasetTablesProblem(std::string_view path) {
   return std::nullopt;
 }
 
+std::optional<std::string> InputIntakeProblem(std::string_view path) {
+  if (auto why = DatasetTablesProblem(path)) return why;
+  return InfoTableProblem(path);
+}
+
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle) {
   try {
     auto [folder, name] = SplitFolder(path);

@@ -1,5 +1,7 @@
 #include "bkedit/framework/RunMessages.h"
 
+#include <exception>
+
 #include "bkedit/framework/Localization.h"
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/Texts.h"
@@ -7,6 +9,7 @@
 #include "bkedit/framework/frmProcessing.h"
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 
 namespace bkedit {
@@ -140,7 +143,13 @@ void ShowBatchMessagesEx(const std::string& caption, RunStatus status,
   ShowMessages(caption, status, MessageItems(messages, 1000), showSuccess, grid, failedRow);
 }
 
+std::string ReasonOfErrorBeingHandled() {
+  if (!std::current_exception()) return {};
+  return platform::rt::Trim(platform::rt::DescribeCurrentException());
+}
+
 void HandleToolError(Form& form, ToolErrorExit exit, ToolErrorKind kind) {
+  const std::string reason = ReasonOfErrorBeingHandled();
   form.SetMousePointer(vbDefault);
   Screen().SetMousePointer(vbDefault);
   if (Forms::IsLoaded<frmProcessing>() && Forms::Get<frmProcessing>().Visible()) {
@@ -160,10 +169,12 @@ void HandleToolError(Form& form, ToolErrorExit exit, ToolErrorKind kind) {
     case ToolErrorKind::Silent: break;
     default:
       message = "An error occurred while running '" + caption + "'.";
-      // Say that the tool closes only when it does.
-      if (exit == ToolErrorExit::UnloadForm) message += "\r\nUnloading the tool.";
       break;
   }
+  // The reason the error has, under the fixed line; then, for the run's
+  // error, that the tool closes, only when it does.
+  if (!message.empty() && !reason.empty()) message += "\r\n" + reason;
+  if (kind == ToolErrorKind::Running && exit == ToolErrorExit::UnloadForm) message += "\r\nUnloading the tool.";
   if (!message.empty()) {
     MsgBox(message, vbCritical + vbMsgBoxSetForeground, GetString(texts::kBenchkitWarning));
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "bkedit/framework/CatalogSelection.h"
+#include "bkedit/framework/RunMessages.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolForm.h"
 #include "bkedit/framework/ToolPlaceholder.h"
@@ -352,11 +353,28 @@ class BkToolClass : public Object,
 
   void Start(const Variant& inputData, bool viaExecuteTool) {
     switch (tool_.kind) {
-      case ToolKind::ExecuteVmac:
-      case ToolKind::RedefineItem: {
+      case ToolKind::ExecuteVmac: {
         // No running check, no input data: the form shows itself.
         Ptr<IDispatch> vask = VaskAsIVask();
         LoadForm().VaskInit(vask, modality_);
+        return;
+      }
+      case ToolKind::RedefineItem: {
+        // No running check; the input data (benchkit's --input, a drop on
+        // the tree) goes through the form's intake as every tool's does.
+        Ptr<IDispatch> vask = VaskAsIVask();
+        ToolForm& form = LoadForm();
+        if (inputData.Target().IsMissing()) {
+          form.VaskInit(vask, modality_);
+          return;
+        }
+        form.VaskInit(vask);
+        {
+          ui::EventScope scope;
+          form.PrePopulate(inputData);
+          if (!form.IsLoaded()) return;
+        }
+        form.Show(modality_);
         return;
       }
       case ToolKind::DefineProjection:
@@ -407,8 +425,9 @@ class BkToolClass : public Object,
   // longer marked as running.
   void ReportStartFailure(ToolForm* form) {
     std::string caption = form && form->IsLoaded() ? form->Caption() : NameOrFixed();
+    const std::string reason = ReasonOfErrorBeingHandled();
     ui::Screen().SetMousePointer(ui::vbDefault);
-    ui::MsgBox("An error occurred while starting '" + caption + "'.",
+    ui::MsgBox("An error occurred while starting '" + caption + "'." + (reason.empty() ? "" : "\r\n" + reason),
                ui::vbCritical | ui::vbMsgBoxSetForeground, GetString(texts::kBenchkitWarning));
     if (form && form->IsLoaded()) ui::Unload(*form);
     SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), "ToolCurrentlyRunning", "0");

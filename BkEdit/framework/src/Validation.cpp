@@ -447,13 +447,13 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       }
       // A coverage or grid whose tables the engine cannot read is refused
       // here, with the reason, before any tool reads or carries them.
-      if (auto why = DatasetTablesProblem(entry)) return refuseWith(*why);
+      if (auto why = InputIntakeProblem(entry)) return refuseWith(*why);
       if (check.mode == CheckMode::Strict && IsReadOnlyFile(entry)) return refuse(ValidationRefusal::NoWriteAccess, entry);
       break;
     case InputKind::Table: {
       if (!InfoTableExists(entry, check.windowHandle)) return refuseWith(entry + GetString(texts::kIsNotAValidINFO));
       // A damaged table is refused here, with the table manager's reason.
-      if (auto why = InfoTableProblem(entry)) return refuseWith(*why);
+      if (auto why = InputIntakeProblem(entry)) return refuseWith(*why);
       std::string parent = ParentOf(entry);
       std::string info = parent + (!parent.empty() && parent.back() == '\\' ? "info" : "\\info");
       if (check.mode == CheckMode::Strict && IsReadOnlyFile(info)) return refuse(ValidationRefusal::NoWriteAccess, entry);

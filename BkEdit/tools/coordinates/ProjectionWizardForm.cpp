@@ -105,6 +105,8 @@ void ProjectionWizardForm::TrackChanges(ui::TextBox& box, bool& changed) {
 }
 
 void ProjectionWizardForm::AcceptDrops(ui::TextBox& box, bool& changed, std::function<void()> check) {
+  // A box left in automatic mode would take no drop at all.
+  box.SetOLEDropMode(ui::vbOLEDropManual);
   box.OLEDragOver = [](ui::DataObject& data, int& effect, int, int, double, double, int) {
     if (!data.GetFormat(ui::RegisterClipboardFormat("Varnell Names")) && data.Files().empty())
       effect = ui::vbDropEffectNone;

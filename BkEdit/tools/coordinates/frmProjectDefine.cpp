@@ -198,8 +198,13 @@ void frmProjectDefine::PrePopulate(const Variant& inputData) {
     txtInDataset.SetText(path);
     inputChanged_ = false;
     datasetKind_ = rt::IsEmptyOrSpaces(path) ? std::string("INVALID") : GetDatasetKind(path, hWnd());
-    if (datasetKind_ == "INVALID" || !FolderExists(path)) {
-      Warn("\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(texts::kChooseAnotherDataset));
+    std::optional<std::string> why;
+    if (datasetKind_ == "INVALID" || !FolderExists(path))
+      why = "\"" + path + "\" is not a coverage, grid or TIN." + kCrLf + T(texts::kChooseAnotherDataset);
+    else
+      why = InputIntakeProblem(path);
+    if (why) {
+      Warn(*why);
       inputGiven_ = false;
       txtInDataset.SetText("");
       inputChanged_ = false;
@@ -214,8 +219,13 @@ void frmProjectDefine::PrePopulate(const Variant& inputData) {
 // --- The dataset boxes.
 
 bool frmProjectDefine::ValidateDefineInput() {
-  // A grid is accepted even when its path holds a blank.
-  if (IsGridDataset(txtInDataset.Text())) return true;
+  // A grid is accepted even when its path holds a blank, but not when the
+  // engine cannot read its VAT: the one intake of every input.
+  if (IsGridDataset(txtInDataset.Text())) {
+    auto why = InputIntakeProblem(txtInDataset.Text());
+    if (why) Warn(*why);
+    return !why;
+  }
   return Routines().ValidateInputDatasetBox(txtInDataset, RequiredKind::TinGridCoverageOrStack, "", CheckMode::Lenient,
                                             hWnd());
 }

@@ -16,12 +16,14 @@
 #include "bkedit/framework/ScriptBlocks.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/workspace/Workspace.h"
 #include "vmacnames/VmacNames.h"
 
 namespace bkedit {
@@ -562,8 +564,26 @@ ui::Control* frmProjectWizard::StepFocus(int step) {
 }
 
 void frmProjectWizard::ShowGridSettings(bool fromMatch) {
-  fraGridSettings.SetVisible(rt::UCase(analysis_.DatasetKind) == "GRID");
+  const bool grid = rt::UCase(analysis_.DatasetKind) == "GRID";
+  fraGridSettings.SetVisible(grid);
   lblCellSizeUnits.SetCaption(fromMatch ? std::string() : cboUnits.Text());
+  // A grid with a value attribute table is projected by nearest neighbour
+  // only (the others make values its table cannot describe): only that is
+  // offered, and the other two say why.
+  bool nearestOnly = false;
+  try {
+    nearestOnly = grid && platform::workspace::FilesOfDataset(platform::files::ToNative(rt::Trim(txtInDataset.Text())))
+                              .Table("vat");
+  } catch (const rt::Error&) {  // default: told later
+    // A grid that cannot be read is refused by the run, which says why.
+  }
+  if (nearestOnly) optResample[0].SetValue(true);
+  for (int i = 1; i <= 2; ++i) {
+    optResample[i].SetEnabled(!nearestOnly);
+    optResample[i].SetToolTipText(nearestOnly ? "The grid has a value attribute table: it is projected by "
+                                                "nearest neighbor only, as the other methods make new values."
+                                              : "");
+  }
 }
 
 bool frmProjectWizard::CheckZone() {

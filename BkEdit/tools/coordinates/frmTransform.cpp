@@ -214,23 +214,19 @@ void frmTransform::OnOutputDrop(ui::DataObject& data) {
 // features of its own (a second run into it) loses them. Ask first, as the
 // tools that change or replace a coverage do.
 bool frmTransform::ConfirmRun(const TextList& arguments) {
-  std::string replaced;
+  TextList replaced;
   for (const std::string& a : arguments) {
     const std::vector<std::string> words = platform::rt::Split(a, " ");
     if (words.size() < 2) continue;
     try {
       const std::string output = RowCell(words, kOutputColumn);
       const platform::workspace::Coverage out(platform::files::ToNative(output));
-      if (out.HasArcs() || out.HasLabels() || out.HasPolygons()) replaced += "\r\n" + output;
+      if (out.HasArcs() || out.HasLabels() || out.HasPolygons()) replaced.push_back(output);
     } catch (const platform::rt::Error&) {  // default: told later
       // An output that cannot be read is refused by the run, which says why.
     }
   }
-  if (replaced.empty()) return true;
-  ui::Screen().SetMousePointer(ui::vbDefault);
-  return ui::MsgBox(GetString(texts::kCoveragesWillBeReplacedLabel) + replaced + "\r\n" +
-                        GetString(texts::kReplaceThemAllTheSame),
-                    ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, GetString(texts::kWarningTitle)) == ui::vbYes;
+  return AskBeforeChanging({{texts::kCoveragesWillBeReplacedLabel, replaced}}, texts::kReplaceThemAllTheSame);
 }
 
 }  // namespace bkedit

@@ -159,6 +159,9 @@ bool frmGeneralize::CheckField(GridColumn column) {
       return true;
     }
     case kOutputColumn: {
+      // An emptied output is not refused here (nor given its last name back,
+      // with the focus kept in it): OK says that it must be given.
+      if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
       CheckMode mode = CheckMode::Lenient;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
       if (ok && !SameCoverage(txtOutCov.Text(), txtInCov.Text())) {
@@ -262,22 +265,30 @@ void frmGeneralize::RewriteLocks(TextList& locks, const TextList& arguments) {
 
 // Rows whose output is their input change that coverage: ask first.
 bool frmGeneralize::ConfirmRun(const TextList& arguments) {
-  std::string inPlace;
+  TextList inPlace;
   for (const std::string& a : arguments) {
     auto words = generalize::Words(a);
     const std::string input = RowCell(words, kInputColumn);
-    if (words.size() >= 2 && SameCoverage(input, RowCell(words, kOutputColumn))) inPlace += "\r\n" + input;
+    if (words.size() >= 2 && SameCoverage(input, RowCell(words, kOutputColumn))) inPlace.push_back(input);
   }
-  if (inPlace.empty()) return true;
-  std::string prompt =
-      Text(texts::kTheseCoveragesWillBeChangedLabel) + inPlace + "\r\n" + Text(texts::kGeneralizeThemAllTheSame);
-  ui::Screen().SetMousePointer(ui::vbDefault);
-  return ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle)) ==
-         ui::vbYes;
+  return AskBeforeChanging({{texts::kTheseCoveragesWillBeChangedLabel, inPlace}}, texts::kGeneralizeThemAllTheSame);
 }
 
 void frmGeneralize::OnFieldKeyPress(GridColumn column, int) {
   if (column == kInputColumn && !checkingInput_) lblUnits[0].SetCaption("");
+}
+
+void frmGeneralize::KeepWhatTheInterpreterPerforms() {
+  curvesPerformed_ = InterpreterPerforms("generalize", {"bendsimplify"});
+  if (!curvesPerformed_) {
+    optSimple[1].SetToolTipText("The interpreter in use does not remove curves: it removes points only.");
+    optSimple[0].SetValue(true);
+  }
+  OnParametersEnabled();
+}
+
+void frmGeneralize::OnParametersEnabled() {
+  if (!curvesPerformed_) optSimple[1].SetEnabled(false);
 }
 
 void frmGeneralize::OnParametersResized(double) {

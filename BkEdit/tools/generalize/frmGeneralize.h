@@ -44,8 +44,14 @@ class frmGeneralize : public BatchToolForm {
   bool ConfirmRun(const TextList& arguments) override;
   void OnFieldKeyPress(GridColumn column, int keyAscii) override;
   void OnParametersResized(double w) override;
+  // "Remove curves" is offered only when the interpreter in use performs it
+  // (the embedded engine removes points only): otherwise it stays disabled,
+  // its tip saying why, whatever enables the parameters.
+  void KeepWhatTheInterpreterPerforms() override;
+  void OnParametersEnabled() override;
 
  private:
+  bool curvesPerformed_ = true;
   std::string MethodWord() const { return optSimple[0].Value() ? "Pointremove" : "Bendsimplify"; }
   std::string CheckWord() const { return chkError.Value() == platform::ui::vbChecked ? "ErrorCheck" : "NoErrorCheck"; }
   void SetUnits(const std::string& path);

@@ -470,14 +470,12 @@ bool FrmArcToRoute::LoadScriptRows(const std::string& file) {
       if (std::string& cell = *FindRowCell(cells, c); cell == "#") cell = optional;
     std::string& routes = *FindRowCell(cells, kCreateRoutesColumn);
     routes = routes == "BLANK" ? IncludeText() : ExcludeText();
-    if (BatchGridHasEntries()) {
-      ShowRow(cells, true);
-    } else if (IsCoverageDataset(RowCell(cells, kInputColumn))) {
-      ctlBatch1.AddRow(cells);
-    } else {
+    if (!BatchGridHasEntries() && !IsCoverageDataset(RowCell(cells, kInputColumn))) {
       Warn(RowCell(cells, kInputColumn) + Text(texts::kNotCoverage));
+      if (!IsLoaded()) return true;
+      continue;
     }
-    if (!IsLoaded()) return true;
+    if (!PlaceLoadedRow(cells)) return true;
   }
   ValidateAllRows(start);
   return true;

@@ -494,11 +494,7 @@ bool FrmRegionClean::LoadScriptRows(const std::string& file) {
     std::string answer = (*answers)[i];
     if (DecimalSeparator() == ',') answer = ConvertNumberSeparators(answer, '.', ',');
     TextList cells{words[1], words[2], words[3] == "#" ? std::string() : words[3], ExpressionsOfAnswer(answer)};
-    if (BatchGridHasEntries())
-      ShowRow(cells, true);
-    else
-      ctlBatch1.AddRow(cells);
-    if (!IsLoaded()) return true;
+    if (!PlaceLoadedRow(cells)) return true;
   }
   ValidateAllRows(start);
   return true;

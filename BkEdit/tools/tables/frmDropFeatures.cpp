@@ -338,19 +338,21 @@ void frmDropFeatures::OnRowLoaded(TextList& cells) {
   choice = platform::rt::UCase(choice) == "GEOMETRY" ? GeometryText() : AttributesText();
 }
 
-// Rows that delete geometry lose data no other row keeps: ask first, as the
-// tools that change or replace a coverage do.
+// Every row deletes data no other row keeps, its geometry with its
+// attributes or its attribute table alone: ask first, as the tools that
+// change or replace a coverage do.
 bool frmDropFeatures::ConfirmRun(const TextList& arguments) {
-  std::string dropped;
+  TextList geometry, attributes;
   for (const std::string& a : arguments) {
     const size_t last = a.rfind(' ');
-    if (last == std::string::npos || a.substr(last + 1) != "Geometry") continue;
-    dropped += "\r\n" + a.substr(0, last);
+    if (last == std::string::npos) continue;
+    const std::string word = a.substr(last + 1);
+    if (word == "Geometry") geometry.push_back(a.substr(0, last));
+    if (word == "Attributes") attributes.push_back(a.substr(0, last));
   }
-  if (dropped.empty()) return true;
-  ui::Screen().SetMousePointer(ui::vbDefault);
-  return ui::MsgBox(Text(texts::kGeometryWillBeDeletedLabel) + dropped + "\r\n" + Text(texts::kDeleteThemAllTheSame),
-                    ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground, Text(texts::kWarningTitle)) == ui::vbYes;
+  return AskBeforeChanging({{texts::kGeometryWillBeDeletedLabel, geometry},
+                            {texts::kAttributesWillBeDeletedLabel, attributes}},
+                           texts::kDeleteThemAllTheSame);
 }
 
 void frmDropFeatures::OnParametersResized(double w) {

@@ -384,23 +384,6 @@ void frmExtractItems::OnSelectionDone() {
   }
 }
 
-void frmExtractItems::PrePopulateTool(const TextList& paths) {
-  if (paths.empty()) return;
-  txtInTab.SetText(paths[0]);
-  txtOutTab.SetText(paths[0]);
-  FillItemList(paths[0]);
-  acceptedInput_ = paths[0];
-  WriteField(kItemsColumn, "");
-  for (std::size_t i = 1; i < paths.size(); ++i) AddGridRow({paths[i], paths[i], ""});
-  if (paths.size() < 2) return;
-  const int last = ctlBatch1.RowCount() - 1;
-  ctlBatch1.SelectRow(last);
-  EnableParameterControls(true);
-  UpdateViewerButton();
-  ShowRow(ctlBatch1.GetRowValues(last), true);
-  if (!BatchView()) SwitchView();
-}
-
 void frmExtractItems::OnDropFiles(const TextList& files) {
   try {
     bool first = true;

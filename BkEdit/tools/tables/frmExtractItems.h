@@ -22,9 +22,6 @@ class frmExtractItems : public BatchToolForm {
   static constexpr GridColumn kOutputTableColumn = NextColumn(kInputColumn);
   static constexpr GridColumn kItemsColumn = NextColumn(kOutputTableColumn);
 
-  // Paths taken as they are: the first fills the dialog (its own path as
-  // the output), each further one a row; more than one opens the batch view.
-  void PrePopulateTool(const TextList& paths);
 
   platform::ui::Label lblInTab{this, "lblInTab"};
   platform::ui::TextBox txtInTab{this, "txtInTab"};

@@ -339,8 +339,12 @@ void frmMapJoinWiz::AppendInput(const std::string& path) {
 
 // A name that the command's input cannot take is never listed: each one
 // becomes an input line of its own, and ";" or a quote would split or end it.
-bool frmMapJoinWiz::RefuseInputName(const std::string& path) {
+// Nor is a coverage whose tables the engine cannot read (the one intake of
+// every way in: typed, the host's selection, the browser, a drop): its
+// damage would be copied into the new coverage.
+bool frmMapJoinWiz::RefuseInput(const std::string& path) {
   auto why = vmacnames::CheckCoverPath(CaptionWithoutColon(Text(texts::kCoveragesToBeAppendedLabel)), path);
+  if (!why) why = InputIntakeProblem(path);
   if (why) Warn(*why);
   return why.has_value();
 }
@@ -357,7 +361,7 @@ bool frmMapJoinWiz::RefuseEmpty(const std::string& path) {
 void frmMapJoinWiz::AddInputCoverage() {
   const std::string typed = Trim(txtInCov.Text());
   if (typed.empty()) return;
-  if (RefuseInputName(typed)) {
+  if (RefuseInput(typed)) {
     if (IsLoaded()) txtInCov.SetText("");
     return;
   }
@@ -393,7 +397,7 @@ void frmMapJoinWiz::AddInputCoverages(const Ptr<platform::host::Collection>& nam
     for (int32_t i = 1; i <= names->Count(); ++i) {
       Ptr<IDispatch> item = names->Item(i).ToObject();
       const std::string path = GetCatalogObjectPath(item);
-      if (!RefuseInputName(path) && IsLoaded() && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path))
+      if (!RefuseInput(path) && IsLoaded() && !RefuseEmpty(path) && IsLoaded() && CheckSpatialReference(path))
         AppendInput(path);
       if (!IsLoaded()) return;
     }
@@ -850,7 +854,8 @@ void frmMapJoinWiz::OnClipDrop(ui::DataObject& data, int& effect) {
       if (!kept || kept->Count() == 0) return;
       Ptr<IDispatch> item = kept->Item(1).ToObject();
       txtClipCov.SetText(GetCatalogObjectPath(item));
-      clipChanged_ = false;  // taken as it is
+      clipChanged_ = true;  // checked as a typed one is
+      ValidateWizardFields();
     } else if (data.GetFormat(ui::vbCFFiles) && !data.Files().empty()) {
       txtClipCov.SetText(data.Files().front());
       clipChanged_ = true;

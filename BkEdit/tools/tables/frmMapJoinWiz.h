@@ -83,7 +83,9 @@ class frmMapJoinWiz : public StepWizardForm {
   std::vector<std::string> Inputs() const;
   std::vector<std::string> TickedEntries() const;
 
-  bool RefuseInputName(const std::string& path);
+  // The one way an input coverage is refused, whichever way it came: a name
+  // the command cannot take or tables the engine cannot read; one box.
+  bool RefuseInput(const std::string& path);
   bool RefuseEmpty(const std::string& path);
   void AddInputCoverage();
   void AddInputCoverages(const Ptr<platform::host::Collection>& names);

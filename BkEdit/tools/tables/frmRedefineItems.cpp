@@ -385,19 +385,6 @@ void frmRedefineItems::OnDropFiles(const TextList& files) {
   if (!first) ShowAddedRows();
 }
 
-void frmRedefineItems::PrePopulateTool(const TextList& tables) {
-  if (tables.empty()) return;
-  txtInTab.SetText(tables[0]);
-  LoadTableItems(tables[0]);
-  if (tables.size() < 2) return;
-  for (std::size_t i = 1; i < tables.size(); ++i) ctlBatch1.AddRow({tables[i], ""});
-  int last = ctlBatch1.RowCount() - 1;
-  ctlBatch1.SelectRow(last);
-  EnableParameterControls(true);
-  ShowRow(ctlBatch1.GetRowValues(last), true);
-  if (!BatchView()) SwitchView();
-}
-
 // The host's item viewer shows the table's items; a table typed but not
 // checked yet (the grid does not hold it) shows nothing.
 void frmRedefineItems::ShowItems() {

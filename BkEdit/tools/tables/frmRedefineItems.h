@@ -21,8 +21,6 @@ class frmRedefineItems : public BatchToolForm {
   // The grid's columns after the input's (kInputColumn), in their order.
   static constexpr GridColumn kDefinitionColumn = NextColumn(kInputColumn);
 
-  // The tables of a caller: the first in the dialog, the others as new rows.
-  void PrePopulateTool(const TextList& tables);
 
   platform::ui::Label lblInTab{this, "lblInTab"};
   platform::ui::TextBox txtInTab{this, "txtInTab"};

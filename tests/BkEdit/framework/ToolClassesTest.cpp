@@ -207,11 +207,12 @@ TEST_F(ToolClassesTest, MacroAndRedefineToolsStartBesideAnOpenTool) {
   EXPECT_TRUE(shown);
   SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "1");
   auto redefine = Tool("BkRedefineItem").As<IToolboxTool>();
-  redefine->ExecuteTool(Variant(Names({"W:\\work\\stats"})));  // modeless, input ignored
+  // Modeless, and its input taken as every tool takes one (benchkit's --input).
+  redefine->ExecuteTool(Variant(Names({"W:\\work\\stats"})));
   auto* form = ui::Forms::Find("frmRedefineItems");
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(user.ReadText(*form->FindControl("txtInTab")), "");
+  EXPECT_EQ(user.ReadText(*form->FindControl("txtInTab")), "W:\\work\\stats");
   EXPECT_TRUE(user.Boxes().empty());
   EXPECT_TRUE(user.Pending().empty());
 

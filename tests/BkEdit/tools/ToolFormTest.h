@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/com/Library.h"
 #include "platform/files/Paths.h"
 #include "platform/host/Collection.h"
+#include "platform/ui/Backend.h"
 #include "platform/host/Names.h"
 #include "platform/host/ToolHost.h"
 #include "platform/host/ToolInterfaces.h"
@@ -119,7 +121,13 @@ class ToolFormTest : public ::testing::Test {
     auto tool = CreateToolLibraryClass(className).As<platform::host::IBenchkitTool>();
     ASSERT_TRUE(tool);
     tool->put_Modality(platform::ui::vbModal);
-    tool->Execute(inputs.empty() ? platform::com::Variant::Missing() : platform::com::Variant(Names(inputs)));
+    try {
+      tool->Execute(inputs.empty() ? platform::com::Variant::Missing() : platform::com::Variant(Names(inputs)));
+    } catch (...) {
+      // The test framework names no text for the scripted user's signal.
+      std::cerr << "the scripted user's last signal: " << platform::ui::ScriptedUserSignal::Last() << std::endl;
+      throw;
+    }
   }
 
   // The command lines sent, without the interpreter requests of the checks ("&...").

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "NewDatasets.h"
 #include "TicTable.h"
 #include "bkedit/framework/BatchToolForm.h"
+#include "platform/ui/Backend.h"
 #include "bkedit/framework/BatchToolFormServices.h"
 #include "bkedit/framework/Runners.h"
 #include "bkedit/framework/ToolClasses.h"
@@ -134,7 +136,13 @@ class CogoToolsTest : public ToolFormTest {
     auto tool = CreateToolLibraryClass(className).As<platform::host::IBenchkitTool>();
     ASSERT_TRUE(tool);
     tool->put_Modality(ui::vbModal);
-    tool->Execute(inputs.empty() ? Variant::Missing() : Variant(Names(inputs)));
+    try {
+      tool->Execute(inputs.empty() ? Variant::Missing() : Variant(Names(inputs)));
+    } catch (...) {
+      // The test framework names no text for the scripted user's signal.
+      std::cerr << "the scripted user's last signal: " << platform::ui::ScriptedUserSignal::Last() << std::endl;
+      throw;
+    }
   }
 
   // The command lines sent, without the interpreter requests of the checks ("&...").

@@ -342,6 +342,10 @@ TEST_F(ProjectWizardTest, ChosenSystemOnTheVmacEngineWithTheDefaultEnvironment) 
       user_.Choose(w.lstDatums, c.datum);
       user_.Click(w.cmdNav[kNavNext]);
       ASSERT_EQ(w.CurrentStep(), 6);
+      // A grid without a value attribute table is offered every method.
+      for (int i = 0; i < 3 && w.fraGridSettings.Visible(); ++i) {
+        EXPECT_TRUE(w.optResample[i].Enabled()) << i;
+      }
       user_.SetText(w.txtOutDataset, c.output);
       user_.Click(w.cmdNav[kNavNext]);
       ASSERT_EQ(w.CurrentStep(), 7);
@@ -410,6 +414,12 @@ TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) 
     user_.Click(w.cmdNav[kNavNext]);
     user_.Choose(w.lstDatums, "North American 1927 (NAD27)");
     user_.Click(w.cmdNav[kNavNext]);
+    // With a VAT the engine projects by nearest neighbour only: only that
+    // is offered.
+    ASSERT_TRUE(w.fraGridSettings.Visible());
+    EXPECT_TRUE(w.optResample[0].Enabled() && w.optResample[0].Value());
+    EXPECT_FALSE(w.optResample[1].Enabled());
+    EXPECT_FALSE(w.optResample[2].Enabled());
     user_.SetText(w.txtOutDataset, "C:\\data\\elevgeo");
     user_.Click(w.cmdNav[kNavNext]);
     user_.Click(w.cmdNav[kNavFinish]);

@@ -175,7 +175,10 @@ TEST_F(StepWizardTest, AnErrorInAHandlerUnloadsTheTool) {
   w.txtStep[1].SetText("x");
   for (int i = 0; i < 3; ++i) user_.Click(w.cmdNav[kNavNext]);
   w.fail = true;
-  user_.AnswerNextBox(ui::vbOK, "An error occurred while running 'Define Projection Wizard'.\r\nUnloading the tool.");
+  // The box gives the reason the error has, then that the tool closes.
+  user_.AnswerNextBox(ui::vbOK,
+                      "An error occurred while running 'Define Projection Wizard'.\r\nInvalid procedure call\r\n"
+                      "Unloading the tool.");
   user_.Click(w.cmdNav[kNavFinish]);
   EXPECT_FALSE(ui::Forms::IsLoaded<frmTestWizard>());
   EXPECT_EQ(Running(), "0");

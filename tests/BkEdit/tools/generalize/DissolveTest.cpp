@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class DissolveTest : public GeneralizeTest {
  protected:
@@ -207,12 +208,17 @@ TEST_F(DissolveTest, ACoverageWithoutAListedClassIsRefusedAndSelectionRowsSkipIt
 // form stays, and a relate that cannot be put in force stops the run.
 TEST_F(DissolveTest, RelateManagerErrorsAreReportedAndTheFormStays) {
   HoldRelate();
-  fs::remove(root_ / "data" / "info" / "wsnames.tdf");
-  engine_->On("relate add *").Fail("INFO table C:\\data\\wsnames does not exist");
+  std::ofstream(root_ / "data" / "info" / "wsnames.tdf", std::ios::binary | std::ios::trunc) << "damaged\r\n";
+  engine_->On("relate add *").Fail("INFO table C:\\data\\wsnames cannot be read");
   StartTool("BkDissolve", {}, "frmDissolve", [&](ui::Form& f) {
     frmDissolve& form = Dissolve(f);
     user_.AnswerNextBox(ui::vbOK, "An error occurred while running 'Dissolve'.");
     user_.Type(form.txtInCov, "C:\\data\\stands\r");  // the relate table cannot be read
+    // The box gives the reason the relate manager has: the relate, its table.
+    ASSERT_FALSE(user_.Boxes().empty());
+    EXPECT_THAT(user_.Boxes().back().Prompt,
+                StartsWith("An error occurred while running 'Dissolve'.\r\n"
+                           "The relate table C:\\data\\wsnames of names could not be read: "));
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_EQ(form.cboDissolveItem.ListCount(), 7);  // the table's own items
     user_.Type(form.txtOutCov, "C:\\data\\out");

@@ -318,6 +318,7 @@ TEST_F(FeatureClassToolsTest, ARowWhoseClassTheCoverageLacksGetsItsFirstClass) {
     user_.Click(form.cmdBatch);
     form.ctlBatch1.SetCell(1, ColumnAt(1), "C:\\data\\lines");
     form.ctlBatch1.SetCell(1, ColumnAt(2), "Polygon");
+    user_.AnswerNextBox(ui::vbYes, "These feature classes will lose their attribute tables:\r\nC:\\data\\lines Line\r\n");
     user_.Click(form.cmdOK);
   });
   ASSERT_EQ(toolJobs_.size(), 1u);

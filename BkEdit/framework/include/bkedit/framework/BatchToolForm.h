@@ -191,6 +191,10 @@ class BatchToolForm : public ToolForm {
   // check of the column's kind; an item column's word by the one item name
   // rule, a relate item only in a form that keeps relates.
   std::optional<std::string> WordProblem(GridColumn column, const std::string& text) const;
+  // The field that takes drops and the first focus, and the input browse
+  // button (none when the form has none).
+  platform::ui::TextBox* FirstField() const { return firstField_; }
+  platform::ui::CommandButton* InputBrowseButton() const { return inputBrowse_; }
 
   // The controls every batch tool form has.
   platform::ui::PictureBox picParameters{this, "picParameters"};
@@ -321,6 +325,17 @@ class BatchToolForm : public ToolForm {
   // Right before the rows go to the runner; false stops the run (a question
   // the user answered No to).
   virtual bool ConfirmRun(const TextList& /*arguments*/) { return true; }
+  // The one question of a tool that replaces or deletes a person's data
+  // (ConfirmRun of Clean, Generalize and Transform in place, Delete feature
+  // class): each label with the names it lists (each name on a line of its
+  // own), then the question, in one Yes/No box titled as every warning; a
+  // label without names is left out. True when nothing is listed or the
+  // answer is Yes.
+  struct ChangedData {
+    TextId label;
+    TextList names;
+  };
+  bool AskBeforeChanging(const std::vector<ChangedData>& changed, TextId question);
   // The columns that make the argument strings (1 .. n; all by default).
   virtual int ArgumentColumns() const { return static_cast<int>(spec_.columns.size()); }
   // The answer texts of the rows firstRow .. lastRow (one per argument
@@ -395,6 +410,17 @@ class BatchToolForm : public ToolForm {
   // dialog view the column's field takes the focus, in the batch view the
   // cells of rows firstRow .. lastRow are highlighted (rows 0: the field only).
   void RefuseInput(GridColumn column, int firstRow, int lastRow, const std::string& reason);
+  // The one intake of an input dataset that comes from outside the fields
+  // (the host's selection or benchkit's --input, the browser, a drop, a row
+  // of a saved script): a name the command line cannot take, or a dataset
+  // the engine cannot read (InputIntakeProblem), is refused (RefuseInput)
+  // before anything of it is read, and no row is made of it. True when
+  // refused. A typed input meets the same check in the field's check.
+  bool IntakeRefuses(const std::string& path);
+  // A row read from a saved script, through the intake: refused, or shown in
+  // the dialog while the grid is untouched, otherwise added. False when the
+  // form has unloaded.
+  bool PlaceLoadedRow(const TextList& cells);
   // Checks the fields that changed; the result also goes to FormValid.
   bool ValidateDialogFields();
   // Checks the cells of a range that changed since they last passed.

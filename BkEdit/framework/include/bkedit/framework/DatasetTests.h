@@ -52,6 +52,13 @@ std::optional<std::string> InfoTableProblem(std::string_view path);
 // VAT): the first that cannot be read ("Table W:\work\soils.pat cannot be
 // read: ..."); nothing when all read, or when the path is neither.
 std::optional<std::string> DatasetTablesProblem(std::string_view path);
+// The one intake of a dataset given to a tool, whichever way it came (typed,
+// the host's selection or benchkit's --input, the browser, a drop, a saved
+// batch row): why no tool may take it, a table of it the engine cannot read
+// (DatasetTablesProblem, then InfoTableProblem), or nothing. Every way in
+// asks it before the tool reads anything of the dataset; the form then
+// refuses the input its one way (BatchToolForm::RefuseInput, a wizard's box).
+std::optional<std::string> InputIntakeProblem(std::string_view path);
 // The opened INFO table has the field at a position above 0 (the object id
 // at 0 counts as missing).
 bool InfoTableHasField(std::string_view path, std::string_view field, long windowHandle = 0);

@@ -43,9 +43,14 @@ void ShowBatchMessagesEx(const std::string& caption, RunStatus status,
                          const platform::com::Ptr<platform::com::IDispatch>& messages, bool showSuccess,
                          const platform::com::Ptr<platform::com::IDispatch>& grid, int32_t failedRow);
 
-// Reports an error of a tool form's handler with the kind's message (Codes.h);
+// Reports an error of a tool form's handler with the kind's message (Codes.h)
+// and, under it, the reason the error gives (ReasonOfErrorBeingHandled);
 // UnloadForm unloads the form and clears ToolCurrentlyRunning.
 void HandleToolError(platform::ui::Form& form, ToolErrorExit exit, ToolErrorKind kind);
+// The words of the error being handled (called in a handler: every caller of
+// the error exit is one, so none can leave the reason out); nothing outside a
+// handler or for an error without words.
+std::string ReasonOfErrorBeingHandled();
 
 // The warning for a script file without a readable block.
 void ShowFileReadError();

@@ -1,0 +1,102 @@
+// The forms on the embedded engine: an emptied output box is said at OK and
+// leaves the focus free; a tool asks before it deletes a person's data;
+// Generalize offers only the method the engine performs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "OneBoxFixture.h"
+#include "platform/ui/Ui.h"
+
+namespace bkedit::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class AsksAndOffersTest : public OneBoxFixture {
+ protected:
+  static ui::TextBox& Box(BatchToolForm& form, const char* name) {
+    return dynamic_cast<ui::TextBox&>(*form.FindControl(name));
+  }
+};
+
+// An output box emptied and left (for the next field) is no refused entry:
+// no box, and the focus goes where the user went, so a weed tolerance typed
+// next lands in its own box. OK then says what is missing (Generalize needs
+// an output) in one box and marks the output box; nothing runs.
+TEST_F(AsksAndOffersTest, AnEmptiedOutputBoxLetsTheFocusGoAndIsSaidAtOk) {
+  UseVmacEngine();
+  const Tool generalize{"BkGeneralizeLines", "frmGeneralize", Input::Lines, false};
+  std::string focusAfterLeaving, weed, focusAfterOk;
+  std::vector<std::string> boxesAfterLeaving;
+  Seen s = Start(generalize, {"C:\\data\\good\\roads"}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+    ui::TextBox& output = Box(form, "txtOutCov");
+    ASSERT_EQ(output.Text(), "C:\\data\\good\\roads");
+    user.SetText(output, "");
+    user.Click(Box(form, "txtWeed"));
+    for (const auto& b : user.Boxes()) boxesAfterLeaving.push_back(b.Prompt);
+    focusAfterLeaving = form.ActiveControl() ? form.ActiveControl()->Name() : "";
+    user.Type(Box(form, "txtWeed"), "2");
+    weed = Box(form, "txtWeed").Text();
+    user.AnswerNextBox(ui::vbOK);
+    user.Click(form.cmdOK);
+    focusAfterOk = form.ActiveControl() ? form.ActiveControl()->Name() : "";
+  }, 0);
+  EXPECT_EQ(boxesAfterLeaving, std::vector<std::string>{});
+  EXPECT_EQ(focusAfterLeaving, "txtWeed");
+  EXPECT_EQ(weed, "2");
+  EXPECT_EQ(s.boxes, std::vector<std::string>{"Output cover must be given."});
+  EXPECT_EQ(focusAfterOk, "txtOutCov");
+  EXPECT_TRUE(s.loaded && s.visible);
+}
+
+// Delete feature class asks before it deletes an attribute table as it does
+// before it deletes geometry: No keeps the table.
+TEST_F(AsksAndOffersTest, DeletingAttributesAsksFirst) {
+  UseVmacEngine();
+  ui::ScriptedUser user;
+  std::string question;
+  bool loaded = false;
+  user.OnModal("frmDropFeatures", [&](ui::Form& f) {
+    auto& form = dynamic_cast<BatchToolForm&>(f);
+    user.AnswerNextBox(ui::vbNo);
+    user.Click(form.cmdOK);
+    if (!user.Boxes().empty()) question = user.Boxes().back().Prompt;
+    loaded = form.IsLoaded();
+    if (loaded) user.Click(form.cmdCancel);
+  });
+  auto tool = CreateToolLibraryClass("BkDeleteFeatureClass").As<platform::host::IToolboxTool>();
+  ASSERT_TRUE(tool);
+  tool->put_Modality(ui::vbModal);
+  tool->ExecuteTool(platform::com::Variant(Names({"C:\\data\\good\\soils"})));
+  platform::ui::Forms::DiscardAll();
+  SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+  EXPECT_THAT(question, ::testing::StartsWith("These feature classes will lose their attribute tables:\r\n"
+                                              "C:\\data\\good\\soils "));
+  EXPECT_THAT(question, ::testing::EndsWith("\r\nDelete them all the same?"));
+  EXPECT_TRUE(fs::exists(root_ / "data" / "good" / "soils" / "pat.tdf"));
+  EXPECT_TRUE(loaded);
+}
+
+// Generalize offers only what the embedded engine performs: it removes
+// points, not curves; "Remove curves" stays disabled in either view.
+TEST_F(AsksAndOffersTest, GeneralizeOffersOnlyTheMethodTheEnginePerforms) {
+  UseVmacEngine();
+  const Tool generalize{"BkGeneralizeLines", "frmGeneralize", Input::Lines, false};
+  std::vector<bool> enabled;
+  Start(generalize, {"C:\\data\\good\\roads"}, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+    auto& points = dynamic_cast<ui::OptionButton&>(*form.FindControl("optSimple", 0));
+    auto& curves = dynamic_cast<ui::OptionButton&>(*form.FindControl("optSimple", 1));
+    enabled = {points.Enabled(), points.Value(), curves.Enabled()};
+    user.Click(form.cmdBatch);
+    user.Click(form.cmdBatch);
+    enabled.push_back(curves.Enabled());
+  });
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false}));
+}
+
+}  // namespace
+}  // namespace bkedit::testing
