@@ -337,7 +337,6 @@ inline std::optional<std::string> Stored(const Model& m, size_t row, size_t inde
     if (i == index) continue;
     const size_t s = m.Start(i), w = static_cast<size_t>(m.items[i].width);
     if (s >= first + width || s + w <= first) continue;
-    (void)w;
     const std::string other = Model::PieceOf(bytes, s, m.items[i]);
     const Decoded d = Decode(m.items[i], other);
     if (!d.holds) return std::nullopt;

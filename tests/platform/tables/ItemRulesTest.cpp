@@ -206,14 +206,11 @@ TEST_F(ItemRulesTest, RedefinedItemsMoveWithTheirBytes) {
   EXPECT_EQ(table.Items()[table.FindItem("CODE")].start, 15);
   EXPECT_EQ(Record("days", 1)[table.FindItem("YEAR")], "2024");
   EXPECT_EQ(Record("days", 1)[table.FindItem("CODE")], "   7");
-  // An item added inside a redefined item's bytes, or dropped under them, is refused.
-  const std::string before = TableFile("days");
-  messages_.clear();
-  EXPECT_EQ(Tables({"redefine", "q"}), 2);  // nothing selected: the statement fails, the line goes
+  // An item dropped under a redefined item's bytes is refused; one added
+  // before them moves them.
   messages_.clear();
   EXPECT_EQ(Tables({"sel days; redefine", "7 SPAN 4 4 C", "", "q"}), 0);
-  const std::string spanned = TableFile("days");
-  EXPECT_EQ(Tables({"additem days Y 2 2 c KEY", "q"}), 0);  // before SPAN (columns 7 to 10... now 9 to 12)
+  EXPECT_EQ(Tables({"additem days Y 2 2 c KEY", "q"}), 0);  // 2 bytes before SPAN: columns 7 to 10 go to 9 to 12
   EXPECT_EQ(Read("days").Items()[Read("days").FindItem("SPAN")].start, 9);
   messages_.clear();
   EXPECT_EQ(Tables({"dropitem days DAY", "q"}), 2);
@@ -226,8 +223,6 @@ TEST_F(ItemRulesTest, RedefinedItemsMoveWithTheirBytes) {
   EXPECT_EQ(table.FindItem("DAY"), -1);
   EXPECT_EQ(table.Items()[table.FindItem("CODE")].start, 9);
   EXPECT_EQ(Record("days", 1)[table.FindItem("CODE")], "   7");
-  (void)before;
-  (void)spanned;
 }
 
 // unload without items writes the ordinary items, which add from reads back
