@@ -21,7 +21,9 @@ endfunction()
 function(varnell_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # varnell_test_main: GoogleTest's main that names an option it does not
+  # know (tests/support/TestMain.cpp).
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock varnell_test_main)
   # The shared test helpers (TempFolder.h, PosixLocale.h, ...).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
@@ -30,6 +32,7 @@ function(varnell_test name)
     VARNELL_LIB_DIR="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY VARNELL_TEST_PROGRAMS ${name})
 endfunction()
 
 # varnell_benchmark(NAME ABOUT "what it measures" SOURCES ... [LIBS ...] [OWN_MAIN])

@@ -245,7 +245,7 @@ const char* const kFolded[] = {
 const char* const kSums =
     "CREATE TABLE dflow2005 AS SELECT ws, COUNT(*) AS frequency, SUM(area) AS sum_area, SUM(flow) AS sum_flow "
     "FROM calc" WINDOW " GROUP BY ws ORDER BY ws";
-const char* const kUndo[] = {"UPDATE calc SET area = area_m2" WINDOW, "ALTER TABLE calc DROP COLUMN flow",
+const char* const kUndo[] = {("UPDATE calc SET area = area_m2" WINDOW), "ALTER TABLE calc DROP COLUMN flow",
                              "ALTER TABLE calc DROP COLUMN years", "ALTER TABLE calc DROP COLUMN area_m2",
                              "DROP TABLE dflow2005"};
 
@@ -528,7 +528,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const char* sizes[] = {"10000", "100000", "1000000"};
     auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("\nOne year through the tables command, file read and written, against SQLite on a database file\n");
-    std::printf("(goal: at most 0.50 x SQLite on disk, folded, in wall time; CPU time beside it, as the machine may be busy)\n");
+    std::printf("(goal: at most 0.40 x SQLite on disk, folded, in wall time; CPU time beside it, as the machine may be busy)\n");
     std::printf("%-9s %-13s %21s %21s %12s %11s %7s %21s %10s\n", "records", "table file", "tables wall/CPU ms",
                 "SQLite folded ms", "ratio wall", "ratio CPU", "goal", "SQLite steps ms", "ratio wall");
     for (const char* form : {"TablesCommand", "TablesCommandTextFile"}) {
@@ -536,13 +536,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double a = time(form, n), b = time("SQLiteDiskFolded", n), c = time("SQLiteDiskSteps", n);
         double ac = cpu(form, n), bc = cpu("SQLiteDiskFolded", n), cc = cpu("SQLiteDiskSteps", n);
         if (a < 0 || b < 0) continue;
-        std::printf("%-9s %-13s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.50 %11.2f %7s %10.1f / %8.1f %10.2f\n", n,
+        std::printf("%-9s %-13s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.40 %11.2f %7s %10.1f / %8.1f %10.2f\n", n,
                     std::string(form) == "TablesCommand" ? "compact" : "text (older)", a, ac, b, bc, a / b, ac / bc,
-                    verdict(a / b <= 0.5), c, cc, c > 0 ? a / c : 0.0);
+                    verdict(a / b <= 0.4), c, cc, c > 0 ? a / c : 0.0);
       }
     }
     std::printf("\nThe same, the two years in turn (SideBySide): medians of each side's years, which met the same\n"
-                "moments of the machine (goal: at most 0.50 x SQLite on disk, folded, in wall time)\n");
+                "moments of the machine (goal: at most 0.40 x SQLite on disk, folded, in wall time)\n");
     std::printf("%-9s %21s %21s %12s %11s %7s\n", "records", "tables wall/CPU ms", "SQLite folded ms", "ratio wall",
                 "ratio CPU", "goal");
     for (const char* n : sizes) {
@@ -559,8 +559,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       };
       double a = counter("tables_ms"), ac = counter("tables_cpu_ms"), b = counter("sqlite_ms"), bc = counter("sqlite_cpu_ms");
       if (a < 0 || b <= 0) continue;
-      std::printf("%-9s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.50 %11.2f %7s\n", n, a, ac, b, bc, a / b,
-                  bc > 0 ? ac / bc : 0.0, verdict(a / b <= 0.5));
+      std::printf("%-9s %10.1f / %8.1f %10.1f / %8.1f %7.2f/0.40 %11.2f %7s\n", n, a, ac, b, bc, a / b,
+                  bc > 0 ? ac / bc : 0.0, verdict(a / b <= 0.4));
     }
     std::printf("\nTables kept in memory: table manager against SQLite in memory (no goal; for comparison)\n");
     std::printf("%-9s %18s %18s %7s %18s %7s\n", "records", "table manager ms", "SQLite folded ms", "ratio",
@@ -616,7 +616,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  // The benchmark's folders are its own, in the temporary folder, reached
+  // through a drive map of its own (the Interpreter's W:): the temporary
+  // folder may lie on no drive VARNELL_DRIVES maps.
+  platform::files::SetDriveMap(platform::files::DriveMap());
   if (argc == 4 && std::string(argv[1]) == "--make-workspace") {
     const auto records = platform::rt::ReadWhole(argv[2], 0, LLONG_MAX);
     if (!records) {
@@ -646,4 +650,7 @@ int main(int argc, char** argv) {
     fs::remove_all(fs::temp_directory_path() / ("varnell-bench-tables-" + std::to_string(::getpid()) + "-" + std::to_string(n)), ec);
   }
   return 0;
+} catch (const std::exception& e) {  // boundary: program top
+  std::fprintf(stderr, "bench_tables: %s\n", e.what());
+  return 1;
 }

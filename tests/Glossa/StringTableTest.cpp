@@ -44,7 +44,11 @@ TEST(StringTableTest, HoldsExactlyTheRunsOfNumbers) {
   for (int id = -2; id <= 27000; ++id) {
     bool expected = false;
     for (const auto& [first, last] : runs) expected = expected || (id >= first && id <= last);
-    ASSERT_EQ(FindString(id).has_value(), expected) << id;
+    ASSERT_EQ(FindString(id).has_value(), expected)
+        << "Glossa's text " << id
+        << (expected ? " is missing" : " is not one of the numbers Glossa serves")
+        << ": the set of numbers is what peers look up and is fixed (docs/glossa.md); a text added or "
+           "removed on purpose changes the runs of this test";
     if (expected) {
       ++inRuns;
       EXPECT_FALSE(FindString(id)->empty()) << id;

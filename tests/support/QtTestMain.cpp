@@ -1,7 +1,8 @@
 // The main of the test programs that put widgets on a screen. GoogleTest's
 // --help and --gtest_list_tests need no screen and run without one; the
 // tests themselves need one, and without it the program says so instead of
-// aborting in Qt.
+// aborting in Qt. A word GoogleTest does not take is refused as in every
+// test program (TestOptions.h).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
+
+#include "TestOptions.h"
 
 int main(int argc, char** argv) {
   bool noScreenNeeded = false;
@@ -18,6 +21,7 @@ int main(int argc, char** argv) {
       noScreenNeeded = true;
   }
   ::testing::InitGoogleTest(&argc, argv);
+  if (const int status = varnell::testing::RefuseLeftOverArguments(argc, argv); status != 0) return status;
   if (noScreenNeeded) return RUN_ALL_TESTS();
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
     std::cerr << argv[0] << ": no display to show the widgets on (DISPLAY is not set); run it on an X server "

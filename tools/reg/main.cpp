@@ -18,6 +18,7 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Options.h"
+#include "platform/rt/Shown.h"
 #include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
 
@@ -118,10 +119,14 @@ std::optional<uint32_t> ParseDword(const std::string& text) {
   return platform::rt::ReadWhole<uint32_t>(digits);
 }
 
+// Keys, names and values as the terminal shows them: a control byte a value
+// holds (an escape sequence) is escaped, never sent to the terminal.
+std::string Shown(std::string_view text) { return platform::rt::EscapeControls(text); }
+
 void PrintValue(const std::string& name, const Value& value) {
-  std::cout << "    " << (name.empty() ? "(Default)" : name) << "    ";
+  std::cout << "    " << (name.empty() ? "(Default)" : Shown(name)) << "    ";
   if (const auto* text = std::get_if<std::string>(&value)) {
-    std::cout << "REG_SZ    " << *text << "\n";
+    std::cout << "REG_SZ    " << Shown(*text) << "\n";
   } else {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "0x%x", std::get<uint32_t>(value));
@@ -130,7 +135,7 @@ void PrintValue(const std::string& name, const Value& value) {
 }
 
 void QueryKey(const Registry& reg, const std::string& key, bool recursive) {
-  std::cout << "\n" << key << "\n";
+  std::cout << "\n" << Shown(key) << "\n";
   for (const auto& name : reg.ValueNames(key))
     if (auto value = reg.GetValue(key, name)) PrintValue(name, *value);
   auto subkeys = reg.SubKeys(key);
@@ -138,12 +143,12 @@ void QueryKey(const Registry& reg, const std::string& key, bool recursive) {
     for (const auto& sub : subkeys) QueryKey(reg, key + "\\" + sub, true);
   } else {
     if (!subkeys.empty()) std::cout << "\n";
-    for (const auto& sub : subkeys) std::cout << key << "\\" << sub << "\n";
+    for (const auto& sub : subkeys) std::cout << Shown(key + "\\" + sub) << "\n";
   }
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "ERROR: " << message << "\n";
+  std::cerr << "ERROR: " << Shown(message) << "\n";
   return 1;
 }
 
@@ -157,7 +162,7 @@ int Run(const Args& args) {
       auto value = reg.GetValue(*key, *args.value);
       if (!value) return Fail(missing);
       const std::string shown = reg.StoredValueName(*key, *args.value).value_or(*args.value);
-      std::cout << "\n" << *key << "\n";
+      std::cout << "\n" << Shown(*key) << "\n";
       PrintValue(shown, *value);
     } else {
       QueryKey(reg, *key, args.recursive);

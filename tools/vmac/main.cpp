@@ -6,7 +6,8 @@
 // WORKSPACE (a Linux or Windows path) becomes the current workspace. Lines come
 // from the arguments or, when there are none, one per line from standard input.
 // -p queues an input line before the next line runs (a -p after the last line
-// is refused); -v prints NAME=value at the end. A line of the standard input
+// is refused); -v prints NAME=value at the end ("NAME: undefined variable"
+// for a variable the interpreter does not hold). A line of the standard input
 // longer than 1 MB is refused with severity 2. The exit status is the highest
 // severity seen.
 
@@ -34,7 +35,7 @@ void PrintUsage(std::ostream& out) {
          "  and prints each line's severity and messages (docs/vmac.md).\n"
          "  -w WORKSPACE  the current workspace (Linux or Windows path)\n"
          "  -p TEXT       queues an input line before the next line runs\n"
-         "  -v NAME       prints NAME=value at the end\n"
+         "  -v NAME       prints NAME=value at the end (NAME: undefined variable when unset)\n"
          "Exit status: the highest severity seen (0, 1 or 2); 2 for a usage error or a setting\n"
          "that is wrong (docs/settings.md).\n";
 }
@@ -146,8 +147,14 @@ int main(int argc, char** argv) {
     } else {
       for (const auto& [queued, line] : lines) run(queued, line);
     }
-    for (const auto& name : variables)
-      std::cout << Shown(name) << "=" << Shown(engine.GetVariable(name).value_or("undefined variable")) << "\n";
+    // A variable the interpreter does not hold has no value: no "=" that
+    // would read as one.
+    for (const auto& name : variables) {
+      if (auto value = engine.GetVariable(name))
+        std::cout << Shown(name) << "=" << Shown(*value) << "\n";
+      else
+        std::cout << Shown(name) << ": undefined variable\n";
+    }
     return highest;
   } catch (const std::exception&) {  // boundary: program top
     std::cerr << "vmac: " << Shown(platform::rt::DescribeCurrentException()) << "\n";

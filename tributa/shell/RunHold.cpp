@@ -1,8 +1,6 @@
 #include "shell/RunHold.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,6 +13,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/files/LockFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
@@ -34,13 +33,6 @@ namespace {
 std::map<std::string, int>& Held() {
   static std::map<std::string, int> held;
   return held;
-}
-
-std::filesystem::path LockFolder() {
-  if (auto folder = platform::rt::ReadSetting("VARNELL_LOCKS")) return *folder;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
-    return std::filesystem::path(runtime) / "varnell-locks";
-  return std::filesystem::temp_directory_path() / ("varnell-locks-" + std::to_string(::getuid()));
 }
 
 double WaitSeconds() {
@@ -112,7 +104,7 @@ std::string RunHoldFile(const std::string& folder) {
     }
   }
   if (name.size() > 240) name = "tributa-run-" + std::to_string(std::hash<std::string>()(name));
-  return (LockFolder() / name).string();
+  return (platform::files::LockFolder::Chosen().Path() / name).string();
 }
 
 namespace {
@@ -122,13 +114,9 @@ bool TakeHold(const std::string& folder) {
   const std::string file = RunHoldFile(folder);
   if (file.empty()) return true;  // a folder the drive map does not reach: its listing says so
   if (Held().count(file)) return true;
-  // The folder is the dataset locks' too, made as they make it: the
-  // user's alone.
-  std::error_code ec;
-  std::filesystem::create_directories(LockFolder().parent_path(), ec);  // writes: program state
-  ::mkdir(LockFolder().c_str(), 0700);  // writes: program state
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);  // writes: program state
-  if (fd < 0) return true;  // no lock folder: nothing to hold by
+  // The folder is the dataset locks' too, made and judged as they are.
+  const int fd = platform::files::LockFolder::Chosen().OpenFile(std::filesystem::path(file).filename().string());
+  if (fd < 0) return true;  // no lock folder it may use: nothing to hold by
   const auto deadline = Deadline();
   auto pause = std::chrono::milliseconds(1);
   bool waited = false;

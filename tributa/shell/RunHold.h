@@ -11,8 +11,7 @@
 namespace tributa {
 
 // The file whose lock (flock) is the hold of the data directory `folder` (a
-// drive path): in the folder of the lock files (VARNELL_LOCKS, else
-// "$XDG_RUNTIME_DIR/varnell-locks", else "<tmp>/varnell-locks-<uid>"), named
+// drive path): in the folder of the lock files (files::LockFolder), named
 // after the folder's place on disk, so that nothing is written into the
 // data directory. Empty when the drive map does not reach the folder.
 std::string RunHoldFile(const std::string& folder);
@@ -21,7 +20,8 @@ std::string RunHoldFile(const std::string& folder);
 // for this program, or says it has it. Another program's hold is waited
 // for, at most the seconds of VARNELL_RUN_WAIT (30 unless set; 0 refuses at
 // once); then a box says that another run is using the folder, and false.
-// A hold file that cannot be made (no lock folder) holds nothing.
+// A hold file that cannot be made (no lock folder, or one LockFolder
+// refuses) holds nothing, and nothing is written there.
 // With VARNELL_RUN_BARRIER naming a folder (tests), the program leaves a
 // mark there before it asks for the hold, and once it holds the folder
 // waits (at most as long) until another program has left one: two programs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -182,26 +183,32 @@ std::optional<std::string> DriveMap::ReverseToShare(const fs::path& native) cons
   return ReverseThrough(native, false);
 }
 
-std::optional<std::string> DriveMap::ReverseThrough(const fs::path& native, bool withDrives) const {
-  auto relative = [&](const fs::path& root) -> std::optional<std::vector<std::string>> {
-    auto r = native.begin();
-    for (auto it = root.begin(); it != root.end(); ++it, ++r) {
-      if (it->empty()) continue;  // trailing separator of "/"
-      if (r == native.end() || *r != *it) return std::nullopt;
-    }
-    std::vector<std::string> rest;
-    for (; r != native.end(); ++r)
-      if (!r->empty()) rest.push_back(r->string());
-    return rest;
-  };
-  auto depth = [](const fs::path& p) { return std::distance(p.begin(), p.end()); };
+namespace {
 
+// The parts of `native` below `root`; nullopt when the root does not hold it.
+std::optional<std::vector<std::string>> PartsBelow(const fs::path& root, const fs::path& native) {
+  auto r = native.begin();
+  for (auto it = root.begin(); it != root.end(); ++it, ++r) {
+    if (it->empty()) continue;  // trailing separator of "/"
+    if (r == native.end() || *r != *it) return std::nullopt;
+  }
+  std::vector<std::string> rest;
+  for (; r != native.end(); ++r)
+    if (!r->empty()) rest.push_back(r->string());
+  return rest;
+}
+
+long Depth(const fs::path& p) { return static_cast<long>(std::distance(p.begin(), p.end())); }
+
+}  // namespace
+
+std::optional<std::string> DriveMap::ReverseThrough(const fs::path& native, bool withDrives) const {
   std::optional<std::string> best;
   long bestDepth = -1;
   auto consider = [&](const fs::path& root, const std::string& prefix, bool isDrive) {
-    long d = depth(root);
+    long d = Depth(root);
     if (d <= bestDepth) return;
-    auto rest = relative(root);
+    auto rest = PartsBelow(root, native);
     if (!rest) return;
     std::string out = prefix;
     if (isDrive) out += '\\';
@@ -215,6 +222,16 @@ std::optional<std::string> DriveMap::ReverseThrough(const fs::path& native, bool
   if (withDrives)
     for (const auto& [letter, root] : drives_) consider(root, std::string(1, letter) + ":", true);
   for (const auto& [names, root] : shares_) consider(root, names.second, false);
+  return best;
+}
+
+std::optional<fs::path> DriveMap::RootHolding(const fs::path& native) const {
+  std::optional<fs::path> best;
+  auto consider = [&](const fs::path& root) {
+    if ((!best || Depth(root) > Depth(*best)) && PartsBelow(root, native)) best = root;
+  };
+  for (const auto& [letter, root] : drives_) consider(root);
+  for (const auto& [names, root] : shares_) consider(root);
   return best;
 }
 

@@ -416,7 +416,7 @@ void StagedCoverage::Take(const Georeference& from) const {
       tics.SetNumber(r, 1, from.ticPoints[k].x);
       tics.SetNumber(r, 2, from.ticPoints[k].y);
     }
-    if (!tics.Rows() == 0) cover_.WriteTable(door_, "tic", tics);
+    if (tics.Rows() != 0) cover_.WriteTable(door_, "tic", tics);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Cannot write the tics of " + door_.Shown() + ": " + e.what());
   }

@@ -1,17 +1,14 @@
 #include "platform/host/LockService.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <exception>
 #include <system_error>
 
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
-#include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
 
 namespace fs = std::filesystem;
@@ -60,13 +57,6 @@ short Strongest(const std::map<std::string, int32_t>& types) {
 
 }  // namespace
 
-fs::path DatasetLockService::DefaultLockFolder() {
-  if (auto folder = rt::ReadSetting("VARNELL_LOCKS")) return *folder;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-    return fs::path(runtime) / "varnell-locks";
-  return fs::temp_directory_path() / ("varnell-locks-" + std::to_string(::geteuid()));
-}
-
 std::string DatasetLockService::LockKey(const std::string& path) {
   fs::path native;
   try {
@@ -87,9 +77,7 @@ std::string DatasetLockService::LockKey(const std::string& path) {
   return rt::LCase(key);
 }
 
-DatasetLockService::DatasetLockService() : folder_(DefaultLockFolder()) {
-  private_ = !rt::ReadSetting("VARNELL_LOCKS");
-}
+DatasetLockService::DatasetLockService() : folder_(files::LockFolder::Chosen()) {}
 
 DatasetLockService::DatasetLockService(fs::path lockFolder) : folder_(std::move(lockFolder)) {}
 
@@ -97,7 +85,7 @@ DatasetLockService::~DatasetLockService() { EndOperation(); }
 
 void DatasetLockService::BeginOperation() {
   active_ = true;
-  FolderReady();
+  folder_.Ready();
 }
 
 void DatasetLockService::EndOperation() {
@@ -105,45 +93,6 @@ void DatasetLockService::EndOperation() {
   held_.clear();
   keyOfPath_.clear();
   active_ = false;
-}
-
-// Makes the folder when missing (private to the user) and checks that a
-// private folder really is: a folder, not a link, the user's own, closed to
-// others. A folder of the caller's choice only has to be a folder.
-bool DatasetLockService::FolderReady() const {
-  std::error_code error;
-  if (folder_.has_parent_path()) fs::create_directories(folder_.parent_path(), error);  // writes: program state
-  ::mkdir(folder_.c_str(), 0700);  // writes: program state
-  struct stat st {};
-  if (!private_) return ::stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return ::lstat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-         (st.st_mode & 077) == 0;
-}
-
-// Opens the lock file of `key` without following links. A file made here is
-// private, or open to every user when the folder is shared with others; a
-// file that was there is used as it is.
-int DatasetLockService::OpenLockFile(const std::string& key) const {
-  const fs::path file = folder_ / EncodeName(key);
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // writes: program state
-    if (fd >= 0) {
-      struct stat st {};
-      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-      ::close(fd);
-      return -1;
-    }
-    if (errno != ENOENT) return -1;
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);  // writes: program state
-    if (fd >= 0) {
-      struct stat folder {};
-      if (!private_ && ::stat(folder_.c_str(), &folder) == 0 && (folder.st_mode & 022))
-        ::fchmod(fd, 0666);  // others taking locks in a shared folder must open it too
-      return fd;
-    }
-    if (errno != EEXIST) return -1;  // else another process made it just now: open that
-  }
-  return -1;
 }
 
 std::string DatasetLockService::HeldKey(const std::string& path) const {
@@ -203,8 +152,7 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
     keyOfPath_[given] = key;
     return kLockHeld;
   }
-  if (!FolderReady()) return 0;
-  const int fd = OpenLockFile(key);
+  const int fd = folder_.OpenFile(EncodeName(key));
   if (fd < 0) return 0;
   const short type = typeCode == kLockRead ? F_RDLCK : F_WRLCK;
   Held fresh{fd, {{given, typeCode}}, nullptr};

@@ -96,7 +96,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
     if (kind == "-point") return cov->HasTable("pat") && !cov->HasPolygons();
     if (kind == "-arc" || kind == "-line") return cov->HasTable("aat");
     if (kind == "-node") return cov->HasTable("nat");
-    if (kind == "-tic") return cov->HasTable("tic") && !cov->ReadTable("tic").Rows() == 0;
+    if (kind == "-tic") return cov->HasTable("tic") && cov->ReadTable("tic").Rows() != 0;
     if (kind == "-clean") return Setting(*cov, "clean");
     if (kind == "-deflayer") return Setting(*cov, "deflayer");
     if (kind == "-address") return Setting(*cov, "address");

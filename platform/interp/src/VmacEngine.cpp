@@ -1138,7 +1138,14 @@ std::string VmacEngine::WindowsPath(std::string_view name) const {
   // its folder names the folder itself); no path holds a control character.
   if (std::any_of(n.begin(), n.end(), [](char c) { return IsControl(c) || c == '\t'; }))
     throw VmacError("A path cannot hold a control character");
-  if (n[0] == '/') throw VmacError("Not a path of a mapped drive: '" + n + "'");
+  if (n[0] == '/') {
+    // The language names files by drive only (a program's own options, as
+    // vmac -w, may take a Linux path); the drive path is named when one is.
+    std::string refusal = "Not a path of a mapped drive: '" + n + "'";
+    if (auto drivePath = files::WindowsForm(n))
+      refusal += "; on a drive it is " + *drivePath;
+    throw VmacError(refusal);
+  }
   bool drive = n.size() >= 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':';
   if (drive || n.rfind("\\\\", 0) == 0) return n;
   if (n[0] == '\\') return workspace_.substr(0, 2) + n;

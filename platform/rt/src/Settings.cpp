@@ -1,5 +1,8 @@
 #include "platform/rt/Settings.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,9 @@ struct SettingRule {
   Check check;
   const char* remedy;
 };
+
+// Every setting's name starts so.
+constexpr std::string_view kSettingPrefix = "VARNELL_";
 
 bool IsDriveSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -128,8 +134,59 @@ std::optional<std::string> ReadSetting(std::string_view name) {
   return text;
 }
 
+namespace {
+
+// The edits (a letter put in, left out or changed) from one name to another,
+// letter case aside.
+size_t EditsBetween(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      const bool same = std::toupper(static_cast<unsigned char>(a[i - 1])) == std::toupper(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The setting whose name is nearest to `name`.
+const char* NearestSetting(std::string_view name) {
+  const char* nearest = kSettings[0].name;
+  size_t best = EditsBetween(name, nearest);
+  for (const SettingRule& rule : kSettings) {
+    if (const size_t edits = EditsBetween(name, rule.name); edits < best) {
+      best = edits;
+      nearest = rule.name;
+    }
+  }
+  return nearest;
+}
+
+}  // namespace
+
 void CheckSettings() {
   for (const SettingRule& rule : kSettings) ReadSetting(rule.name);
+  // A variable named like a setting that is none (a misspelt one) would be
+  // passed over without a word, and its default used instead.
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const size_t eq = text.find('=');
+    if (eq == std::string_view::npos || text.substr(0, kSettingPrefix.size()) != kSettingPrefix) continue;
+    const std::string name(text.substr(0, eq));
+    const std::string value(text.substr(eq + 1));
+    if (value.empty()) continue;  // unset, as a setting's empty value is
+    bool known = false;
+    for (const SettingRule& rule : kSettings) known = known || name == rule.name;
+    if (!known)
+      throw SettingError(name, value, "names no setting of these programs",
+                         std::string("did you mean ") + NearestSetting(name) +
+                             "? Rename it, or unset it (docs/settings.md lists the settings)");
+  }
 }
 
 bool SettingsUsable(std::string_view program, std::ostream& err) {

@@ -208,7 +208,9 @@ void ListRecords(Host& host, TablesState& state, const Table& table, const std::
     std::string line = Pad(std::to_string(r + 1), 6, true);
     for (size_t k = 0; k < items.size(); ++k) {
       const Column& column = table.At(items[k]);
-      line += "  " + Pad(table.Shown(r, items[k]), widths[k], column.IsNumeric());
+      // Padded as shown: a control byte (a line end in a value) escaped, so
+      // that the columns after it stay in place, in a listing file too.
+      line += "  " + Pad(rt::EscapeControls(table.Shown(r, items[k])), widths[k], column.IsNumeric());
     }
     Output(host, state, TrimmedView(line, TrimChars::kSpaces, TrimEnds::kTrailing));
   }

@@ -175,6 +175,20 @@ const char* ButtonSetName(int set) {
   }
 }
 
+// The fields of one printed line between tabs, each with every control byte
+// escaped (a line end or a tab in a value too), so that a value never
+// moves the columns or the lines after it.
+std::string PrintedFields(const std::vector<std::string>& fields) {
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) line += '\t';
+    std::string field = fields[i];
+    std::erase(field, '\r');
+    line += platform::rt::EscapeControls(field);
+  }
+  return line;
+}
+
 // An action that answers a dialog to come rather than acting now.
 bool IsDialogAnswer(std::string_view text) {
   std::string_view action = Word(text);
@@ -243,13 +257,8 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
     }
     Line line;
     while (NextLine(line)) PlayLine(line);
-    auto pending = user_.Pending();
-    if (!pending.empty()) {
-      current_ = last_;
-      failure = "the session ended while still waiting for " + pending.front();
-    }
   } catch (const EndProgram&) {
-    return 0;
+    // The program ended: what the session still waits for fails it below.
   } catch (const platform::rt::RuntimeError& e) {
     failure = "run-time error " + std::to_string(platform::rt::Code(e.number())) + ": " + e.description();
   } catch (const ScriptedUserSignal& e) {
@@ -257,9 +266,19 @@ int SessionPlayer::Play(std::istream& in, std::string sourceName, std::function<
   } catch (const std::exception&) {  // boundary: program top
     failure = platform::rt::DescribeCurrentException();
   }
+  // An answer, a file or a form the session waits for that never came: the
+  // session did not go as written, however the program ended.
+  if (auto pending = user_.Pending(); failure.empty() && !pending.empty()) {
+    current_ = 0;
+    failure = "the session ended while still waiting for " + pending.front();
+  }
   if (failure.empty()) return 0;
-  failedLine_ = current_;
-  err_ << platform::rt::EscapeControls(sourceName) << ":" << current_ << ": " << platform::rt::EscapeControls(failure) << '\n';
+  // Outside any line (the session's end, the program's start or end): the
+  // last line played, or no line before the first.
+  failedLine_ = current_ != 0 ? current_ : last_;
+  err_ << platform::rt::EscapeControls(sourceName) << ":";
+  if (failedLine_ != 0) err_ << failedLine_ << ":";
+  err_ << " " << platform::rt::EscapeControls(failure) << '\n';
   return 1;
 }
 
@@ -348,8 +367,18 @@ void SessionPlayer::PlayLine(const Line& line) {
   } else if (action == "print") {
     std::string_view target = Word(rest);
     Control& c = ResolveControl(target);
-    out_ << OneLine(std::string(target)) << ":\n" << OneLine(ScriptedUser::ReadText(c)) << '\n';
-    if (auto* grid = dynamic_cast<MSFlexGrid*>(&c)) PrintMarks(out_, *grid);
+    out_ << OneLine(std::string(target)) << ":\n";
+    if (auto* grid = dynamic_cast<MSFlexGrid*>(&c)) {
+      // A row a line, its cells between tabs, each cell on its line.
+      for (int r = 0; r < grid->Rows(); ++r) {
+        std::vector<std::string> cells;
+        for (int col = 0; col < grid->Cols(); ++col) cells.push_back(grid->TextMatrix(r, col));
+        out_ << PrintedFields(cells) << '\n';
+      }
+      PrintMarks(out_, *grid);
+    } else {
+      out_ << OneLine(ScriptedUser::ReadText(c)) << '\n';
+    }
   } else if (action == "list") {
     std::string_view target = Word(rest);
     Control& control = ResolveControl(target);
@@ -359,15 +388,15 @@ void SessionPlayer::PlayLine(const Line& line) {
       const int columns = view->ColumnHeaders().Count();
       for (int i = 1; i <= view->ListItems().Count(); ++i) {
         const ListItem& item = view->ListItems().Item(i);
-        std::string line = item.Text;
-        for (int k = 1; k < columns; ++k) line += "\t" + item.SubItems(k);
-        out_ << OneLine(line) << '\n';
+        std::vector<std::string> fields{item.Text};
+        for (int k = 1; k < columns; ++k) fields.push_back(item.SubItems(k));
+        out_ << PrintedFields(fields) << '\n';
       }
     } else {
       auto* list = dynamic_cast<ListControl*>(&control);
       if (!list) throw BadLine(std::string(target) + " is no list");
       out_ << OneLine(std::string(target)) << ":\n";
-      for (int i = 0; i < list->ListCount(); ++i) out_ << OneLine(list->List(i)) << '\n';
+      for (int i = 0; i < list->ListCount(); ++i) out_ << PrintedFields({list->List(i)}) << '\n';
     }
   } else if (action == "controls") {
     // Every control of the form: name, kind and the text a person reads.

@@ -8,6 +8,7 @@
 
 #include "AtomicWrite.h"
 #include "Entries.h"
+#include "platform/files/Paths.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
 #include "platform/workspace/TextFile.h"
@@ -18,10 +19,11 @@ namespace platform::workspace {
 namespace {
 
 // What a folder is, when it is a dataset's or an info folder ("coverage
-// roads", "the info folder of ws"); its entries are read once.
-std::optional<std::string> DatasetFolderKind(const fs::path& folder) {
+// roads", "the info folder of ws"); its entries are read once. A drive's
+// root is never an info folder: that would judge the folder above it.
+std::optional<std::string> DatasetFolderKind(const fs::path& folder, bool driveRoot = false) {
   const std::string name = folder.filename().string();
-  if (rt::SameText(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
+  if (!driveRoot && rt::SameText(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
     return "the info folder of " + folder.parent_path().filename().string();
   bool tic = false, bnd = false, grid = false, tin = false, stack = false;
   std::error_code ec;
@@ -63,13 +65,18 @@ fs::path FolderAbove(const fs::path& path) {
 }  // namespace
 
 std::optional<std::string> DatasetOfFile(const fs::path& file) {
-  // Each folder above the file, up to the root: a dataset's files lie in its
-  // folder, and no one else's files lie anywhere below it.
+  // Each folder above the file, up to the root of the drive that holds it:
+  // a dataset's files lie in its folder, and no one else's files lie
+  // anywhere below it. What lies above the drive's root is on no drive,
+  // so no dataset of the workspaces reaches down from there.
   fs::path folder = FolderAbove(file);
+  std::optional<fs::path> root = files::CurrentDriveMap().RootHolding(folder);
+  if (root && !root->has_filename() && root->has_relative_path()) root = root->parent_path();  // "/srv/c/"
   while (true) {
-    if (auto kind = DatasetFolderKind(folder)) return kind;
+    const bool atRoot = root && folder == *root;
+    if (auto kind = DatasetFolderKind(folder, atRoot)) return kind;
     fs::path up = folder.parent_path();
-    if (up.empty() || up == folder) return std::nullopt;
+    if (atRoot || up.empty() || up == folder) return std::nullopt;
     folder = up;
   }
 }

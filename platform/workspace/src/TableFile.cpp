@@ -166,7 +166,10 @@ size_t FileSource::Fill(size_t wanted) {
   return std::min(wanted, end_ - begin_);
 }
 
-std::string_view FileSource::Peek(size_t n) { return std::string_view(buffer_.get() + begin_, Fill(n)); }
+std::string_view FileSource::Peek(size_t n) {
+  const size_t have = Fill(n);  // may move the buffer: the view is taken after it
+  return std::string_view(buffer_.get() + begin_, have);
+}
 
 void FileSource::Skip(size_t n) {
   size_t k = Fill(n);

@@ -171,6 +171,25 @@ TEST(DriveMapTest, ParsesDrivesAndShares) {
     EXPECT_THROW(DriveMap::parse(bad), DriveMapError) << bad;
 }
 
+// The root that holds a path is the deepest mapped root above it, a drive's
+// or a share's; a path no root holds has none.
+TEST(DriveMapTest, TheRootHoldingAPathIsTheDeepest) {
+  DriveMap map = DriveMap::parse(R"(C=/srv/c;D=/srv/c/ws/info/d;\\gis\pub=/srv/c/ws/elev)");
+  struct Case {
+    const char* path;
+    std::optional<fs::path> root;
+  } cases[] = {
+      {"/srv/c/ws/roads/arc.geo", fs::path("/srv/c")},
+      {"/srv/c/ws/info/d/ws2/info", fs::path("/srv/c/ws/info/d")},
+      {"/srv/c/ws/info/d", fs::path("/srv/c/ws/info/d")},
+      {"/srv/c/ws/info/dd", fs::path("/srv/c")},  // a name that begins like the root is not below it
+      {"/srv/c/ws/elev/x", fs::path("/srv/c/ws/elev")},
+      {"/srv/other", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map.RootHolding(c.path), c.root) << c.path;
+  EXPECT_EQ(DriveMap().RootHolding("/anywhere/at/all"), fs::path("/"));
+}
+
 TEST(PathTextTest, SplitsWindowsPaths) {
   struct Case {
     const char* path;

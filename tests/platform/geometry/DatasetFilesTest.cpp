@@ -952,9 +952,11 @@ TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
     for (Against a : writer.applies) EXPECT_TRUE(covered[writer.word].count(a)) << "no row against " << static_cast<int>(a);
     EXPECT_EQ(writer.applies.size() == 4, writer.why.empty()) << "say why a case does not apply, and only then";
   }
-  for (const auto& [word, cases] : covered)
+  for (const auto& entry : covered) {
+    const auto& word = entry.first;  // a variable of its own: clang 14 captures no structured binding
     EXPECT_TRUE(std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; }))
         << "rows of " << word << ", which is no writer";
+  }
 }
 
 // Every command that writes, replaces or deletes goes through the workspace's

@@ -155,8 +155,8 @@ TEST(Boundaries, OutOfMemoryAndScriptedUserSignalsAreNeverTakenForAnErrorOfThePr
       {"server entry", Raised::kOutOfMemory, "kFail"},
       {"server entry", Raised::kUnexpectedDialog, "kFail"},
       // The session fails, naming what stopped it.
-      {"program top: session player", Raised::kOutOfMemory, "1 planted:0: Out of memory"},
-      {"program top: session player", Raised::kUnexpectedDialog, std::string("1 planted:0: ") + kDialog},
+      {"program top: session player", Raised::kOutOfMemory, "1 planted: Out of memory"},
+      {"program top: session player", Raised::kUnexpectedDialog, std::string("1 planted: ") + kDialog},
       // Form code is no boundary: it lets both go on.
       {"form code: a dataset browser's type test", Raised::kOutOfMemory, "passed: out of memory"},
       {"form code: a dataset browser's type test", Raised::kUnexpectedDialog, dialog},

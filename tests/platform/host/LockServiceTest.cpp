@@ -227,11 +227,11 @@ TEST_F(LockServiceTest, TheDefaultFolderIsTheUsersOwn) {
   ::unsetenv("VARNELL_LOCKS");
   fs::create_directories(dir_ / "run");
   ::setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-  EXPECT_EQ(DatasetLockService::DefaultLockFolder(), dir_ / "run" / "varnell-locks");
+  EXPECT_EQ(files::LockFolder::DefaultPath(), dir_ / "run" / "varnell-locks");
   ::unsetenv("XDG_RUNTIME_DIR");
   ::setenv("TMPDIR", dir_.c_str(), 1);
   const fs::path folder = dir_ / ("varnell-locks-" + std::to_string(::geteuid()));
-  EXPECT_EQ(DatasetLockService::DefaultLockFolder(), folder);
+  EXPECT_EQ(files::LockFolder::DefaultPath(), folder);
   {
     DatasetLockService service;
     service.BeginOperation();

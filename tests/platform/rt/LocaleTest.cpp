@@ -20,8 +20,9 @@
 // newlocale keeps the search path LOCPATH gives it for good (the same lines
 // as tests/fixtures/locales/lsan.supp, for the programs the tests start).
 // Only what the C library allocates there is let pass: anything our own code
-// leaves behind still fails the run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\nleak:__argz_create_sep\n"; }
+// leaves behind still fails the run. The names match with and without the
+// C library's leading underscores (as each runtime's symbolizer names them).
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\nleak:argz_create_sep\n"; }
 #endif
 
 namespace platform::rt {

@@ -32,7 +32,7 @@ class Kit : public Form {
     Combo1.Change = [this] { log.push_back("Combo1.Change " + Combo1.Text()); };
     HScroll1.Change = [this] { log.push_back("HScroll1.Change " + std::to_string(HScroll1.Value())); };
     Picture1.Resize = [this] { log.push_back("Picture1.Resize"); };
-    Text1.OLEDragOver = [this](DataObject& data, int& effect, int, int, double, double, int) {
+    Text1.OLEDragOver = [](DataObject& data, int& effect, int, int, double, double, int) {
       if (!data.GetFormat(RegisteredFormatAsInteger(RegisterClipboardFormat("Varnell Names"))) &&
           !data.GetFormat(vbCFFiles))
         effect = vbDropEffectNone;

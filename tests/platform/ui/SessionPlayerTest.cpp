@@ -150,6 +150,11 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
       {"set Session_frm.Name_Txt Ada\nclick Session_frm.Go_Cmd\nclick Session_frm.Quit_Cmd\n",
        "session:3: the form Session_frm is behind the modal form Session_dlg"},
       {"answer OK\nexpect Session_frm visible", "session:2: the session ended while still waiting for a message box"},
+      // An answer left when the program ends fails too, naming the last line played.
+      {"answer Yes\nanswer OK\nclick Session_frm.Quit_Cmd\n",
+       "session:3: the session ended while still waiting for a message box to answer OK\n"},
+      {"file /tmp/x.txt\nanswer Yes\n# the program ends\nclick Session_frm.Quit_Cmd\n\n",
+       "session:4: the session ended while still waiting for a file dialog to choose /tmp/x.txt\n"},
       {"answer Maybe", "session:1: unknown answer \"Maybe\""},
       {"snapshot Session_frm /tmp/never.png", "session:1: snapshot needs a display: play the session on the screen"},
       {"snapshot Session_frm", "session:1: missing picture file"},
@@ -164,6 +169,19 @@ TEST_F(SessionPlayerTest, ABadLineStopsTheRunWithItsLineNumber) {
     EXPECT_EQ(err.str().rfind(c.report, 0), 0u) << c.session << "\n -> " << err.str();
     Forms::DiscardAll();
   }
+}
+
+// A value holding a line end or a tab is printed on its line and in its
+// column: each field escaped on its own, the columns after it in place.
+TEST_F(SessionPlayerTest, AValueHoldingALineEndKeepsItsLineAndColumn) {
+  auto& form = Forms::Get<Session_frm>();
+  form.Grid.SetTextMatrix(1, 1, "a\nb\tc");
+  form.Grid.SetTextMatrix(1, 2, "after");
+  form.Kind_Combo.AddItem("two\nlines");
+  EXPECT_EQ(Play("print Session_frm.Grid\nlist Session_frm.Kind_Combo\n"), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "Session_frm.Grid:\n\t\t\n\ta\\x0Ab\\x09c\tafter\n"
+            "Session_frm.Kind_Combo:\nfire\nharvest\ntwo\\x0Alines\n");
 }
 
 TEST_F(SessionPlayerTest, AModalFormShownAtStartIsPlayedByTheFirstLines) {

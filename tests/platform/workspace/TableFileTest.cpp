@@ -356,7 +356,8 @@ TEST(TableFiles, EveryReaderReadsEveryFileTheOneWay) {
   for (const Case& c : cases) {
     for (const char* bom : {"", "\xEF\xBB\xBF"}) {
       std::ofstream(file, std::ios::binary) << bom << c.text;
-      for (const auto& [name, read] : readers) {
+      for (const auto& [name, reader] : readers) {
+        const auto& read = reader;  // a variable of its own: clang 14 captures no structured binding
         SCOPED_TRACE(c.name + (*bom ? " with a byte-order mark" : "") + ": " + name);
         std::string expected = name.starts_with("rows") && !c.rows.empty() ? c.rows : c.read;
         std::string got = Outcome([&] { return read(file, c.text); });

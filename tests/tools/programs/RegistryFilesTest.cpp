@@ -110,3 +110,38 @@ TEST_F(RegistryFilesTest, CraftedRegistriesAreLoadedOrRefusedNamingFileAndLine) 
 }
 
 }  // namespace
+
+namespace {
+
+// What reg query prints of a registry shows every control byte escaped: a
+// value or a value's name holding an escape sequence never reaches the
+// terminal as one (a key name cannot hold a control character).
+TEST_F(RegistryFilesTest, RegQueryEscapesControlBytes) {
+  const fs::path registry = root_ / "registry.txt";
+  {
+    platform::registry::Registry reg(registry);
+    reg.SetString("HKCU\\Software\\Shown", "title\x1B[2J", "\x1B]0;owned\x07red\x1B[31m\ttab\rcr");
+    EXPECT_THROW(reg.CreateKey("HKCU\\Software\\Shown\\sub\x1B[1m"), platform::registry::RegistryError);
+  }
+  std::vector<ProgramRun> runs;
+  for (std::vector<std::string> args : {std::vector<std::string>{"query", "HKCU\\Software\\Shown"},
+                                        {"query", "HKCU\\Software\\Shown", "/s"},
+                                        {"query", "HKCU\\Software\\Shown", "/v", "title\x1B[2J"}}) {
+    ProgramRun run;
+    run.program = "reg";
+    run.args = args;
+    run.environment = {{"VARNELL_REGISTRY", registry.string()}};
+    run.folder = root_;
+    runs.push_back(std::move(run));
+  }
+  RunAll(runs);
+  for (const ProgramRun& run : runs) {
+    SCOPED_TRACE(run.args.size());
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (char c : run.out)
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a control byte " << int(c) << " in\n" << run.out;
+    EXPECT_THAT(run.out, HasSubstr("    title\\x1B[2J    REG_SZ    \\x1B]0;owned\\x07red\\x1B[31m\\x09tab\\x0Dcr\n"));
+  }
+}
+
+}  // namespace

@@ -42,16 +42,21 @@ struct Program {
   int status;                     // its documented status for a wrong setting
 };
 
-TEST_F(SettingsTest, EveryProgramRefusesEveryWrongSettingAtItsStart) {
+// Every program, with a run that would otherwise go ahead.
+std::vector<Program> EveryProgram(const fs::path& root) {
   const std::string lib = VARNELL_LIB_DIR;
-  const std::vector<Program> programs = {
-      {"tributa", {"--play", (root_ / "session.txt").string()}, 3},
+  return {
+      {"tributa", {"--play", (root / "session.txt").string()}, 3},
       {"benchkit", {"--list"}, 3},
       {"vmac", {"&type 1"}, 2},
       {"reg", {"add", "HKCU\\Software\\Varnell", "/v", "x", "/d", "1"}, 1},
       {"regsvr", {lib + "/libvask.so"}, 1},
       {"automate", {"Varnell.Vask", "GetVariable", "x"}, 1},
   };
+}
+
+TEST_F(SettingsTest, EveryProgramRefusesEveryWrongSettingAtItsStart) {
+  const std::vector<Program> programs = EveryProgram(root_);
   struct Bad {
     const char* setting;
     std::string value;
@@ -104,6 +109,54 @@ TEST_F(SettingsTest, EveryProgramRefusesEveryWrongSettingAtItsStart) {
     }
   }
   EXPECT_FALSE(fs::exists(root_ / "registry.txt")) << "a program refused at its start wrote the registry";
+}
+
+// A variable named like a setting that is none (misspelt) is refused as a
+// wrong setting, naming the nearest setting, where it was passed over and
+// the default used (a reg add then wrote the default registry). The
+// registry named by the misspelt name is not written either.
+TEST_F(SettingsTest, AMisspeltSettingIsNamedWithTheNearestSetting) {
+  struct Misspelt {
+    const char* name;
+    const char* nearest;
+  };
+  const std::vector<Misspelt> misspelt = {
+      {"VARNELL_REGISTERY", "VARNELL_REGISTRY"},
+      {"VARNELL_DRIVE", "VARNELL_DRIVES"},
+      {"VARNELL_LOCK", "VARNELL_LOCKS"},
+      {"VARNELL_decimal_separator", "VARNELL_DECIMAL_SEPARATOR"},
+      {"VARNELL_JOBSPOOL", "VARNELL_JOB_SPOOL"},
+  };
+  const std::vector<Program> programs = EveryProgram(root_);
+  std::vector<ProgramRun> runs;
+  for (const Misspelt& m : misspelt) {
+    for (const Program& p : programs) {
+      ProgramRun run;
+      run.program = p.name;
+      run.args = p.args;
+      run.environment = {{"VARNELL_DRIVES", "C=" + (root_ / "c").string()},
+                         {m.name, (root_ / "registry.txt").string()},
+                         {"XDG_CONFIG_HOME", (root_ / "config").string()},  // the default registry's folder
+                         {"VARNELL_UNUSED_EMPTY", ""}};  // empty: unset, as any setting's empty value
+      run.folder = root_;
+      runs.push_back(std::move(run));
+    }
+  }
+  RunAll(runs);
+  size_t i = 0;
+  for (const Misspelt& m : misspelt) {
+    for (const Program& p : programs) {
+      const ProgramRun& run = runs[i++];
+      SCOPED_TRACE(std::string(p.name) + " with " + m.name);
+      EXPECT_EQ(run.status, p.status) << run.err;
+      EXPECT_EQ(run.err, std::string(p.name) + ": " + m.name + "='" + (root_ / "registry.txt").string() +
+                             "': names no setting of these programs; did you mean " + m.nearest +
+                             "? Rename it, or unset it (docs/settings.md lists the settings)\n");
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_ / "registry.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "config")) << "the default registry was written";
 }
 
 // A disk that takes no more than 1 KB a file (a full disk, as the file size

@@ -159,7 +159,7 @@ TEST_F(VmacToolTest, AnErrorDiscardsTheQueuedInput) {
     const size_t next = o.out.find("[0] tables\n");
     ASSERT_NE(next, std::string::npos) << o.out;
     EXPECT_THAT(o.out.substr(0, next), HasSubstr(c.message));
-    EXPECT_EQ(o.out.substr(next), "[0] tables\nseen=undefined variable\n");
+    EXPECT_EQ(o.out.substr(next), "[0] tables\nseen: undefined variable\n");
   }
 }
 
@@ -235,6 +235,56 @@ TEST_F(VmacToolTest, ALineThatWaitsForADatasetSaysSoAsItStarts) {
   EXPECT_EQ(o.err, "vmac: " + notice + "\n");
   EXPECT_EQ(o.out, "[0] kill roads\n  " + notice + "\n");
   EXPECT_FALSE(fs::exists(roads));
+}
+
+// What lies above a drive's root is on no drive: a drive whose root lies in
+// the info folder of a workspace, in a grid beside its w001001.tdf, or in a
+// coverage's folder is written like any other (a workspace made, a
+// coverage copied in, a text file written), and the datasets above it are
+// left as they were.
+TEST_F(VmacToolTest, WhatLiesAboveADrivesRootIsNotJudged) {
+  struct Case {
+    const char* where;
+    fs::path root;
+  } cases[] = {
+      {"in the info folder of a workspace", root_ / "c" / "ws" / "info" / "q"},
+      {"in a grid beside its w001001.tdf", root_ / "c" / "ws" / "elev" / "q"},
+      {"in a coverage's folder", root_ / "c" / "ws" / "soils" / "q"},
+  };
+  const auto before = Listing();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    fs::create_directories(c.root);
+    setenv("VARNELL_DRIVES", ("C=" + (root_ / "c").string() + ";Q=" + c.root.string()).c_str(), 1);
+    Outcome o = Vmac({"createworkspace Q:\\ws", "copy C:\\ws\\roads Q:\\ws\\roads", "&sys copy C:\\ws\\notes.txt Q:\\notes.txt",
+                      "&describe Q:\\ws\\roads"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_TRUE(fs::is_directory(c.root / "ws" / "info")) << o.out;
+    EXPECT_TRUE(fs::is_regular_file(c.root / "ws" / "roads" / "arc.geo")) << o.out;
+    EXPECT_TRUE(fs::is_regular_file(c.root / "notes.txt")) << o.out;
+    fs::remove_all(c.root);
+  }
+  // Below the drive's root the rules hold as before: no workspace in its own info folder.
+  const fs::path q = root_ / "c" / "ws" / "info" / "q";
+  fs::create_directories(q);
+  setenv("VARNELL_DRIVES", ("C=" + (root_ / "c").string() + ";Q=" + q.string()).c_str(), 1);
+  Outcome o = Vmac({"createworkspace Q:\\ws", "createworkspace Q:\\ws\\info\\inner"});
+  EXPECT_EQ(o.status, 2) << o.out;
+  EXPECT_THAT(o.out, HasSubstr("it would lie in the info folder of ws"));
+  fs::remove_all(q);
+  EXPECT_EQ(Listing(), before);
+}
+
+// A Linux path that vmac -w takes as a program option is refused in a line,
+// which names files by drive, with the drive path to write instead; an
+// undefined variable asked for with -v has no "=" that would read as a value.
+TEST_F(VmacToolTest, ALinuxPathInALineNamesItsDrivePath) {
+  const std::string linux = (root_ / "c" / "mine").string();
+  Outcome o = Vmac({"-w", (root_ / "c" / "ws").string(), "-v", "junk", "createworkspace " + linux, "createworkspace C:\\mine"});
+  EXPECT_EQ(o.status, 2) << o.err;
+  EXPECT_EQ(o.out, "[2] createworkspace " + linux + "\n  Not a path of a mapped drive: '" + linux +
+                       "'; on a drive it is C:\\mine\n[0] createworkspace C:\\mine\njunk: undefined variable\n");
+  EXPECT_TRUE(fs::is_directory(root_ / "c" / "mine" / "info"));
 }
 
 }  // namespace

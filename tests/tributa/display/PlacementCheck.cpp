@@ -3,10 +3,10 @@
 // control's twips at the display's twips per pixel, in its container's
 // widget), the window is the form's client area, and every grid's columns
 // stand whole beside its scroll bar. The printed output goes
-// to the file named by VARNELL_SHOWN_OUTPUT for the script to compare with
+// to the file named by DISPLAY_CHECK_OUTPUT for the script to compare with
 // the headless run.
 //
-//   VARNELL_SESSION=FILE VARNELL_SHOWN_OUTPUT=OUT tributa_display_check
+//   DISPLAY_CHECK_SESSION=FILE DISPLAY_CHECK_OUTPUT=OUT tributa_display_check
 
 #include <gtest/gtest.h>
 
@@ -116,9 +116,9 @@ class CheckingDisplay : public platform::ui::Display {
 };
 
 TEST(FlowshiftOnTheScreen, EveryWidgetStandsWhereTheModelPutsIt) {
-  const char* session = std::getenv("VARNELL_SESSION");
-  const char* output = std::getenv("VARNELL_SHOWN_OUTPUT");
-  ASSERT_TRUE(session && output) << "VARNELL_SESSION and VARNELL_SHOWN_OUTPUT name the session and its output";
+  const char* session = std::getenv("DISPLAY_CHECK_SESSION");
+  const char* output = std::getenv("DISPLAY_CHECK_OUTPUT");
+  ASSERT_TRUE(session && output) << "DISPLAY_CHECK_SESSION and DISPLAY_CHECK_OUTPUT name the session and its output";
   platform::rt::UseEnvironmentLocale();
   App().Title = tributa::kProgramTitle;
   platform::strings::RegisterVaskStrings();

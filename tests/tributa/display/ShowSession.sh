@@ -35,7 +35,7 @@ fresh_workspace
 diff -u "$work/headless.txt" "$work/shown.txt"
 
 fresh_workspace
-VARNELL_SESSION="$examples/flowshift.session" VARNELL_SHOWN_OUTPUT="$work/checked.txt" \
+DISPLAY_CHECK_SESSION="$examples/flowshift.session" DISPLAY_CHECK_OUTPUT="$work/checked.txt" \
   "${screen[@]}" "$bin/tributa_display_check"
 diff -u "$work/headless.txt" "$work/checked.txt"
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,7 +129,7 @@ TEST_F(RunInputs, NoRunChangesWhatItReads) {
          EXPECT_EQ(Column("rdsl", "SED"), std::vector<std::string>{"(no item SED)"});
        }},
       {"a class field named like the rate item the editor writes",
-       [this] {
+       [] {
          auto vmac = platform::interp::MakeEngine("vmac");
          for (const char* line : {"w W:\\mill", "additem rds.aat rds.aat RDS_RATE 8 8 c",
                                   "tables; sel rds.aat; calc RDS_RATE = 'gravel'; q"}) {
@@ -333,6 +334,34 @@ TEST_F(RunInputs, AFolderHeldByAnotherRunIsRefusedWithABox) {
   ASSERT_EQ(status, 0) << out_;
   EXPECT_NE(out_.find("mill. The models' work datasets have fixed names"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("rds"), std::string::npos) << out_;  // no list was filled
+}
+
+// The hold is taken in the lock folder every program uses, by its rules
+// (docs/settings.md): a default folder that is a link into a folder open
+// to everyone gets nothing (the run goes on without a hold), and a
+// relative XDG_RUNTIME_DIR is no runtime folder: the temporary folder's
+// default holds it, and nothing is made in the current directory.
+TEST_F(RunInputs, TheHoldKeepsTheLockFolderRules) {
+  const fs::path open = dir_ / "open";
+  fs::create_directories(open);
+  ASSERT_EQ(::chmod(open.c_str(), 01777), 0);
+  fs::create_directories(dir_ / "run");
+  fs::create_directory_symlink(open, dir_ / "run" / "varnell-locks");
+  fs::create_directories(dir_ / "tmp");
+  const std::string session = "click frmSplash.Label7\nclick Tributa_frm.SP_Cmd\nclick frmSplash_SP.SPRE_Cmd\n" +
+                              ChooseFolder("SPRE_frm") + "expect SPRE_frm visible\n";
+  const std::string settings = "VARNELL_LOCKS= TMPDIR='" + (dir_ / "tmp").string() + "' XDG_RUNTIME_DIR=";
+  ASSERT_EQ(Play(session, settings + "'" + (dir_ / "run").string() + "'"), 0) << out_;
+  EXPECT_TRUE(fs::is_empty(open));
+  EXPECT_FALSE(fs::exists(dir_ / "tmp" / ("varnell-locks-" + std::to_string(::geteuid()))));
+
+  ASSERT_EQ(Play(session, settings + "run"), 0) << out_;
+  EXPECT_FALSE(fs::exists(dir_ / "start" / "run"));
+  const fs::path locks = dir_ / "tmp" / ("varnell-locks-" + std::to_string(::geteuid()));
+  ASSERT_TRUE(fs::is_directory(locks));
+  EXPECT_EQ(fs::status(locks).permissions(), fs::perms::owner_all);
+  EXPECT_FALSE(fs::is_empty(locks));  // the hold's file
+  EXPECT_TRUE(fs::is_empty(open));
 }
 
 }  // namespace

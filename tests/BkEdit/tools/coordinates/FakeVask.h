@@ -16,7 +16,7 @@ class FakeVask : public platform::com::Object {
  public:
   explicit FakeVask(platform::interp::Engine& engine) : Object("Vask", Members()), engine_(engine) {}
   static const MemberTable& Members() {
-    using enum CallKind;
+    using enum platform::com::CallKind;  // the enum's own name: clang 14 takes no alias here
     using platform::com::Variant;
     static const MemberTable table = MemberTable::Of<FakeVask>({
         {13, "Command", Method, 2, 1,

@@ -253,7 +253,8 @@ TEST_F(AllToolFormsTest, EveryToleranceIsRefusedInTheSameWordsInTheDialogAndTheG
         {"x", "The tolerance must be specified as a numeric value."},
         {"-1", t.bound},
     };
-    for (const auto& [entry, reason] : entries) {
+    for (const auto& [entry_, reason] : entries) {
+      const char* entry = entry_;  // a variable of its own: clang 14 captures no structured binding
       SCOPED_TRACE(entry);
       const std::string said = std::string(t.heading) + "\r\n" + reason;
       user_.ClearBoxes();

@@ -2,7 +2,7 @@
 // the front is in front of the other windows, and a window that goes away by
 // any means ends as its Cancel does. The stacking test needs a window
 // manager (the test platform_ui_qt_wm_tests starts one); without one it is
-// skipped, unless VARNELL_EXPECT_WM is set.
+// skipped, unless EXPECT_WINDOW_MANAGER is set.
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ class WindowManagerTest : public ::testing::Test {
 // lands on it and not on the dead page.
 TEST_F(WindowManagerTest, AFormBroughtToTheFrontIsInFrontOfTheOtherWindows) {
   if (!WindowManagerRuns()) {
-    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    if (std::getenv("EXPECT_WINDOW_MANAGER")) FAIL() << "no window manager runs on this display";
     GTEST_SKIP() << "no window manager on this display";
   }
   auto& display = Display(QtDisplay::Role::DisplayOnly);
@@ -253,7 +253,7 @@ class Wm_Modal : public Form {
 // it); the window takes input again once it is gone.
 TEST_F(WindowManagerTest, AModalWindowStaysAboveTheWindowItBlocksWhichIsDrawnDisabled) {
   if (!WindowManagerRuns()) {
-    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    if (std::getenv("EXPECT_WINDOW_MANAGER")) FAIL() << "no window manager runs on this display";
     GTEST_SKIP() << "no window manager on this display";
   }
   auto& display = Display(QtDisplay::Role::Backend);
@@ -341,7 +341,7 @@ class Wm_Refs : public Form {
 
 TEST_F(WindowManagerTest, AWindowAModalWindowOpensTakesClicks) {
   if (!WindowManagerRuns()) {
-    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    if (std::getenv("EXPECT_WINDOW_MANAGER")) FAIL() << "no window manager runs on this display";
     GTEST_SKIP() << "no window manager on this display";
   }
   auto& display = Display(QtDisplay::Role::Backend);

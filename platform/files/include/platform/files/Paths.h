@@ -60,6 +60,10 @@ class DriveMap {
   // The network form ("\\server\share\rest") of an absolute, normalised Linux
   // path through the share that holds it most closely; nullopt when no share does.
   std::optional<std::string> ReverseToShare(const std::filesystem::path& native) const;
+  // The root of the drive or share that holds an absolute, normalised Linux
+  // path most closely; nullopt when none does. What lies above it is on no
+  // drive of the map.
+  std::optional<std::filesystem::path> RootHolding(const std::filesystem::path& native) const;
 
  private:
   std::optional<std::string> ReverseThrough(const std::filesystem::path& native, bool drives) const;

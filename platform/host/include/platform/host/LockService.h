@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/LockFolder.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::host {
@@ -34,15 +35,11 @@ inline constexpr int32_t kLockHeld = -1;  // answer of a lock or release that su
 
 class DatasetLockService {
  public:
-  // The lock folder: VARNELL_LOCKS, else "varnell-locks" in $XDG_RUNTIME_DIR,
-  // else "varnell-locks-<uid>" in the temporary folder.
-  static std::filesystem::path DefaultLockFolder();
   // The key a dataset path is locked under: its real Linux path, lower-cased.
   static std::string LockKey(const std::string& path);
 
-  // In the default folder. Unless VARNELL_LOCKS names it, that folder is the
-  // user's own: made with mode 0700, and refused (no lock is granted) when it
-  // is a link, belongs to someone else, or others may enter it.
+  // In the lock folder of every program (files::LockFolder::Chosen:
+  // VARNELL_LOCKS, else the user's own, refused when it is not).
   DatasetLockService();
   // In a folder of the caller's choice (made with mode 0700 when missing). In a
   // folder others may write to, lock files are made so that they can lock too.
@@ -65,15 +62,12 @@ class DatasetLockService {
   int32_t ReleaseLock(const std::string& path, int32_t typeCode);
   bool Holds(const std::string& path) const;
 
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
 
  private:
-  bool FolderReady() const;
-  int OpenLockFile(const std::string& key) const;
   std::string HeldKey(const std::string& path) const;
 
-  std::filesystem::path folder_;
-  bool private_ = false;                          // the folder must be the user's own
+  files::LockFolder folder_;
   struct Held {
     int fd = -1;
     std::map<std::string, int32_t> types;  // lower-cased path as given -> its lock type
