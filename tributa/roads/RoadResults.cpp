@@ -1,7 +1,6 @@
 #include "roads/RoadResults.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -60,9 +59,7 @@ std::array<std::string, 3> ResultRow(const std::string& line) {
   if (decimalPoint != std::string::npos && IsDecimalNumber(sediment)) {
     if (auto value = platform::rt::ReadFileNumber(sediment)) {
       const int decimals = static_cast<int>(std::min<std::size_t>(2, sediment.size() - decimalPoint - 1));
-      char shown[64];
-      std::snprintf(shown, sizeof shown, "%.*f", decimals, platform::rt::Round(*value, 2));
-      row[2] = shown;
+      row[2] = platform::rt::FixedDecimal(platform::rt::Round(*value, 2), decimals);
     }
   }
   return row;
