@@ -528,10 +528,20 @@ size_t Table::AddRecord() {
   return rows_ - 1;
 }
 
+namespace {
+// The one refusal of a record index the table does not hold ("No record N",
+// N from 1).
+void CheckRecordIndex(size_t row, size_t rows) {
+  if (row >= rows) throw WorkspaceError("No record " + std::to_string(row + 1));
+}
+}  // namespace
+
 void Table::EraseRows(const std::vector<uint32_t>& sorted) {
   if (sorted.empty()) return;
+  for (uint32_t r : sorted) CheckRecordIndex(r, rows_);
   std::vector<char> gone(rows_, 0);
-  for (uint32_t r : sorted) gone[r] = 1;
+  size_t count = 0;
+  for (uint32_t r : sorted) count += gone[r] ? 0 : 1, gone[r] = 1;
   for (auto& column : columns_) {
     size_t w = 0;
     for (size_t r = 0; r < rows_; ++r) {
@@ -553,10 +563,11 @@ void Table::EraseRows(const std::vector<uint32_t>& sorted) {
       MoveUnread(column, to);
     }
   }
-  rows_ -= sorted.size();
+  rows_ -= count;  // an index given twice removes its record once
 }
 
 void Table::KeepRows(const std::vector<uint32_t>& rows) {
+  for (uint32_t r : rows) CheckRecordIndex(r, rows_);
   for (auto& column : columns_) {
     if (column.IsNumeric()) {
       Numbers kept;
@@ -605,7 +616,7 @@ void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const dou
   Column& column = columns_.at(item);
   if (!column.IsNumeric()) throw WorkspaceError("Item " + column.item.name + " holds no numbers");
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i] >= rows_) throw WorkspaceError("No record " + std::to_string(rows[i] + 1));
+    CheckRecordIndex(rows[i], rows_);
     if (!Fits(column.item, values[i])) throw RangeError(column.item, values[i], rows[i]);
   }
   Guarded(rows.data(), rows.size(), item, [&] {
@@ -724,7 +735,7 @@ void Table::PutStored(size_t row, size_t item, std::string_view value) {
 }
 
 void Table::SetStored(size_t row, size_t item, std::string_view value) {
-  if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
+  CheckRecordIndex(row, rows_);
   CheckStored(item, value, row);
   const uint32_t at = static_cast<uint32_t>(row);
   Guarded(&at, 1, item, [&] { PutStored(row, item, value); });

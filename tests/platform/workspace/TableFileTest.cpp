@@ -421,6 +421,41 @@ TEST(TableValues, SetNumbersHoldsEveryValueToItsItemBeforeStoringAny) {
   EXPECT_THROW(table.SetNumbers(0, {3}, fits), WorkspaceError);
 }
 
+// Every member that names records by index refuses one the table does not
+// hold with the same WorkspaceError, the table unchanged; a record given
+// twice to remove goes once.
+TEST(TableValues, ARecordTheTableDoesNotHoldIsRefusedAlikeByEveryMember) {
+  const std::string text = "INFO 1\nITEMS 2\nK 2 5 B 0\nNAME 4 4 C 0\nRECORDS 3\n1\tab\n2\tcd\n3\tef\n";
+  struct Case {
+    const char* what;
+    std::function<void(Table&)> call;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"SetStored", [](Table& t) { t.SetStored(3, 1, "gh"); }, "No record 4"},
+      {"SetNumbers", [&](Table& t) { t.SetNumbers(0, {1, 3}, std::vector<double>{7, 7}.data()); }, "No record 4"},
+      {"EraseRows", [](Table& t) { t.EraseRows({0, 5}); }, "No record 6"},
+      {"KeepRows", [](Table& t) { t.KeepRows({2, 3}); }, "No record 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table table = Table::Parse(text, "t");
+    try {
+      c.call(table);
+      ADD_FAILURE() << "not refused";
+    } catch (const WorkspaceError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(table.Format(), text);
+  }
+  // What they do with records the table holds: 2 and 3 gone; then 1 kept twice.
+  Table table = Table::Parse(text, "t");
+  table.EraseRows({1, 2, 2});
+  EXPECT_EQ(table.Format(), "INFO 1\nITEMS 2\nK 2 5 B 0\nNAME 4 4 C 0\nRECORDS 1\n1\tab\n");
+  table.KeepRows({0, 0});
+  EXPECT_EQ(table.Format(), "INFO 1\nITEMS 2\nK 2 5 B 0\nNAME 4 4 C 0\nRECORDS 2\n1\tab\n1\tab\n");
+}
+
 // A text kept in place of a number stands beside a 0, however the table was
 // read, even where the column's memory last held another table's numbers (a
 // large column given back is handed to the next of its size unwritten).

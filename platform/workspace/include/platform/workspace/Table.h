@@ -208,9 +208,13 @@ class Table {
   // takes them; WorkspaceError, the table unchanged, for the first record
   // AddRecord would refuse.
   void SetRecords(const std::vector<std::vector<std::string>>& records);
-  // Removes the records whose indexes are given, in ascending order.
+  // Removes the records whose indexes are given (in ascending order; one
+  // given twice is removed once). WorkspaceError "No record N" (N from 1),
+  // the table unchanged, for an index it does not hold.
   void EraseRows(const std::vector<uint32_t>& sorted);
-  // Keeps only the given records, in the given order.
+  // Keeps only the given records, in the given order (one given twice is
+  // kept twice). WorkspaceError "No record N", the table unchanged, for an
+  // index it does not hold.
   void KeepRows(const std::vector<uint32_t>& rows);
 
   // The value as the text form of the file holds it (FormatValue for a
@@ -264,7 +268,8 @@ class Table {
   // of the same item, Value): a number the item can hold, or a text that is
   // no number at all, kept as it is (as a file written by hand keeps it); a
   // text no longer than its character item; a date. WorkspaceError naming
-  // the item and record, the value kept, otherwise.
+  // the item and record, the value kept, otherwise; "No record N" (as
+  // SetNumbers) for a record the table does not hold.
   void SetStored(size_t row, size_t item, std::string_view value);
 
  private:
