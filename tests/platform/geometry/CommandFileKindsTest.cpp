@@ -82,14 +82,6 @@ std::vector<Row> RowsOfTheDoc() {
   return rows;
 }
 
-// The names of a folder's entries, in lower case; none when it is absent.
-std::set<std::string> Files(const fs::path& folder) {
-  std::set<std::string> names;
-  if (fs::is_directory(folder))
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(platform::rt::LCase(e.path().filename().string()));
-  return names;
-}
-
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 ws::Table Ids(const std::string& cover) {
@@ -150,17 +142,7 @@ class CommandFileKinds : public varnell::testing::VmacWorkspaceTest {
     water.AddRecord({"1", "1"});
     water.AddRecord({"2", "2"});
     cov.WriteTable(InPlace(cov), "patwater", water);
-    ws::Table rat = Ids("main");
-    rat.AddRecord({"1", "7"});
-    cov.WriteTable(InPlace(cov), "ratmain", rat);
-    ws::Table sec;
-    for (const char* item : {"ROUTELINK#", "ARCLINK#", "F-MEAS", "T-MEAS"}) sec.AddItem({item, 4, 5, 'B', 0});
-    sec.AddRecord({"1", "1", "0", "1600"});
-    cov.WriteTable(InPlace(cov), "secmain", sec);
-    ws::Table xcode;
-    xcode.AddItem({"CODE", 4, 5, 'B', 0});
-    xcode.AddRecord({"42"});
-    varnell::testing::WriteTable(w / "info" / "all.xcode.tdf", xcode);
+    AddRouteSystemAndCodes(cov, w / "info", 1600);
     WriteTics(all, {{1, 512000, 4178000}, {2, 512400, 4178000}, {3, 512400, 4178400}, {4, 512000, 4178400}});
     WriteText(all / "prj.tdf", kUtm11);
     cov.WriteExtent(InPlace(cov), {512000, 4178000, 512400, 4178400});

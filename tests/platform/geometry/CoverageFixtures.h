@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "NewDatasets.h"
 #include "TempFolder.h"
 #include "TempWorkspace.h"
+#include "TestTables.h"
 #include "platform/geometry/CoverageGeometry.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 
 namespace geotest {
@@ -84,6 +87,33 @@ inline std::string Value(const ws::Table& t, size_t record, const std::string& i
 inline double Number(const ws::Table& t, size_t record, const std::string& item) {
   int i = t.FindItem(item);
   return i < 0 ? -1e300 : t.Number(record, static_cast<size_t>(i)).value_or(-1e300);
+}
+
+// The names of a folder's entries, in lower case; none when it is absent.
+inline std::set<std::string> Files(const fs::path& folder) {
+  std::set<std::string> names;
+  if (fs::is_directory(folder))
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(platform::rt::LCase(e.path().filename().string()));
+  return names;
+}
+
+// The route system "main" of a coverage (route 7 over arc 1, measured from 0
+// to `toMeasure`) and its stand-alone table "xcode" (CODE 42) in the info
+// folder `info`.
+inline void AddRouteSystemAndCodes(const ws::Coverage& cov, const fs::path& info, double toMeasure) {
+  ws::Table rat;
+  rat.AddItem({"MAIN#", 4, 5, 'B', 0});
+  rat.AddItem({"MAIN-ID", 4, 5, 'B', 0});
+  rat.AddRecord({"1", "7"});
+  cov.WriteTable(varnell::testing::InPlace(cov), "ratmain", rat);
+  ws::Table sec;
+  for (const char* item : {"ROUTELINK#", "ARCLINK#", "F-MEAS", "T-MEAS"}) sec.AddItem({item, 4, 5, 'B', 0});
+  sec.AddRecord({"1", "1", "0", std::to_string(static_cast<int>(toMeasure))});
+  cov.WriteTable(varnell::testing::InPlace(cov), "secmain", sec);
+  ws::Table xcode;
+  xcode.AddItem({"CODE", 4, 5, 'B', 0});
+  xcode.AddRecord({"42"});
+  varnell::testing::WriteTable(info / (cov.Folder().filename().string() + ".xcode.tdf"), xcode);
 }
 
 }  // namespace geotest

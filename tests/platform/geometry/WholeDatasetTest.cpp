@@ -69,14 +69,6 @@ std::map<int, std::pair<int, std::string>> VatRows(const ws::Table& t) {
   return rows;
 }
 
-// The names of a folder's files, in lower case.
-std::set<std::string> Files(const fs::path& folder) {
-  std::set<std::string> names;
-  if (fs::is_directory(folder))
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(platform::rt::LCase(e.path().filename().string()));
-  return names;
-}
-
 class WholeDataset : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
@@ -99,19 +91,7 @@ class WholeDataset : public varnell::testing::VmacWorkspaceTest {
     water.AddRecord({"52500", "0", "1", "1", "ponds"});
     water.AddRecord({"52500", "0", "2", "2", "moat"});
     varnell::testing::WriteTable(w / "info" / "lakes.patwater.tdf", water);
-    ws::Table rat;
-    rat.AddItem({"MAIN#", 4, 5, 'B', 0});
-    rat.AddItem({"MAIN-ID", 4, 5, 'B', 0});
-    rat.AddRecord({"1", "7"});
-    lakes.WriteTable(InPlace(lakes), "ratmain", rat);
-    ws::Table sec;
-    for (const char* item : {"ROUTELINK#", "ARCLINK#", "F-MEAS", "T-MEAS"}) sec.AddItem({item, 4, 5, 'B', 0});
-    sec.AddRecord({"1", "1", "0", "200"});
-    lakes.WriteTable(InPlace(lakes), "secmain", sec);
-    ws::Table xcode;
-    xcode.AddItem({"CODE", 4, 5, 'B', 0});
-    xcode.AddRecord({"42"});
-    varnell::testing::WriteTable(w / "info" / "lakes.xcode.tdf", xcode);
+    AddRouteSystemAndCodes(lakes, w / "info", 200);
     // lc with its own VAT, lc2 with a stand-alone one.
     ws::Grid g;
     g.cellSize = 10;
