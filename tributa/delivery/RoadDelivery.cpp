@@ -11,6 +11,7 @@
 #include "delivery/DeliveryReport.h"
 #include "roads/ReadBack.h"
 #include "shell/Gateway.h"
+#include "shell/PageInput.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
 #include "shell/VmacScripts.h"
@@ -37,7 +38,7 @@ bool Stop(const std::string& message) {
 }
 
 // Whole metres, halves to the even neighbour.
-std::string Metres(double value) { return platform::rt::FormatNumber(platform::rt::Round(value)); }
+std::string Metres(double value) { return ShownNumber(platform::rt::Round(value)); }
 
 // Reads the sum-length of a one-record statistics table into "junk", which
 // is emptied first so that a table that was not made reads as no number.

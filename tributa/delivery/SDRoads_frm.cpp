@@ -210,7 +210,7 @@ bool SDRoads_frm::EstimatedZone() {
   if (!metres) {
     return RefuseInput("The length of the roads inside the " + w + " m delivery zone could not be read.");
   }
-  wait.Msg_Txt2.SetText("  Roadlength (km) = " + platform::rt::FormatNumber(platform::rt::Round(*metres / 1000)));
+  wait.Msg_Txt2.SetText("  Roadlength (km) = " + ShownNumber(platform::rt::Round(*metres / 1000)));
   return true;
 }
 
@@ -267,7 +267,7 @@ void SDRoads_frm::CreateBuffer_cmd_Click() {
   }
   if (RunRoadSedDelivery() && WsName != "All") {
     MsgBox("Total sediment (Mg) delivered from roads to streams = " +
-               platform::rt::FormatNumber(platform::rt::Round(RoadSedDelivered.ToDouble())) + "\n\r" +
+               ShownNumber(platform::rt::Round(RoadSedDelivered.ToDouble())) + "\n\r" +
                "Roads Coverage is " + RoadCover + "\n\r" + "Stream coverage with field containing sediment is " +
                StreamCover + " and " + "sum-" + RoadSpItem.ToString(),
            vbOKOnly, kProgramTitle);

@@ -27,7 +27,7 @@ using platform::ui::vbOKOnly;
 
 Flow_frm2::Flow_frm2() : Form("Flow_frm2") {
   SetWidth(6960);
-  SetHeight(4890);
+  SetHeight(5010);
   Yr_sim_lbl.Move(120, 120, 6600, 255);
   Label5.Move(240, 525, 600, 255);
   Yr_SimBegin_txt.Move(900, 495, 1095, 315);
@@ -42,6 +42,8 @@ Flow_frm2::Flow_frm2() : Form("Flow_frm2") {
   Display_Results_Cmd.Move(2760, 3375, 2520, 375);
   Cancel_cmd.Move(4170, 3990, 1215, 375);
   Help_Cmd.Move(5505, 3990, 1215, 375);
+  Done_lbl.Move(120, 3990, 3930, 450);
+  Done_lbl.SetWordWrap(true);
   Label7.SetWordWrap(true);
   Label1.SetWordWrap(true);
   SetCaption("Follow the numbered instructions to calculate change in flow (2 of 2).");
@@ -139,6 +141,7 @@ bool Flow_frm2::TakeTableNames() {
 }
 
 void Flow_frm2::Calc_cmd_Click() {
+  Done_lbl.SetCaption("");  // a refused run says why in its box
   // Each name is checked before it is kept: a refused name never becomes the
   // table that a later step (Display, Accumulate) sends.
   if (!TakeTableNames()) return;
@@ -192,6 +195,9 @@ void Flow_frm2::Calc_cmd_Click() {
   wait.Msg_txt.SetText(" ");
   wait.Msg_Txt2.SetText(" ");
   wait.Hide();
+  // The run ends with a word, beside the button that shows its rows.
+  Done_lbl.SetCaption("Calculated " + std::to_string(YearBegin) + " to " + std::to_string(YearEnd) + " into " +
+                      FlowResultsTbl + ": Display Table of Results shows it.");
   FocusIfPossible(Display_Results_Cmd);
 }
 

@@ -30,6 +30,8 @@ class Flow_frm2 : public platform::ui::Form {
   platform::ui::CommandButton Display_Results_Cmd{this, "Display_Results_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
   platform::ui::CommandButton Help_Cmd{this, "Help_Cmd"};
+  // What the last Calculate did, said where the person looks next.
+  platform::ui::Label Done_lbl{this, "Done_lbl"};
 
  protected:
   void Form_Load() override;

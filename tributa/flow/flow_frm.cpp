@@ -113,8 +113,9 @@ void FillItemList(platform::ui::ListBox& list) {
 }
 
 void flow_frm::Nav_cmd_Click() {
+  // Shown owned by the page: it stays in front of it and closes with it.
   Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
-  dialog.Show();
+  dialog.Show(platform::ui::vbModeless, this);
   dialog.SetTag("flow");
 }
 

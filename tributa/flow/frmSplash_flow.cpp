@@ -1,6 +1,8 @@
 #include "flow/frmSplash_flow.h"
 
 #include "flow/flow_frm.h"
+#include "platform/files/Paths.h"
+#include "platform/rt/Error.h"
 #include "shell/Tributa_frm.h"
 
 namespace tributa {
@@ -12,6 +14,15 @@ frmSplash_flow::frmSplash_flow() : Form("frmSplash_flow") {
   SetHeight(4560);
   Frame1.Move(120, 60, 7020, 3975);
   Image1.Move(240, 240, 1815, 1815);
+  // The module's picture of the program folder ("images\\flowshift.jpg": a
+  // watershed with a harvest unit and a burn under its hydrograph, the
+  // changed peak above the first, as large as its area); without it the
+  // area stays empty.
+  try {
+    Image1.SetPicture(platform::ui::LoadPicture(platform::files::AppPath() + "\\images\\flowshift.jpg"));
+  } catch (const platform::rt::RuntimeError&) {
+    // The area stays empty.
+  }
   lblCompanyProduct.Move(2280, 180, 4500, 330);
   lblCompanyProduct.Font().Size = 12;
   lblCompanyProduct.Font().Bold = true;

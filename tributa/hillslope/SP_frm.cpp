@@ -56,8 +56,9 @@ void SP_frm::Form_Load() {
 }
 
 void SP_frm::Nav_cmd_Click() {
+  // Shown owned by the page: it stays in front of it and closes with it.
   Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
-  dialog.Show();
+  dialog.Show(platform::ui::vbModeless, this);
   dialog.SetTag("SP");
 }
 

@@ -1,5 +1,6 @@
 #include "hillslope/frmSplash_SP.h"
 
+#include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "hillslope/SP_frm.h"
@@ -27,6 +28,14 @@ frmSplash_SP::frmSplash_SP() : Form("frmSplash_SP") {
   // Inside the frame: the picture and the suite's name, then one row per
   // model family, its button on the left and its description beside it.
   Picture1.Move(240, 240, 1455, 1215);
+  // The suite's picture of the program folder ("images\\siltra.jpg": a
+  // harvested hillslope shedding sediment into its stream, as large as the
+  // box within its border); without it the box stays empty.
+  try {
+    Picture1.SetPicture(platform::ui::LoadPicture(platform::files::AppPath() + "\\images\\siltra.jpg"));
+  } catch (const platform::rt::RuntimeError&) {
+    // The box stays empty.
+  }
   Label1.Move(1920, 600, 3000, 480);
   Label1.Font().Size = 18;
   Label1.Font().Bold = true;

@@ -11,6 +11,7 @@
 #include "roads/SPRE_frm.h"
 #include "shell/DataFiles.h"
 #include "shell/Gateway.h"
+#include "shell/PageInput.h"
 #include "shell/Globals.h"
 #include "shell/VaskCalls.h"
 #include "shell/WorkNames.h"
@@ -220,7 +221,7 @@ std::string ClassesWithoutRateText(const std::string& classItem, const std::vect
   }
   if (without.size() > kNamed) names += " and " + std::to_string(without.size() - kNamed) + " more";
   return "These classes of " + classItem + " have no rate: " + names + ". Their " +
-         FormatNumber(platform::rt::Round(left, 2)) + " m of road (of " + FormatNumber(platform::rt::Round(total, 2)) +
+         ShownNumber(platform::rt::Round(left, 2)) + " m of road (of " + ShownNumber(platform::rt::Round(total, 2)) +
          " m) get no sediment production in this run.";
 }
 

@@ -115,6 +115,16 @@ void SPRE_Display_frm::Form_Load() {
   }
 }
 
+void ShowRoadResults(platform::ui::Form& page, const std::string& caption, const std::string& totalSp,
+                     const std::string& totalLength) {
+  SPRE_Display_frm& display = platform::ui::Forms::Get<SPRE_Display_frm>();
+  display.SetCaption(caption);
+  display.SP_Total_txt.SetText(totalSp);
+  display.Total_Length_txt.SetText(totalLength);
+  display.Label3.SetCaption("These results are also available in the text file: " + SumTable + ".txt");
+  display.Show(platform::ui::vbModal, &page);
+}
+
 SUm_Results_frm::SUm_Results_frm() : Form("SUm_Results_frm") {
   SetCaption("Results Summary");
   SetWidth(5760);

@@ -50,6 +50,12 @@ class Rd_Erosion_Refs_frm : public platform::ui::Form {
   void Form_Load() override;
 };
 
+// Shows the results by the summary item, modal and owned by the model's page:
+// the caption, the two totals as shown, and the name of the text file that
+// holds the rows ("<SumTable>.txt", the file as a person finds it).
+void ShowRoadResults(platform::ui::Form& page, const std::string& caption, const std::string& totalSp,
+                     const std::string& totalLength);
+
 // One line of a summary file as the grid shows it: the first three values
 // (a short line repeats its last one; commas inside a quoted value are part
 // of it, and a quoted value is shown as the table holds it, without the

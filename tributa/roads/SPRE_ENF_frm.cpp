@@ -320,7 +320,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   SetPointer(platform::ui::vbDefault);
   MsgBox("Road sediment production calculations are complete. \nThe total sediment(Mg) produced from roads "
          "processed here is: " +
-             ShownNumber(FormatNumber(mg)) + "\nThe length of roads (km) is: " +
+             ShownNumber(mg) + "\nThe length of roads (km) is: " +
              ShownNumber(platform::rt::FormatSingle(km)) +
              "\nSpatial data is available in coverage: " + CurCover,
          vbOKOnly, kProgramTitle);
@@ -391,7 +391,7 @@ void SPRE_Display_SN_Results::Form_Load() {
     platform::files::TextStream in = platform::files::TextStream::Open(path, platform::files::IOMode::ForReading);
     while (!in.AtEndOfStream()) {
       const auto row = WatershedRow(in.ReadLine());
-      MSFlexGrid1.AddItem(row[0] + "\t" + row[1]);
+      MSFlexGrid1.AddItem(row[0] + "\t" + ShownNumber(row[1]));
     }
   } catch (const platform::rt::RuntimeError& e) {
     MsgBox("The results file " + path + " could not be read (" + e.description() + ").",

@@ -209,16 +209,12 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     return;
   }
   if (SumItem.empty()) {
-    MsgBox("Watershed: " + WsName + "\nTotal SP (Mg/yr) = " + ShownNumber(FormatNumber(*mg)) +
-               "\nTotal length (km) = " + ShownNumber(FormatNumber(*km)),
+    MsgBox("Watershed: " + WsName + "\nTotal SP (Mg/yr) = " + ShownNumber(*mg) +
+               "\nTotal length (km) = " + ShownNumber(*km),
            vbOKOnly, kProgramTitle);
   } else {
-    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
-    display.SetCaption("Results: sediment production by fixed rate.");
-    display.SP_Total_txt.SetText(ShownNumber(FormatNumber(*mg)));
-    display.Total_Length_txt.SetText(ShownNumber(FormatNumber(*km)));
-    display.Label3.SetCaption("These results are also available in the text file: " + SumTable);
-    display.Show(platform::ui::vbModal, this);
+    ShowRoadResults(*this, "Results: sediment production by fixed rate.", ShownNumber(*mg),
+                    ShownNumber(*km));
   }
   EndRoadWizard(*this);
 }

@@ -219,8 +219,8 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   // The item the delivery step names as the road model's.
   RoadSpItem = PnwSpItem;
   // Shown to the user: the locale's decimal separator.
-  const std::string totalSp = ShownNumber(platform::rt::FormatNumber(TotalSpMg(*kg)));
-  const std::string totalLength = ShownNumber(platform::rt::FormatNumber(TotalLengthKm(*metres)));
+  const std::string totalSp = ShownNumber(TotalSpMg(*kg));
+  const std::string totalLength = ShownNumber(TotalLengthKm(*metres));
 
   std::vector<std::string> summary;
   if (!SumItem.empty()) summary = SummaryTableLines(CurCover, sp, true);
@@ -229,12 +229,7 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
   Restore();
 
   if (!SumItem.empty()) {
-    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
-    display.SetCaption(kPnwTitle);
-    display.SP_Total_txt.SetText(totalSp);
-    display.Total_Length_txt.SetText(totalLength);
-    display.Label3.SetCaption("These results are also available in the text file: " + SumTable);
-    display.Show(platform::ui::vbModal, this);
+    ShowRoadResults(*this, kPnwTitle, totalSp, totalLength);
   } else {
     SUm_Results_frm& box = Forms::Get<SUm_Results_frm>();
     box.Label1.SetCaption(std::string(kPnwTitle) + "\nWatershed: " + WsName + "\nTotal SP (Mg/yr) = " + totalSp +

@@ -322,15 +322,11 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
     return;
   }
   if (!SumItem.empty()) {
-    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
-    display.SetCaption("Results: sediment production using look up table joined to data layer.");
-    display.SP_Total_txt.SetText(ShownNumber(FormatNumber(*mg)));
-    display.Total_Length_txt.SetText(ShownNumber(FormatNumber(*km)));
-    display.Label3.SetCaption("These results are also available in the text file: " + SumTable + ".txt");
-    display.Show(platform::ui::vbModal, this);
+    ShowRoadResults(*this, "Results: sediment production using look up table joined to data layer.",
+                    ShownNumber(*mg), ShownNumber(*km));
   } else {
-    MsgBox("Total SP (Mg/yr) = " + ShownNumber(FormatNumber(platform::rt::Round(*mg, 1))) +
-               "; Total length (km) = " + ShownNumber(FormatNumber(platform::rt::Round(*km, 1))),
+    MsgBox("Total SP (Mg/yr) = " + ShownNumber(platform::rt::Round(*mg, 1)) +
+               "; Total length (km) = " + ShownNumber(platform::rt::Round(*km, 1)),
            vbOKOnly, kProgramTitle);
   }
   EndRoadWizard(*this);

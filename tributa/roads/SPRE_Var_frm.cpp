@@ -284,15 +284,10 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
            kProgramTitle);
     return;
   }
-  const std::string totalSp = ShownNumber(FormatNumber(platform::rt::Round(*kg / 1000)));
-  const std::string totalLength = ShownNumber(FormatNumber(platform::rt::Round(*metres / 1000)));
+  const std::string totalSp = ShownNumber(platform::rt::Round(*kg / 1000));
+  const std::string totalLength = ShownNumber(platform::rt::Round(*metres / 1000));
   if (!SumItem.empty()) {
-    SPRE_Display_frm& display = Forms::Get<SPRE_Display_frm>();
-    display.SetCaption("Results of variable rate sediment production model.");
-    display.SP_Total_txt.SetText(totalSp);
-    display.Total_Length_txt.SetText(totalLength);
-    display.Label3.SetCaption("These results are also available in the text file: " + SumTable + ".txt");
-    display.Show(platform::ui::vbModal, this);
+    ShowRoadResults(*this, "Results of variable rate sediment production model.", totalSp, totalLength);
   } else {
     MsgBox("Results of variable rate sediment production model.\nWatershed: " + WsName + "\nTotal SP (Mg/yr) = " +
                totalSp + "\nTotal length (km) = " + totalLength,
@@ -419,8 +414,8 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
       auto value = platform::rt::ReadFileNumber(found->second);
       shown = value ? FormatNumber(*value) : found->second;
     }
-    MSFlexGrid1.SetTextMatrix(row, 1, shown);
-    found_[row] = shown;
+    MSFlexGrid1.SetTextMatrix(row, 1, ShownNumber(shown));
+    found_[row] = shown;  // as the table holds it, for Revert
   }
   MSFlexGrid1.SetRow(1);
   MSFlexGrid1.SetCol(1);
@@ -491,7 +486,7 @@ bool SPRE_Assign_VarRates_frm::WriteRate() {
   if (!rate) return true;  // blanks: nothing is written
   SetPointer(platform::ui::vbHourglass);
   if (SendRate(EditClassValue, *rate)) {
-    MSFlexGrid1.SetTextMatrix(EditRow, EditCol, FormatNumber(*rate));
+    MSFlexGrid1.SetTextMatrix(EditRow, EditCol, ShownNumber(*rate));
     written_[EditRow] = true;
   }
   SetPointer(platform::ui::vbDefault);

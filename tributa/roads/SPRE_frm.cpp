@@ -118,8 +118,9 @@ void SPRE_frm::Form_Load() {
 }
 
 void SPRE_frm::Nav_cmd_Click() {
+  // Shown owned by the page: it stays in front of it and closes with it.
   Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
-  dialog.Show();
+  dialog.Show(platform::ui::vbModeless, this);
   dialog.SetTag("SPRE");
   Cover_List.Clear();
 }
@@ -231,13 +232,16 @@ void SPRE_frm::Calc_Cmd_Click() {
   const float km = RoadLengthKm(lengthText);
   KillWorkTable(stat);
 
-  MsgBox("Finished Reselecting Watershed: " + WsName + "\nLength of roads (km): " +
+  // Without a watershed the whole layer is taken: the box says so rather
+  // than naming no watershed (or one chosen for an earlier run).
+  const std::string watershed = clipped ? WsName : std::string("none (the whole layer)");
+  MsgBox("Finished Reselecting Watershed: " + watershed + "\nLength of roads (km): " +
              ShownNumber(platform::rt::FormatSingle(km)),
          vbOKOnly, kProgramTitle);
   SetPointer(platform::ui::vbDefault);
   if (km == 0) {
     const double metres = platform::rt::ReadFileNumber(lengthText).value_or(0);
-    const std::string held = metres > 0 ? "only " + ShownNumber(platform::rt::FormatNumber(platform::rt::Round(metres, 1))) +
+    const std::string held = metres > 0 ? "only " + ShownNumber(platform::rt::Round(metres, 1)) +
                                               " m of road (less than 0.05 km)"
                                         : "no road";
     MsgBox("The layer " + newCover + " holds " + held +

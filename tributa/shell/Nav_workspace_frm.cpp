@@ -213,12 +213,25 @@ void Nav_workspace_frm::OK_cmd_Click() {
   Hide();
 }
 
+namespace {
+
+// A list left empty says why: the folder holds no coverage of the kind the
+// page offers (a person may have opened the folder above their data).
+void TellEmptyList(const ListControl& list, const char* kind) {
+  if (list.ListCount() > 0) return;
+  MsgBox("The folder " + DataDir + " holds no " + kind + " coverages, so the list shows none. Choose the folder "
+         "that holds your coverages.", vbOKOnly, kProgramTitle);
+}
+
+}  // namespace
+
 void Nav_workspace_frm::FillCaller() {
   const std::string& tag = Tag();
   if (tag == "flow") {
     ListControl& covers = CallerList("flow_frm", "Cover_List");
     covers.Clear();
     AddCoveragesOfType(OfferedCoverages(), "POLYGONS", {&covers});
+    TellEmptyList(covers, "polygon");
     FocusIfPossible(covers);
   } else if (tag == "SP") {
     Forms::GetByName("SP_frm").SetEnabled(true);
@@ -241,6 +254,7 @@ void Nav_workspace_frm::FillCaller() {
     std::vector<std::string> covers = CommandSafeCoverages();
     AddCoveragesOfType(covers, "POLYGONS", {&fire, &fireCF, &th, &thCF, &wsCovers});
     AddCoveragesOfType(covers, "ARCS", {&stream});
+    TellEmptyList(wsCovers, "polygon");
     for (const std::string& grid : ListItems(GridList)) {
       elev.AddItem(grid);
       soil.AddItem(grid);
@@ -249,10 +263,12 @@ void Nav_workspace_frm::FillCaller() {
     ListControl& roads = CallerList("SDRoads_frm", "Cover_list");
     roads.Clear();
     AddRoadLayers(roads);
+    TellEmptyList(roads, "line");
   } else if (tag == "SPRE") {
     ListControl& roads = CallerList("SPRE_frm", "Cover_List");
     roads.Clear();
     AddRoadLayers(roads);
+    TellEmptyList(roads, "line");
     Forms::GetByName("SPRE_frm").SetEnabled(true);
   }
 }

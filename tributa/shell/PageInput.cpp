@@ -42,6 +42,8 @@ std::optional<std::string> FourByteProblem(const std::string& field, const std::
          "E+38).";
 }
 
+std::string ShownNumber(double value) { return ShownNumber(platform::rt::FormatNumber(value)); }
+
 std::string ShownNumber(std::string_view text) {
   std::string shown(text);
   const char separator = platform::rt::CurrentLocale().decimalSeparator;

@@ -43,6 +43,10 @@ std::optional<std::string> FourByteProblem(const std::string& field, const std::
 // "Rd.12Axy", "1.5e3", a name) comes back as it is. Files and commands
 // keep ".".
 std::string ShownNumber(std::string_view text);
+// A value as a person reads it: its general form (platform::rt::FormatNumber)
+// with the locale's decimal separator. Every number the program works out
+// or takes and shows again is shown through one of the two.
+std::string ShownNumber(double value);
 
 // The value of a year box when it is a typed number (ReadTypedNumber; "1,995"
 // is none) above 999 and below 10000.

@@ -124,6 +124,7 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   fraselect.Move(120, 960, 5430, 2760);
   picOptions.SetContainer(fraselect);
   picOptions.Move(60, 240, 5300, 2460);
+  picOptions.SetBorderStyle(0);  // the options' box draws no line across the frame
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optBuild, &lvwExpression, &cmdNewExp, &optSelect,
                                                              &txtSelect, &cmdGetSelect, &optAllArcs})
     c->SetContainer(picOptions);
@@ -147,7 +148,10 @@ FrmRegionClean::FrmRegionClean() : BatchToolForm("FrmRegionClean", RegionCleanSp
   lvwExpression.SetView(3);  // report
   lvwExpression.ColumnHeaders().Add(-1, "", "Type", 1200).Tag = "26040";
   lvwExpression.ColumnHeaders().Add(-1, "", "Expression", 3300).Tag = "26041";
-  optBuild.SetValue(true);
+  // Until an input with arcs makes the query available, the choice that
+  // applies is all arcs: the query option, greyed, is never the one shown
+  // chosen.
+  optAllArcs.SetValue(true);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optBuild, &lvwExpression, &cmdNewExp, &optSelect,
                                                              &txtSelect, &cmdGetSelect})
     c->SetEnabled(false);
@@ -236,6 +240,7 @@ void FrmRegionClean::CheckArcSelectionAvailable(const std::string& input, bool w
   const std::string path = Trim(input);
   if (path.empty()) {
     arcSelection_ = false;
+    if (IsLoaded()) optAllArcs.SetValue(true);
     return;
   }
   if (CoverageMatchesType(path, "LINECOVERAGE") && InfoTableExists(path + ".aat", hWnd())) {

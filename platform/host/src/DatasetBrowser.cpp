@@ -289,7 +289,46 @@ void frmDatasetBrowser::Prepare(const DatasetBrowseRequest& request, bool save) 
   OpenFolder(StartFolder(request));
 }
 
+namespace {
+
+// A folder path as the location box shows it: "." and ".." steps taken
+// ("W:\\data\\.." is "W:\\"; above a drive's root or a share there is
+// nothing to go to), empty steps dropped.
+std::string WithoutDotSteps(const std::string& folder) {
+  std::size_t root = 0;
+  if (folder.size() >= 2 && folder[1] == ':') {
+    root = 2;
+  } else if (folder.rfind("\\\\", 0) == 0) {
+    const std::size_t server = folder.find('\\', 2);
+    if (server == std::string::npos) return folder;
+    const std::size_t share = folder.find('\\', server + 1);
+    if (share == std::string::npos) return folder;
+    root = share;
+  } else {
+    return folder;
+  }
+  std::vector<std::string> steps;
+  std::size_t at = root;
+  while (at < folder.size()) {
+    std::size_t end = folder.find('\\', at);
+    if (end == std::string::npos) end = folder.size();
+    const std::string step = folder.substr(at, end - at);
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    at = end + 1;
+  }
+  std::string out = folder.substr(0, root);
+  for (const std::string& step : steps) out += "\\" + step;
+  return steps.empty() ? out + "\\" : out;
+}
+
+}  // namespace
+
 void frmDatasetBrowser::OpenFolder(std::string folder) {
+  folder = WithoutDotSteps(folder);
   folder_ = folder;
   entries_ = BrowseFolder(folder, request_);
   txtFolder.SetText(folder);

@@ -175,7 +175,8 @@ void Form::ActivateTopmost() {
 // control in tab order, except that a grid comes before the buttons ahead of
 // it (a table of results opens with its cells ready for the keys), and the
 // edit box a form lays over a grid's cell before that grid (a person types
-// into the cell shown ready).
+// into the cell shown ready). A text box that opens so holds its text
+// selected, as Tab leaves it: what a person types replaces a default value.
 void Form::FocusFirstControl() {
   std::vector<Control*> stops;
   for (Control* c : controls_)
@@ -204,6 +205,7 @@ void Form::FocusFirstControl() {
       }
   }
   activeControl_ = first;
+  first->UserCaret(true);
   first->GotFocus();
 }
 
@@ -290,9 +292,20 @@ void Form::Show(int modal, Form* owner) {
     throw UnexpectedDialog("the modal form \"" + caption_ + "\" (" + name_ + ") is still open after its actions");
 }
 
+// The modeless forms a form owns (shown with it as owner: a page's dialog)
+// close with it, hidden, so that none is left behind the page it served.
+void Form::HideOwnedForms() {
+  std::vector<Form*> owned;
+  for (Form* f : Forms::Loaded())
+    if (f != this && f->IsLoaded() && f->visible_ && f->owner_ == this && !f->modal_) owned.push_back(f);
+  for (Form* f : owned)
+    if (f->IsLoaded()) f->Hide();
+}
+
 void Form::Hide() {
   if (!visible_) return;
   visible_ = false;
+  HideOwnedForms();
   if (S().active == this) ActivateTopmost();
 }
 
@@ -365,6 +378,7 @@ bool Unload(Form& form, int unloadMode) {
   form.loaded_ = false;
   bool wasActive = S().active == &form;
   form.visible_ = false;
+  form.HideOwnedForms();
   form.activeControl_ = nullptr;
   Retire(form);
   if (wasActive) Form::ActivateTopmost();

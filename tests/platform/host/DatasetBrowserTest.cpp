@@ -188,6 +188,11 @@ TEST_F(DatasetBrowserTest, TheLocationIsADrivePathAndUpReachesTheDrives) {
       {"More", "C:\\ws\\More", ""},
       {"/no/drive/reaches/this", "C:\\ws", "/no/drive/reaches/this is on no drive of this computer"},
       {"W:\\nothing", "C:\\ws", "There is no folder W:\\nothing."},
+      // The steps up are taken: the location names the folder reached, and Up
+      // goes on from there.
+      {"..", "C:\\", ""},
+      {"W:\\..\\..", "W:\\", ""},
+      {"W:\\data\\.\\..\\data\\", "W:\\data", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -199,6 +204,7 @@ TEST_F(DatasetBrowserTest, TheLocationIsADrivePathAndUpReachesTheDrives) {
       user.SetText(form.txtFolder, c.typed);
       user.Press(form.txtFolder, ui::vbKeyReturn);
       shown = form.Folder();
+      if (c.box.empty()) EXPECT_EQ(form.txtFolder.Text(), shown);
       for (const BrowseEntry& e : form.Entries()) EXPECT_EQ(e.path.find('/'), std::string::npos) << e.path;
       user.Click(form.cmdCancel);
     });

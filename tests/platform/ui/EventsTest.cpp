@@ -321,5 +321,35 @@ TEST_F(EventSemantics, TabMovesTheFocusInTabOrderPastWhatCannotTakeIt) {
   EXPECT_EQ(form.ActiveControl(), &form.List1);
 }
 
+// A form that opens with a value in its first box (a default a person may
+// take or type over), and another box behind it.
+class DefaultValue : public Form {
+ public:
+  DefaultValue() : Form("DefaultValue") {
+    Width_Txt.SetText("3");
+    Rate_Txt.SetText("0.5");
+  }
+  TextBox Width_Txt{this, "Width_Txt"};
+  TextBox Rate_Txt{this, "Rate_Txt"};
+};
+
+TEST_F(UiTest, AFormOpensWithTheDefaultOfItsFirstBoxSelectedSoTypingReplacesIt) {
+  auto& form = Forms::Get<DefaultValue>();
+  form.Show();
+  ASSERT_EQ(form.ActiveControl(), &form.Width_Txt);
+  EXPECT_EQ(form.Width_Txt.SelStart(), 0);
+  EXPECT_EQ(form.Width_Txt.SelLength(), 1);
+  // The keys go to the box that has the focus: they replace the "3".
+  user.Type(form.Width_Txt, "4,5");
+  EXPECT_EQ(form.Width_Txt.Text(), "4,5");
+  // Tab leaves the next box's default selected too; a click puts the caret
+  // after the text, so that what is typed then is added.
+  user.Press(form.Width_Txt, vbKeyTab);
+  EXPECT_EQ(form.Rate_Txt.SelLength(), 3);
+  user.Click(form.Width_Txt);
+  user.Type(form.Width_Txt, "0");
+  EXPECT_EQ(form.Width_Txt.Text(), "4,50");
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

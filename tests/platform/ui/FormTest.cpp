@@ -219,5 +219,28 @@ TEST_F(UiTest, ShowingAVisibleFormModallyIsAnError) {
   }
 }
 
+// A modeless dialog shown with its page as owner closes with the page: the
+// page hidden or unloaded (a wizard's Cancel), the dialog is hidden, never
+// left behind with an OK that would fill a page no longer shown. A form
+// shown without an owner stays.
+TEST_F(UiTest, AModelessFormClosesWithItsOwner) {
+  enum class Leave { kHide, kUnload };
+  for (Leave leave : {Leave::kHide, Leave::kUnload}) {
+    Forms::DiscardAll();
+    Main& page = Forms::Get<Main>();
+    page.Show();
+    Dialog& dialog = Forms::Get<Dialog>();
+    dialog.Show(vbModeless, &page);
+    Lifecycle& other = Forms::Get<Lifecycle>();
+    other.Show();
+    EXPECT_EQ(dialog.Owner(), &page);
+    if (leave == Leave::kHide) page.Hide();
+    else Unload(page);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_TRUE(dialog.IsLoaded());  // hidden: it keeps its folder for the next time
+    EXPECT_TRUE(other.Visible());
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui::testing

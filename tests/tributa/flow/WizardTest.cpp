@@ -595,6 +595,19 @@ TEST_F(PageTwoTest, YearChecks) {
   }
 }
 
+// Calculate ends with a word on the page, beside the button that shows the
+// rows; a refused Calculate says nothing there (its box said why).
+TEST_F(PageTwoTest, CalculateSaysWhatItDid) {
+  Flow_frm2& page = CalcWithYears("1995", "2000", "");
+  EXPECT_EQ(page.Done_lbl.Caption(), "Calculated 1995 to 2000 into results.tbl: Display Table of Results shows it.");
+  EXPECT_EQ(page.ActiveControl(), &page.Display_Results_Cmd);
+  user_.SetText(page.Yr_SimEnd_txt, "1989");
+  user_.AnswerNextBox(vbOK, " Modelling period ends before it begins, please adjust years!!");
+  user_.Click(page.Calc_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
+  EXPECT_EQ(page.Done_lbl.Caption(), "");
+}
+
 TEST_F(PageTwoTest, EndYearIsTakenWhenItsBoxIsLeft) {
   Flow_frm2& page = Forms::Get<Flow_frm2>();
   page.Show();

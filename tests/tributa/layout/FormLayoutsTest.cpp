@@ -96,6 +96,14 @@ TEST_F(FormLayoutsTest, EveryGridAndEditorTakesTheKeysWhenItOpens) {
   }
 }
 
+TEST_F(FormLayoutsTest, EveryBoxThatOpensWithAValueHasItSelected) {
+  for (const FormLayout& entry : ShellAndFlowForms()) {
+    SCOPED_TRACE(entry.form);
+    EXPECT_EQ(testing::DefaultNotSelectedProblems(Forms::GetByName(entry.form)), std::vector<std::string>{});
+    Forms::DiscardAll();
+  }
+}
+
 // Enter and Esc on the dialogs and results windows: the export dialog's OK
 // and Cancel, the copy dialog's Cancel (no default button: its paths are
 // taken as their boxes lose the focus), and the Flowshift results windows'

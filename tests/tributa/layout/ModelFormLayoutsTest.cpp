@@ -133,7 +133,7 @@ std::vector<FormCase> FormCases() {
        [](Form& f) {
          auto& display = static_cast<SPRE_Display_frm&>(f);
          display.SetCaption("Results: sediment production by fixed rate.");
-         display.Label3.SetCaption("These results are also available in the text file: SPfixedtbl");
+         display.Label3.SetCaption("These results are also available in the text file: SPfixedtbl.txt");
        },
        {}},
       {"SUm_Results_frm", none,
@@ -218,6 +218,11 @@ TEST_F(ModelFormLayouts, DisplayWindowsHoldNoTextToTypeOver) {
 // over its first cell: see WindowChecks.h.
 TEST_F(ModelFormLayouts, EveryGridAndEditorTakesTheKeysWhenItOpens) {
   CheckEachForm(*this, user_, [&](Form& form) { return testing::KeysOnOpenProblems(form, user_); });
+}
+
+// Every box that opens with a value has it selected: see WindowChecks.h.
+TEST_F(ModelFormLayouts, EveryBoxThatOpensWithAValueHasItSelected) {
+  CheckEachForm(*this, user_, [&](Form& form) { return testing::DefaultNotSelectedProblems(form); });
 }
 
 // The two lists of forms the layout and key checks go over name every form

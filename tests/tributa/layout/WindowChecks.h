@@ -104,4 +104,16 @@ inline std::vector<std::string> KeysOnOpenProblems(platform::ui::Form& form, pla
   return {"a 7 typed went into no cell (the focus on " + name + ")"};
 }
 
+// A box that opens with a value (a default a person takes or types over)
+// has it selected, so that the first key typed replaces it: whichever text
+// box has the focus when the form is shown.
+inline std::vector<std::string> DefaultNotSelectedProblems(platform::ui::Form& form) {
+  if (!form.Visible()) form.Show();
+  auto* box = dynamic_cast<platform::ui::TextBox*>(form.ActiveControl());
+  if (!box || box->Text().empty() || box->Locked()) return {};
+  if (box->SelStart() == 0 && box->SelLength() == static_cast<int>(box->Text().size())) return {};
+  return {box->Name() + " opens with \"" + box->Text() + "\" not selected (selection at " +
+          std::to_string(box->SelStart()) + ", " + std::to_string(box->SelLength()) + " long)"};
+}
+
 }  // namespace tributa::testing

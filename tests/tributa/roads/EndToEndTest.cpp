@@ -465,6 +465,41 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
   EXPECT_EQ(Column(aat, "SPvarKG_MYR"), (std::vector<std::string>{"2.00000", "8.00000", "0.00000", "0.40000"}));
 }
 
+// In a "," locale the rate editor shows a rate as it was typed, with the
+// comma ("0,8", never "0.8"), when it has written it and when it opens again
+// on the rates the table holds; the table gets 0.8.
+TEST_F(RoadsEndToEnd, TheRateEditorShowsRatesWithTheLocalesSeparator) {
+  platform::rt::ScopedLocale comma(platform::rt::Locale{',', '.', 1031});
+  CurCover = "roads";
+  WsName = "All";
+  Forms::Get<Tributa_frm>().Show();
+  SPRE_Var_frm& page = Forms::Get<SPRE_Var_frm>();
+  page.Show();
+  user_.Choose(page.Item_List, "CLASS");
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    user_.ClickCell(editor.MSFlexGrid1, 1, 1);
+    user_.Type(editor.In_Textbox, "0,8");
+    user_.ClickCell(editor.MSFlexGrid1, 1, 0);
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 1), (std::vector<std::string>{"110", "0,8"}));
+    user_.Click(editor.OK_cmd);
+  });
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  EXPECT_EQ(Column(Aat(), "roa_rate")[0], "0.80000");
+  user_.OnModal("SPRE_Assign_VarRates_frm", [&](platform::ui::Form& f) {
+    auto& editor = static_cast<SPRE_Assign_VarRates_frm&>(f);
+    EXPECT_EQ(GridRow(editor.MSFlexGrid1, 1), (std::vector<std::string>{"110", "0,8"}));
+    // Cancel puts back what the table held when the editor opened.
+    user_.ClickCell(editor.MSFlexGrid1, 1, 1);
+    user_.Type(editor.In_Textbox, "3");
+    user_.ClickCell(editor.MSFlexGrid1, 1, 0);
+    user_.Click(editor.Cancel_Cmd);
+  });
+  user_.Click(page.Assign_VarSPRE_Cmd);
+  EXPECT_EQ(Column(Aat(), "roa_rate")[0], "0.80000");
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
 // The variable-rate model by SURF, road 13 being "O'Brien": the editor
 // writes its rate in the other quotes, but cannot write one for the blank
 // class (roads 11 and 14), so before the run the user is told that this
@@ -808,7 +843,8 @@ TEST_F(RoadsEndToEnd, Page1ReplacesALayerOfTheNewName) {
     user_.Choose(page.Cover_List, "roads");
     user_.Type(page.NewCov_txt, "roads2");
     // 470 m of road in all.
-    user_.AnswerNextBox(platform::ui::vbOK, "Finished Reselecting Watershed: \nLength of roads (km): 0.5");
+    user_.AnswerNextBox(platform::ui::vbOK,
+                        "Finished Reselecting Watershed: none (the whole layer)\nLength of roads (km): 0.5");
     user_.AnswerNextBox(platform::ui::vbOK, "Click on a model option.");
     user_.Click(page.Calc_Cmd);
     EXPECT_TRUE(user_.Pending().empty());

@@ -304,7 +304,7 @@ TEST_F(RoadModels, FixedRateExactCommandLinesAndTheResultBox) {
     EXPECT_EQ(display.Caption(), "Results: sediment production by fixed rate.");
     EXPECT_EQ(display.SP_Total_txt.Text(), "12");
     EXPECT_EQ(display.Total_Length_txt.Text(), "9.88");
-    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPfixedroatbl");
+    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPfixedroatbl.txt");
     user_.Click(display.Close_cmd);
   });
   user_.Click(page.Calc_Cmd);

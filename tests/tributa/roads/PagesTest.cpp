@@ -45,7 +45,7 @@ TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
   user_.Type(page.NewCov_txt, "roads2");
   user_.Choose(page.PNW_Option, page.PNW_Option.Caption());
   engine_->On("Tables").Set("junk2", "12345.6");
-  user_.AnswerNextBox(vbOK, "Finished Reselecting Watershed: \nLength of roads (km): 12.3");
+  user_.AnswerNextBox(vbOK, "Finished Reselecting Watershed: none (the whole layer)\nLength of roads (km): 12.3");
   user_.Click(page.Calc_Cmd);
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "workspace D:\\ws",
@@ -235,7 +235,7 @@ TEST_F(PnwPage, ExactCommandLinesAndTheSummary) {
     auto& display = static_cast<SPRE_Display_frm&>(f);
     EXPECT_EQ(display.SP_Total_txt.Text(), "7.46");
     EXPECT_EQ(display.Total_Length_txt.Text(), "12.3");
-    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPpnw");
+    EXPECT_EQ(display.Label3.Caption(), "These results are also available in the text file: SPpnw.txt");
     EXPECT_EQ(GridRow(display.MSFlexGrid1, 1), (std::vector<std::string>{"1", "1235", "98.77"}));
     user_.Click(display.Close_cmd);
   });

@@ -166,10 +166,32 @@ TEST_F(DataDirectoryTest, SecondChoiceReplacesTheListsAndNothingIsDoubled) {
   const std::string ws2 = platform::files::ToWindows(dir_ / "ws2");
   dialog.Show();
   dialog.Dir1.SetPath(ws2);
+  // The empty list says why.
+  user_.AnswerNextBox(vbOK, "The folder " + ws2 + " holds no polygon coverages, so the list shows none.");
   user_.Click(dialog.OK_cmd);
+  EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(DataDir, ws2);
   EXPECT_TRUE(ListItems(CoverList).empty());
   EXPECT_EQ(CallerLists("SP"), Expected("SP", {}, {}, {}));
+}
+
+// A folder without a coverage of the kind a page lists says so: the list
+// is never left empty without a word.
+TEST_F(DataDirectoryTest, AFolderWithoutCoveragesOfTheKindSaysSo) {
+  engine_->SetList(ListKind::Cover, ws_, {"wsheds"});
+  Answer("wsheds", "POLYGONS");
+  const struct {
+    const char* tag;
+    const char* box;  // "" when the list is filled
+  } cases[] = {{"flow", ""}, {"SP", ""}, {"SPRE", "holds no line coverages, so the list shows none."},
+               {"SDR", "holds no line coverages, so the list shows none."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Nav_workspace_frm& dialog = Open(c.tag, ws_);
+    if (*c.box) user_.AnswerNextBox(vbOK, "The folder " + ws_ + " " + c.box);
+    user_.Click(dialog.OK_cmd);
+    EXPECT_TRUE(user_.Pending().empty());  // a box not expected fails the click
+  }
 }
 
 TEST_F(DataDirectoryTest, FailedFeatureTestLeavesNoStaleAnswer) {

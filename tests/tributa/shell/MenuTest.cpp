@@ -51,6 +51,32 @@ TEST_F(MenuTest, SplashShowsItsPhotograph) {
   EXPECT_EQ(photograph.HeightTwips(), splash.imgLogo.HeightTwips());
 }
 
+// The erosion-suite menu and the Flowshift entry screen show their pictures
+// of the program folder, each filling its area (a picture box within its
+// border), never an empty frame.
+TEST_F(MenuTest, TheModuleScreensShowTheirPictures) {
+  struct Case {
+    const char* form;
+    const char* control;
+    double inset;  // twips of border on each side
+  } cases[] = {{"frmSplash_SP", "Picture1", 15}, {"frmSplash_flow", "Image1", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    platform::ui::Control* control = Forms::GetByName(c.form).FindControl(c.control);
+    ASSERT_NE(control, nullptr);
+    const platform::ui::Picture* picture = nullptr;
+    if (auto* box = dynamic_cast<platform::ui::PictureBox*>(control)) picture = &box->Picture();
+    if (auto* image = dynamic_cast<platform::ui::Image*>(control)) picture = &image->Picture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->HasPixels());
+    EXPECT_EQ(picture->WidthTwips(), control->WidthTwips() - 2 * c.inset);
+    EXPECT_EQ(picture->HeightTwips(), control->HeightTwips() - 2 * c.inset);
+    // A picture, not one colour: its corners differ from its middle.
+    EXPECT_NE(picture->PixelAt(0, 0), picture->PixelAt(picture->Width / 2, picture->Height / 2));
+    Forms::DiscardAll();
+  }
+}
+
 TEST_F(MenuTest, MenuLoadSetsTheModelDefaults) {
   EXPECT_EQ(CellSize, 0);
   Menu();

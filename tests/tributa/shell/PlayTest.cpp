@@ -209,6 +209,29 @@ TEST_F(PlayTest, EveryWindowClosedByItsBoxLeavesTheProgramUsable) {
   }
 }
 
+// The data-directory dialog a page opens is the page's: cancelled with the
+// page, it goes too, and is never left behind with an OK that would fill a
+// page no longer shown. (On the screen it stays in front of its page:
+// platform_ui_qt_wm_tests.)
+TEST_F(PlayTest, ThePagesDataDirectoryDialogClosesWithThePage) {
+  struct Case {
+    const char* page;
+    std::string open;
+  } cases[] = {
+      {"flow_frm", "click Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n"},
+      {"SP_frm", "click Tributa_frm.SP_Cmd\nclick frmSplash_SP.HSP_Cmd\n"},
+      {"SPRE_frm", "click Tributa_frm.SP_Cmd\nclick frmSplash_SP.SPRE_Cmd\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::string page = c.page;
+    const std::string session = "click frmSplash.Label7\n" + c.open + "click " + page +
+                                ".Nav_cmd\nexpect Nav_workspace_frm visible\nclick " + page +
+                                ".Cancel_cmd\nexpect Nav_workspace_frm hidden\nclick Tributa_frm.Quit_Cmd\n";
+    EXPECT_EQ(Play(session, ""), 0) << session << out_;
+  }
+}
+
 // Without a session the program opens on the screen; with no screen there
 // it says so.
 TEST_F(PlayTest, WithoutASessionTheProgramSaysHowToRunIt) {

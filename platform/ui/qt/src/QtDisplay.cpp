@@ -60,6 +60,19 @@ QWidget* QtDisplay::WidgetOf(const Control& control) const {
   return c == it->second.controls.end() ? nullptr : c->second;
 }
 
+namespace {
+
+// The window of the form's owner when the form is shown modeless with one
+// that is on the screen.
+QWidget* OwnerWindow(QtDisplay::Impl& impl, const Form& form) {
+  Form* owner = form.Visible() && !form.IsModal() ? form.Owner() : nullptr;
+  if (!owner || !owner->IsLoaded() || !owner->Visible()) return nullptr;
+  auto it = impl.windows.find(owner->hWnd());
+  return it != impl.windows.end() ? it->second.widget.get() : nullptr;
+}
+
+}  // namespace
+
 void QtDisplay::Refresh() {
   Impl& impl = *impl_;
   std::map<long, Form*> loaded;
@@ -91,10 +104,12 @@ void QtDisplay::Refresh() {
     impl.Sync(window);
     // A modal window is a dialog window (one a window manager keeps above
     // its transient parent), made so while it is not on the screen.
+    // So is a modeless window shown with an owner, kept above the owner.
     const bool isModal = form->Visible() && form->IsModal();
-    if (!window.widget->isVisible() && window.widget->isModal() != isModal) {
-      window.widget->setWindowFlags((window.widget->windowFlags() & ~Qt::WindowType_Mask) |
-                                    (isModal ? Qt::Dialog : Qt::Window));
+    const Qt::WindowType type = isModal || OwnerWindow(impl, *form) ? Qt::Dialog : Qt::Window;
+    if (!window.widget->isVisible() &&
+        (window.widget->isModal() != isModal || window.widget->windowType() != type)) {
+      window.widget->setWindowFlags((window.widget->windowFlags() & ~Qt::WindowType_Mask) | type);
       window.widget->setWindowModality(isModal ? Qt::ApplicationModal : Qt::NonModal);
     }
     if (isModal) {
@@ -103,6 +118,10 @@ void QtDisplay::Refresh() {
       auto it = owner && owner->IsLoaded() && owner->Visible() ? impl.windows.find(owner->hWnd()) : impl.windows.end();
       QWidget* over = it != impl.windows.end() && it->second.widget ? it->second.widget.get() : impl.FrontWindow(form->ZRank());
       impl.KeepAbove(*window.widget, over);
+    } else if (QWidget* owner = OwnerWindow(impl, *form)) {
+      // A modeless window shown with an owner (a page's dialog) is kept
+      // above its owner's window, made so before it comes to the screen.
+      impl.KeepAbove(*window.widget, owner);
     }
     window.widget->setVisible(form->Visible());
   }
@@ -115,6 +134,7 @@ void QtDisplay::Refresh() {
     if (!window.widget || window.form->IsModal()) continue;
     const bool inFront = modalWidget && window.form->Visible() && window.form->ZRank() > modal->ZRank();
     if (inFront) Impl::KeepAbove(*window.widget, modalWidget);
+    else if (OwnerWindow(impl, *window.form)) continue;
     else if (QWindow* handle = window.widget->windowHandle(); handle && handle->transientParent())
       handle->setTransientParent(nullptr);
   }

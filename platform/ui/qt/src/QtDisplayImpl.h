@@ -189,6 +189,24 @@ class GridWidget : public QTableWidget {
   int fixedWidth_ = 0, fixedHeight_ = 0;
 };
 
+// A push button that draws a dotted focus mark inside its edge while it has
+// the focus, as the platform's buttons do: the style draws the default
+// button's own frame where it would draw the focus, so the default button
+// would look the same with and without the focus.
+class FocusMarkButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(4, 4, -5, -5));
+  }
+};
+
 // A list of entries. With the focus and no entry to carry the focus mark,
 // it draws the mark round its inside, so that a person sees where Tab came.
 class EntryList : public QListWidget {
@@ -264,6 +282,7 @@ class DesktopClipboard : public ClipboardStore {
 
 using detail::DesktopClipboard;
 using detail::EntryList;
+using detail::FocusMarkButton;
 using detail::FolderTree;
 using detail::GridWidget;
 using detail::Q;

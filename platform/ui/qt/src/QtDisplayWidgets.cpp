@@ -217,7 +217,7 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
     if (QWidget* p = Ensure(window, *container)) parent = p;
   QWidget* w = nullptr;
   if (dynamic_cast<CommandButton*>(&control)) {
-    auto* b = new QPushButton(parent);
+    auto* b = new FocusMarkButton(parent);
     b->setAutoDefault(false);
     w = b;
   } else if (dynamic_cast<Label*>(&control)) {
@@ -282,7 +282,6 @@ QWidget* QtDisplay::Impl::Ensure(Window& window, Control& control) {
   } else if (dynamic_cast<PictureBox*>(&control) || dynamic_cast<Image*>(&control)) {
     auto* l = new QLabel(parent);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (dynamic_cast<PictureBox*>(&control)) l->setFrameShape(QFrame::Box);
     w = l;
   } else {
     auto* f = new QFrame(parent);
@@ -438,8 +437,12 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
   } else if (auto* g = dynamic_cast<MSFlexGrid*>(&control)) {
     UpdateGrid(*g, static_cast<GridWidget*>(w));
   } else if (auto* pb = dynamic_cast<PictureBox*>(&control)) {
-    // What code drew into the box, else its picture.
+    // What code drew into the box, else its picture; its border only when
+    // it has one (a borderless box holding options draws no line across
+    // the frame around them).
     auto* q = static_cast<QLabel*>(w);
+    const QFrame::Shape border = pb->BorderStyle() != 0 ? QFrame::Box : QFrame::NoFrame;
+    if (q->frameShape() != border) q->setFrameShape(border);
     const Picture& shown = pb->Drawing().HasPixels() ? pb->Drawing() : pb->Picture();
     QString key = Q(shown.FileName) + "#" + QString::number(reinterpret_cast<quintptr>(shown.Rgb.get()));
     if (q->property("picture").toString() != key || q->pixmap().isNull()) {

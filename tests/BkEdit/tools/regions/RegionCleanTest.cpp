@@ -98,6 +98,31 @@ TEST_F(RegionCleanTest, ExpressionsFromTheQueryBuilderBecomeTheRowsAnswerLines) 
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\parcels SET SCHEMAWRITE"));
 }
 
+// The option shown chosen is one that applies: until an input with arcs
+// makes the query available, all arcs (never the greyed query option), and
+// the query once the input has arcs.
+TEST_F(RegionCleanTest, TheChosenArcSelectionIsNeverAGreyedOption) {
+  auto greyedAndChosen = [](FrmRegionClean& form) {
+    std::vector<std::string> found;
+    for (ui::OptionButton* o : {&form.optBuild, &form.optSelect, &form.optAllArcs})
+      if (o->Value() && !o->Enabled() && form.fraselect.Enabled()) found.push_back(o->Name());
+    return found;
+  };
+  StartTool("BkCleanRegions", {}, "FrmRegionClean", [&](ui::Form& f) {
+    FrmRegionClean& form = Form(f);
+    EXPECT_TRUE(form.optAllArcs.Value());
+    EXPECT_EQ(greyedAndChosen(form), std::vector<std::string>{});
+    user_.Click(form.cmdCancel);
+  });
+  GiveParcelsArcs();
+  StartTool("BkCleanRegions", {"C:\\data\\parcels"}, "FrmRegionClean", [&](ui::Form& f) {
+    FrmRegionClean& form = Form(f);
+    EXPECT_TRUE(form.optBuild.Value());
+    EXPECT_EQ(greyedAndChosen(form), std::vector<std::string>{});
+    user_.Click(form.cmdCancel);
+  });
+}
+
 TEST_F(RegionCleanTest, ASemicolonInAnExpressionIsRefused) {
   GiveParcelsArcs();
   StartTool("BkCleanRegions", {"C:\\data\\parcels"}, "FrmRegionClean", [&](ui::Form& f) {

@@ -821,3 +821,71 @@ TEST_F(QtDisplayTest, TheFocusedButtonOrOptionDrawsItsFocusFrame) {
 
 }  // namespace
 }  // namespace platform::ui::qt
+
+namespace platform::ui::qt {
+namespace {
+
+// A form that opens with a default in its first box (the road width's "3")
+// shows it selected, so that what a person types replaces it.
+class Default_frm : public Form {
+ public:
+  Default_frm() : Form("Default_frm") {
+    SetCaption("Default");
+    Move(0, 0, 4800, 1800);
+    Width_Txt.Move(120, 120, 1215, 315);
+    Width_Txt.SetText("3");
+    Ok_Cmd.Move(120, 600, 1215, 375);
+    Ok_Cmd.SetCaption("OK");
+  }
+  TextBox Width_Txt{this, "Width_Txt"};
+  CommandButton Ok_Cmd{this, "Ok_Cmd"};
+};
+
+TEST_F(QtDisplayTest, TypingIntoTheBoxAFormOpensWithReplacesItsDefault) {
+  auto& display = Display();
+  Forms::DiscardAll();
+  auto& f = Forms::Get<Default_frm>();
+  f.Show();
+  display.Refresh();
+  QWidget* window = ActiveWindowOf(f);
+  ASSERT_NE(window, nullptr);
+  auto* line = qobject_cast<QLineEdit*>(display.WidgetOf(f.Width_Txt));
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(window->focusWidget(), line);
+  EXPECT_EQ(line->selectedText(), "3");
+  QTest::keyClicks(line, "4,5");
+  EXPECT_EQ(f.Width_Txt.Text(), "4,5");
+}
+
+}  // namespace
+}  // namespace platform::ui::qt
+
+namespace platform::ui::qt {
+namespace {
+
+// The default button (Enter's) shows whether it has the focus: focused, it
+// looks otherwise than when the focus is in a box of its form.
+TEST_F(QtDisplayTest, AFocusedDefaultButtonLooksFocused) {
+  auto& display = Display();
+  Forms::DiscardAll();
+  auto& f = Forms::Get<Default_frm>();
+  f.Ok_Cmd.SetDefault(true);
+  f.Show();
+  display.Refresh();
+  QWidget* window = ActiveWindowOf(f);
+  ASSERT_NE(window, nullptr);
+  QWidget* button = display.WidgetOf(f.Ok_Cmd);
+  UserActions person;
+  person.Focus(f.Width_Txt);
+  display.Refresh();
+  QApplication::processEvents();
+  const QImage without = button->grab().toImage();
+  person.Focus(f.Ok_Cmd);
+  display.Refresh();
+  QApplication::processEvents();
+  ASSERT_EQ(window->focusWidget(), button);
+  EXPECT_NE(button->grab().toImage(), without);
+}
+
+}  // namespace
+}  // namespace platform::ui::qt

@@ -397,3 +397,42 @@ TEST_F(WindowManagerTest, AWindowAModalWindowOpensTakesClicks) {
 
 }  // namespace
 }  // namespace platform::ui::qt
+
+namespace platform::ui::qt {
+namespace {
+
+// A page's modeless dialog (the data-directory dialog, shown with its page
+// as owner) stays in front of the page when a person brings the page
+// forward, and goes when the page is cancelled: never left behind it.
+TEST_F(WindowManagerTest, AModelessDialogStaysInFrontOfItsPageAndClosesWithIt) {
+  if (!WindowManagerRuns()) {
+    if (std::getenv("VARNELL_EXPECT_WM")) FAIL() << "no window manager runs on this display";
+    GTEST_SKIP() << "no window manager on this display";
+  }
+  auto& display = Display(QtDisplay::Role::DisplayOnly);
+  auto& page = Forms::Get<Wm_Page1>();
+  page.Show();
+  auto& dialog = Forms::Get<Wm_Dialog>();
+  dialog.Show(vbModeless, &page);
+  display.Refresh();
+  QWidget* pageWindow = display.WindowOf(page);
+  QWidget* dialogWindow = display.WindowOf(dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pageWindow));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialogWindow));
+  EXPECT_EQ(TransientFor(dialogWindow), static_cast<xcb_window_t>(pageWindow->winId()));
+  auto stackPlace = [](QWidget* w) {
+    const std::vector<xcb_window_t> stack = RootWindows("_NET_CLIENT_LIST_STACKING");
+    return std::find(stack.begin(), stack.end(), static_cast<xcb_window_t>(w->winId())) - stack.begin();
+  };
+  RaiseFromOutside(pageWindow);
+  QTest::qWait(200);
+  EXPECT_TRUE(WaitFor([&] { return stackPlace(dialogWindow) > stackPlace(pageWindow); }));
+  // The page cancelled (unloaded): its dialog is off the screen too.
+  Unload(page);
+  display.Refresh();
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_TRUE(WaitFor([&] { return !dialogWindow->isVisible(); }));
+}
+
+}  // namespace
+}  // namespace platform::ui::qt

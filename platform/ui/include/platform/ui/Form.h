@@ -53,6 +53,8 @@ class Form {
   // or unloaded; in the headless backend the scripted user acts on it
   // meanwhile. RuntimeError 400 when a form already shown modeless is shown
   // modally.
+  // A modeless form shown with an owner stays in front of it and is hidden
+  // with it (when the owner is hidden or unloaded).
   void Show(int modal = vbModeless, Form* owner = nullptr);
   void Hide();
   bool Visible() const noexcept { return visible_; }
@@ -177,6 +179,7 @@ class Form {
   bool modal_ = false;
   bool shownOnce_ = false;
   Form* owner_ = nullptr;
+  void HideOwnedForms();
   std::vector<Control*> controls_;
   Control* activeControl_ = nullptr;
   platform::ui::Font font_;
