@@ -204,7 +204,9 @@ TEST_F(DatasetBrowserTest, TheLocationIsADrivePathAndUpReachesTheDrives) {
       user.SetText(form.txtFolder, c.typed);
       user.Press(form.txtFolder, ui::vbKeyReturn);
       shown = form.Folder();
-      if (c.box.empty()) EXPECT_EQ(form.txtFolder.Text(), shown);
+      if (c.box.empty()) {
+        EXPECT_EQ(form.txtFolder.Text(), shown);
+      }
       for (const BrowseEntry& e : form.Entries()) EXPECT_EQ(e.path.find('/'), std::string::npos) << e.path;
       user.Click(form.cmdCancel);
     });

@@ -309,7 +309,15 @@ void QtDisplay::Impl::Update(Control& control, QWidget* w) {
   qf.setBold(font.Bold);
   qf.setItalic(font.Italic);
   if (w->font() != qf) w->setFont(qf);
-  ShowColours(w, control.BackColor(), control.ForeColor(),
+  // A locked one-line box (a total, a result) is read, not typed into: in
+  // the window's own colour it would look like a field to fill, so it shows
+  // on the button face, as the platform's read-only boxes do.
+  long back = control.BackColor();
+  if (auto* box = dynamic_cast<TextBox*>(&control); box && box->Locked() && !box->MultiLine() &&
+                                                     static_cast<std::uint32_t>(back) ==
+                                                         static_cast<std::uint32_t>(vbWindowBackground))
+    back = vbButtonFace;
+  ShowColours(w, back, control.ForeColor(),
               dynamic_cast<Image*>(&control) || dynamic_cast<Line*>(&control) || dynamic_cast<Shape*>(&control));
   ShowPointer(w, control.MousePointer());
 

@@ -269,6 +269,17 @@ TEST_F(QtDisplayTest, WidgetsShowTheModelsColours) {
   f.Cells_Grd.SetBackColorFixed(RGB(255, 0, 0));
   display.Refresh();
   EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(255, 0, 0));
+
+  // A locked box (a total shown) looks read, on the button face, not like a
+  // white field to fill; unlocked it is white again.
+  f.Name_Txt.SetLocked(true);
+  display.Refresh();
+  EXPECT_EQ(display.WidgetOf(f.Name_Txt)->palette().color(QPalette::Base), buttonFace);
+  QImage box = display.WidgetOf(f.Name_Txt)->grab().toImage();
+  EXPECT_EQ(QColor(box.pixel(box.width() / 2, box.height() / 2)), buttonFace);
+  f.Name_Txt.SetLocked(false);
+  display.Refresh();
+  EXPECT_EQ(display.WidgetOf(f.Name_Txt)->palette().color(QPalette::Base), white);
 }
 
 // A list view in report view shows its columns and items as a real list.
