@@ -12,9 +12,9 @@
 #   folder, a public header of a library its line may reach.
 # The targets of the folders of tests, benchmarks and fuzz targets (a "test"
 # folder in that file) are on no line: each may link every library of the
-# lines and its own folder's targets, and read its own folder (its test
-# support) and any header of a line's folder outside its src folders, never
-# such a source.
+# lines and its own folder's targets, and read its own folder, the tests'
+# support folder (tests/support, shared by all of them) and any header of a
+# line's folder outside its src folders, never such a source.
 # Each failure names the target and what it may not use. A target of a line
 # whose sources have no dependency output (not built) fails too: build first;
 # a test not built is checked by its links and include paths only.
@@ -67,6 +67,9 @@ problems=$(awk -F'|' -v deps_from="$build" '
   # line may reach).
   function reaches(t, f,    n, i, list) {
     if (f == "" || f == folder[t]) return 1
+    # The support folder of the tests is shared by every folder of tests: a fuzz
+    # target drives the same model a test does (tests/support/TableModel.h).
+    if (folder[t] in tests && f == "tests" && REST ~ /^support(\/|$)/) return 1
     n = split(targets_of[f], list, ";")
     for (i = 1; i <= n; ++i) if ((t SUBSEP list[i]) in reach) return 1
     return 0
