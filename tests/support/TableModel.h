@@ -510,7 +510,12 @@ inline std::optional<std::string> Run(const uint8_t* data, size_t size) {
             const auto v = Parse(text);
             if (!v) text = "0";
             number = v ? *v : 0;
-            if (!Holds(item, number)) expected = false;
+            // A value beyond the item is refused: its bytes are never
+            // looked at, and 0 stands for it so none is cast out of range.
+            if (!Holds(item, number)) {
+              expected = false;
+              number = 0;
+            }
             number = Kept(item, number);
           } else if (item.type == 'D' && !IsDay(text)) {
             expected = false;

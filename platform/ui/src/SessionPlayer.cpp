@@ -1,6 +1,9 @@
 #include "platform/ui/SessionPlayer.h"
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -210,6 +213,18 @@ SessionPlayer::~SessionPlayer() = default;
 
 int SessionPlayer::PlayFile(const std::filesystem::path& file, std::function<void()> start) {
   std::istringstream in;
+  std::error_code kind;
+  if (std::filesystem::is_fifo(file, kind)) {
+    // A session may come down a pipe (a FIFO a driving program writes,
+    // `--play /dev/stdin` from a pipe): it is read as it comes, to its end.
+    std::ifstream pipe(file, std::ios::binary);  // bytes: session
+    if (!pipe) {
+      err_ << platform::rt::EscapeControls(file.string()) << ": cannot read the session file\n";
+      return 1;
+    }
+    in.str(std::string(std::istreambuf_iterator<char>(pipe), std::istreambuf_iterator<char>()));
+    return Play(in, file.string(), std::move(start));
+  }
   try {
     in.str(std::string(platform::files::ReadTextFile(file).Text()));
   } catch (const platform::files::FileReadError&) {
