@@ -55,6 +55,19 @@ if [ ! -s "$dir/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$dir/display")"
 unset WAYLAND_DISPLAY
+# A server that has named its display may not take clients yet on a busy
+# machine (the first program of a run once said "could not connect to
+# display"): wait until a client gets in.
+for _ in $(seq 300); do
+  xdpyinfo >/dev/null 2>&1 && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if ! xdpyinfo >/dev/null 2>&1; then
+  echo "OnFreeDisplay.sh: the X server on $DISPLAY takes no client:" >&2
+  cat "$dir/server.log" >&2
+  exit 1
+fi
 if [ -n "$manager" ]; then
   command -v "$manager" >/dev/null || { echo "OnFreeDisplay.sh: $manager is not installed (scripts/setup)" >&2; exit 1; }
   "$manager" >"$dir/wm.log" 2>&1 &
