@@ -151,7 +151,9 @@ std::map<std::string, KeptList>& KeptLists() {
   return lists;
 }
 
-std::string FolderKey(const std::string& folder) { return platform::rt::LCase(folder); }
+// A data directory as a key: its path by the engine's one case fold, as its
+// names are.
+std::string FolderKey(const std::string& folder) { return Folded(folder); }
 
 // "<name>_<n>", the number before a table's extension, shortened to the
 // kind's rule.
