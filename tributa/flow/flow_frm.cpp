@@ -177,7 +177,7 @@ void flow_frm::WS_cmd_Click() {
 
 bool flow_frm::ClipIsCurrent() const {
   return !chosenCover_.empty() && IsClipOutput(CurCover) &&
-         platform::rt::LCase(UnclippedCover) == platform::rt::LCase(chosenCover_);
+         SameName(UnclippedCover, chosenCover_);
 }
 
 // A click on an option runs this from its MouseUp and again from its Click,
