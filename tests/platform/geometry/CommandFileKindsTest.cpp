@@ -7,11 +7,23 @@
 // system, a stand-alone table, the projection, tics, and beside them a stray
 // file and a journal the engine refuses): the output holds exactly the files
 // its row names, or the command is refused naming each kind it cannot carry
-// and nothing is written; the input is left as it was, byte for byte.
+// and nothing is written; the input is left as it was, byte for byte. A
+// relate held from the input to its stand-alone table is no file of it: no
+// command carries, changes or drops it. Every value the output derives is
+// what GEOS measures on the output's own geometry, and a hand value where
+// the command's map is known by hand: the ids of every feature table, the
+// extent, AREA and PERIMETER, LENGTH and a grid's COUNT. Each command also
+// meets an output that exists (a dataset of another kind, its name in
+// other letters): refused, nothing changed; and runs a second time over its
+// first output: refused with the first output as it was, or (transform,
+// whose output exists by its nature) the same output again.
 
+#include <geos_c.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,6 +33,7 @@
 #include "TestTables.h"
 #include "VmacWorkspaceFixture.h"
 #include "platform/files/WholeFile.h"
+#include "platform/registry/Registry.h"
 #include "platform/rt/Text.h"
 
 namespace geotest::filekinds {
@@ -101,32 +114,51 @@ const std::vector<std::string> kToFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 11",
 // (512150,4178150)-(512250,4178250) in the hole; an arc round each ring, a
 // node on each, a label in each polygon; region subclass water (region 1 is
 // polygon 1, region 2 the island), route system main, the stand-alone table
-// xcode, tics at O's corners, its projection; beside them a note and a
-// journal naming a table of no dataset, which the engine refuses. The grid
-// "lc" (2 by 2 cells of 10 m) has its VAT, projection, a note and such a
-// journal. "west" clips lc; "placed" is where transform puts all.
+// xcode and the relate rx from the coverage's ids to it, tics at O's
+// corners, its projection; beside them a note and a journal naming a table
+// of no dataset, which the engine refuses. Its measures by hand: polygon 1
+// 400^2 - 200^2 = 120000 round 4*400 + 4*200 = 2400, the island 10000 round
+// 400, the arcs 1600, 800 and 400 long. The grid "lc" (2 by 2 cells of
+// 10 m) has its VAT, projection, a note and such a journal. "west" clips
+// lc; "placed" is where transform puts all.
 const Ring kO = Box(512000, 4178000, 512400, 4178400), kH = Box(512100, 4178100, 512300, 4178300),
            kI = Box(512150, 4178150, 512250, 4178250);
 
 class CommandFileKinds : public varnell::testing::VmacWorkspaceTest {
  protected:
   void SetUp() override {
+    // The relate is kept in a registry of the test's own.
+    platform::registry::Registry::SetDefaultFile(registry_);
+    platform::registry::Registry::Default().CreateKey("HKEY_CURRENT_USER\\Software");
     VmacWorkspaceTest::SetUp();
     if (HasFatalFailure()) return;
     const fs::path all = w / "all";
     MakePolygonCover(all, {{kO, kH}, {kI}});
     ws::Coverage cov(all);
+    ws::Table pat = cov.ReadTable("pat");
+    for (size_t r : {0u, 1u}) {
+      pat.SetNumber(r, 0, r == 0 ? 120000 : 10000);
+      pat.SetNumber(r, 1, r == 0 ? 2400 : 400);
+    }
+    cov.WriteTable(InPlace(cov), "pat", pat);
     std::vector<ws::Arc> arcs;
     auto aat = platform::geometry::NewArcTable("all");
     int id = 0;
+    // Each ring runs anticlockwise: O has polygon 1 on its left, H on its
+    // right (inside H and outside I is no polygon), I the island on its left.
+    const int sides[3][2] = {{1, 0}, {0, 1}, {2, 0}};
     for (const Ring& ring : {kO, kH, kI}) {
       ws::Arc a;
       a.id = ++id;
       a.fromNode = a.toNode = id;
+      a.leftPolygon = sides[id - 1][0];
+      a.rightPolygon = sides[id - 1][1];
       a.points = ring;
       a.length = ws::PathLength(ring);
       arcs.push_back(a);
       size_t r = aat.AddRecord();
+      for (size_t item = 0; item < 4; ++item)
+        aat.SetNumber(r, item, item < 2 ? id : sides[id - 1][item - 2]);
       aat.SetNumber(r, 4, a.length);
       aat.SetNumber(r, 5, id);
       aat.SetNumber(r, 6, id);
@@ -138,14 +170,16 @@ class CommandFileKinds : public varnell::testing::VmacWorkspaceTest {
     for (int k = 1; k <= 3; ++k) nat.AddRecord({std::to_string(k), std::to_string(k)});
     cov.WriteTable(InPlace(cov), "nat", nat);
     cov.WriteRegions(InPlace(cov), "water", {{1, {{kO, kH}}}, {2, {{kI}}}});
-    ws::Table water = Ids("water");
-    water.AddRecord({"1", "1"});
-    water.AddRecord({"2", "2"});
+    ws::Table water = platform::geometry::NewPolygonTable("water");
+    water.AddRecord({"120000", "2400", "1", "1"});
+    water.AddRecord({"10000", "400", "2", "2"});
     cov.WriteTable(InPlace(cov), "patwater", water);
     AddRouteSystemAndCodes(cov, w / "info", 1600);
     WriteTics(all, {{1, 512000, 4178000}, {2, 512400, 4178000}, {3, 512400, 4178400}, {4, 512000, 4178400}});
     WriteText(all / "prj.tdf", kUtm11);
     cov.WriteExtent(InPlace(cov), {512000, 4178000, 512400, 4178400});
+    engine.KeepRelatesInSettings();  // as the vmac program keeps them
+    ASSERT_EQ(Run("relate add rx all.xcode info ALL-ID CODE linear").severity, 0);
 
     ws::Grid g;
     g.cellSize = 10;
@@ -170,6 +204,10 @@ class CommandFileKinds : public varnell::testing::VmacWorkspaceTest {
     MakeLineCover(w / "placed", {{{0, 0}, {1, 1}}});
     WriteTics(w / "placed", {{1, 0, 0}, {2, 800, 0}, {3, 800, 800}, {4, 0, 800}});
   }
+  void TearDown() override { platform::registry::Registry::SetDefaultFile(platform::registry::Registry::DefaultFilePath()); }
+
+  varnell::testing::TempFolder registryFolder_{"filekinds-registry"};
+  fs::path registry_ = registryFolder_ / "registry.txt";
 };
 
 // How each command of the table is run: its input, its line and what it
@@ -201,12 +239,213 @@ const std::vector<std::pair<std::string, std::string>> kNamedKinds = {
     {"a route system", "route system main"},
 };
 
+// What GEOS measures of a line, and of a polygon given by its rings (the
+// first the outer one): its length; its area and the length of its rings.
+struct Geos {
+  GEOSContextHandle_t h = GEOS_init_r();
+  ~Geos() { GEOS_finish_r(h); }
+  GEOSCoordSequence* Sequence(const Ring& points) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(points.size()), 2);
+    for (size_t k = 0; k < points.size(); ++k) GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(k), points[k].x, points[k].y);
+    return seq;
+  }
+  double Length(const Ring& points) {
+    GEOSGeometry* g = GEOSGeom_createLineString_r(h, Sequence(points));
+    double length = 0;
+    GEOSLength_r(h, g, &length);
+    GEOSGeom_destroy_r(h, g);
+    return length;
+  }
+  std::pair<double, double> AreaAndPerimeter(const Rings& rings) {
+    std::vector<GEOSGeometry*> holes;
+    for (size_t k = 1; k < rings.size(); ++k) holes.push_back(GEOSGeom_createLinearRing_r(h, Sequence(rings[k])));
+    GEOSGeometry* g = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, Sequence(rings.at(0))), holes.data(),
+                                               static_cast<unsigned>(holes.size()));
+    double area = 0, perimeter = 0;
+    GEOSArea_r(h, g, &area);
+    GEOSLength_r(h, g, &perimeter);
+    GEOSGeom_destroy_r(h, g);
+    return {area, perimeter};
+  }
+};
+
+// An output's values by hand, where the command's map is known: by the
+// features' user ids, the arcs' lengths, the polygons' and the regions'
+// areas and perimeters; the extent.
+struct Hand {
+  std::map<int, double> length;
+  std::map<int, std::pair<double, double>> polygons, regions;
+  std::vector<double> extent;
+};
+// copy: all's own; reselect: the island alone; transform: all's tics
+// (512000,4178000)-(512400,4178400) onto placed's (0,0)-(800,800), a scale
+// of 2: lengths twice, areas four times.
+const std::map<std::string, Hand> kByHand = {
+    {"copy",
+     {{{1, 1600}, {2, 800}, {3, 400}},
+      {{1, {120000, 2400}}, {2, {10000, 400}}},
+      {{1, {120000, 2400}}, {2, {10000, 400}}},
+      {512000, 4178000, 512400, 4178400}}},
+    {"reselect", {{{3, 400}}, {{2, {10000, 400}}}, {{1, {120000, 2400}}, {2, {10000, 400}}}, {512150, 4178150, 512250, 4178250}}},
+    {"transform",
+     {{{1, 3200}, {2, 1600}, {3, 800}},
+      {{1, {480000, 4800}}, {2, {40000, 800}}},
+      {{1, {480000, 4800}}, {2, {40000, 800}}},
+      {0, 0, 800, 800}}},
+};
+
+void ExpectNear(double value, double expected, const std::string& what) {
+  EXPECT_NEAR(value, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << what;
+}
+
+// Every value a coverage output derives, against GEOS on its own geometry
+// and against the hand values: the ids of each feature table (the
+// coverage's own tables by the output's name, a subclass's by its own), a
+// record for each feature, LENGTH, AREA and PERIMETER, the extent.
+void ExpectDerivedValues(const fs::path& folder, const Hand* hand) {
+  ws::Coverage out(folder);
+  const std::string name = platform::rt::UCase(folder.filename().string());
+  Geos geos;
+  std::map<int, const ws::Arc*> arcs;
+  const auto arcList = out.ReadArcs();
+  for (const ws::Arc& a : arcList) arcs[a.id] = &a;
+  std::map<int, const ws::Polygon*> polygons;
+  const auto polygonList = out.ReadPolygons();
+  for (const ws::Polygon& p : polygonList) polygons[p.id] = &p;
+  const auto labels = out.ReadLabels();
+  // The ids of a table's records: "<prefix>#" each a feature's number, once.
+  auto ids = [&](const std::string& table, const std::string& prefix, const std::set<int>& numbers) {
+    SCOPED_TRACE(table);
+    ws::Table t = out.ReadTable(table);
+    EXPECT_GE(t.FindItem(prefix + "#"), 0);
+    EXPECT_GE(t.FindItem(prefix + "-ID"), 0);
+    std::set<int> seen;
+    for (size_t r = 0; r < t.Rows(); ++r) seen.insert(static_cast<int>(Number(t, r, prefix + "#")));
+    EXPECT_EQ(seen, numbers);
+    EXPECT_EQ(t.Rows(), numbers.size());
+    return t;
+  };
+  std::set<int> arcNumbers, labelNumbers;
+  for (const auto& [number, arc] : arcs) arcNumbers.insert(number);
+  for (const ws::Label& l : labels) labelNumbers.insert(l.id);
+  if (out.HasTable("aat")) {
+    ws::Table aat = ids("aat", name, arcNumbers);
+    for (size_t r = 0; r < aat.Rows(); ++r) {
+      const int number = static_cast<int>(Number(aat, r, name + "#")), id = static_cast<int>(Number(aat, r, name + "-ID"));
+      if (!arcs.count(number)) continue;
+      const ws::Arc& arc = *arcs[number];
+      ExpectNear(Number(aat, r, "LENGTH"), geos.Length(arc.points), "LENGTH of arc " + std::to_string(number));
+      // Its nodes and sides as the arcs have them: a side whose polygon went is outside (0).
+      EXPECT_EQ(std::vector<double>({Number(aat, r, "FNODE#"), Number(aat, r, "TNODE#"), Number(aat, r, "LPOLY#"),
+                                     Number(aat, r, "RPOLY#")}),
+                std::vector<double>({double(arc.fromNode), double(arc.toNode), double(arc.leftPolygon),
+                                     double(arc.rightPolygon)}))
+          << "arc " << number;
+      EXPECT_TRUE(arc.leftPolygon == 0 || polygons.count(arc.leftPolygon)) << "arc " << number;
+      EXPECT_TRUE(arc.rightPolygon == 0 || polygons.count(arc.rightPolygon)) << "arc " << number;
+      if (hand) {
+        ASSERT_TRUE(hand->length.count(id)) << "arc " << id;
+        ExpectNear(Number(aat, r, "LENGTH"), hand->length.at(id), "LENGTH of arc " + std::to_string(id) + " by hand");
+      }
+    }
+    if (hand) EXPECT_EQ(aat.Rows(), hand->length.size());
+  }
+  if (out.HasTable("pat")) {
+    ws::Table pat = ids("pat", name, labelNumbers);
+    for (size_t r = 0; r < pat.Rows(); ++r) {
+      const int number = static_cast<int>(Number(pat, r, name + "#")), id = static_cast<int>(Number(pat, r, name + "-ID"));
+      ASSERT_TRUE(polygons.count(number)) << "polygon " << number;
+      const auto [area, perimeter] = geos.AreaAndPerimeter(polygons[number]->rings);
+      ExpectNear(Number(pat, r, "AREA"), area, "AREA of polygon " + std::to_string(number));
+      ExpectNear(Number(pat, r, "PERIMETER"), perimeter, "PERIMETER of polygon " + std::to_string(number));
+      if (hand) {
+        ASSERT_TRUE(hand->polygons.count(id)) << "polygon " << id;
+        ExpectNear(Number(pat, r, "AREA"), hand->polygons.at(id).first, "AREA of polygon " + std::to_string(id) + " by hand");
+        ExpectNear(Number(pat, r, "PERIMETER"), hand->polygons.at(id).second,
+                   "PERIMETER of polygon " + std::to_string(id) + " by hand");
+      }
+    }
+    if (hand) EXPECT_EQ(pat.Rows(), hand->polygons.size());
+  }
+  if (out.HasTable("nat")) ids("nat", name, {1, 2, 3});
+  if (out.HasTable("ratmain")) ids("ratmain", "MAIN", {1});
+  if (out.HasTable("patwater")) {
+    std::map<int, const ws::Region*> regions;
+    const auto regionList = out.ReadRegions("water");
+    std::set<int> regionNumbers;
+    for (const ws::Region& region : regionList) regions[region.id] = &region, regionNumbers.insert(region.id);
+    ws::Table water = ids("patwater", "WATER", regionNumbers);
+    for (size_t r = 0; r < water.Rows(); ++r) {
+      const int number = static_cast<int>(Number(water, r, "WATER#"));
+      ASSERT_TRUE(regions.count(number));
+      double area = 0, perimeter = 0;
+      for (const Rings& polygon : regions[number]->polygons) {
+        const auto [a, p] = geos.AreaAndPerimeter(polygon);
+        area += a, perimeter += p;
+      }
+      ExpectNear(Number(water, r, "AREA"), area, "AREA of region " + std::to_string(number));
+      ExpectNear(Number(water, r, "PERIMETER"), perimeter, "PERIMETER of region " + std::to_string(number));
+      if (hand) {
+        ExpectNear(Number(water, r, "AREA"), hand->regions.at(number).first, "AREA of region by hand");
+        ExpectNear(Number(water, r, "PERIMETER"), hand->regions.at(number).second, "PERIMETER of region by hand");
+      }
+    }
+  }
+  // The extent: the box of the output's own arcs, labels and polygons.
+  double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> box = {inf, inf, -inf, -inf};
+  auto add = [&](const ws::Point& p) {
+    box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+  };
+  for (const ws::Arc& a : arcList)
+    for (const auto& p : a.points) add(p);
+  for (const ws::Label& l : labels) add(l.point);
+  for (const ws::Polygon& polygon : polygonList)
+    for (const Ring& ring : polygon.rings)
+      for (const auto& p : ring) add(p);
+  const ws::Extent e = out.ReadExtent();
+  EXPECT_EQ(std::vector<double>({e.xmin, e.ymin, e.xmax, e.ymax}), box) << "the extent in bnd";
+  if (hand) EXPECT_EQ(box, hand->extent) << "the extent by hand";
+}
+
+// A grid output's VAT: each value's COUNT the cells of it, counted here.
+void ExpectCounts(const fs::path& folder, const std::map<int, int>* hand) {
+  const ws::Grid g = ws::Grid::Read(folder);
+  std::map<int, int> counted, told;
+  for (const auto& cell : g.cells)
+    if (cell) ++counted[static_cast<int>(*cell)];
+  ws::Table vat = ws::Table::Read(folder / "vat.tdf");
+  for (size_t r = 0; r < vat.Rows(); ++r)
+    told[static_cast<int>(Number(vat, r, "VALUE"))] = static_cast<int>(Number(vat, r, "COUNT"));
+  EXPECT_EQ(told, counted) << "the VAT's COUNT";
+  if (hand) EXPECT_EQ(told, *hand) << "the VAT's COUNT by hand";
+}
+
+// An output that exists before the command: a dataset of the other kind,
+// named in other letters.
+void MakeExistingOutput(const fs::path& workspace, const HowRun& run) {
+  const std::string taken = platform::rt::UCase(run.out);
+  if (run.input == "lc") {
+    MakeLineCover(workspace / taken, {{{0, 0}, {1, 1}}});
+    return;
+  }
+  ws::Grid g;
+  g.cellSize = 1;
+  g.ncols = g.nrows = 1;
+  g.cells = {5};
+  varnell::testing::NewGrid(workspace / taken, g);
+}
+
 TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
   const auto rows = RowsOfTheDoc();
   ASSERT_GE(rows.size(), 6u) << "the doc's table was not found";
+  ASSERT_NE(platform::files::ReadWholeFile(registry_).find("rx"), std::string::npos) << "the relate is not kept";
+  const std::string relateHeld = Run("&sv held [show relate rx]").severity == 0 ? Var("held") : "";
+  ASSERT_NE(relateHeld.find("CODE"), std::string::npos) << relateHeld;
   const std::set<std::string> leftBeside = {".update", "notes.txt"};
   const fs::path pristine = w.Folder().parent_path() / (w.Folder().filename().string() + "-pristine");
   fs::copy(w.Folder(), pristine, fs::copy_options::recursive);
+  const std::string registryBefore = platform::files::ReadWholeFile(registry_);
   for (const Row& row : rows)
     for (const std::string& command : row.commands) {
       SCOPED_TRACE(command);
@@ -219,6 +458,20 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
       for (const auto& e : fs::directory_iterator(w.Folder())) fs::remove_all(e.path());
       fs::copy(pristine, w.Folder(), fs::copy_options::recursive);
       const fs::path in = w / run.input;
+      SCOPED_TRACE(run.line);
+      // An output that exists, of another kind: refused, nothing changed.
+      if (!run.out.empty() && command != "transform") {
+        MakeExistingOutput(w.Folder(), run);
+        const auto before = FolderSnapshot(w.Folder());
+        Push(run.stdinLines);
+        auto r = Run(run.line);
+        while (engine.NextInput()) {
+        }
+        EXPECT_EQ(r.severity, 2) << Joined(r);
+        EXPECT_NE(Joined(r).find(" already exists"), std::string::npos) << Joined(r);
+        EXPECT_EQ(FolderSnapshot(w.Folder()), before);
+        fs::remove_all(w / platform::rt::UCase(run.out));
+      }
       const auto inputBefore = FolderSnapshot(in);
       const auto infoBefore = FolderSnapshot(w / "info");
       const auto workspaceBefore = FolderSnapshot(w.Folder());
@@ -229,9 +482,10 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
       whole = own;
       for (const auto& f : Files(w / "info"))
         if (f.starts_with(run.input + ".")) whole.insert(f.substr(run.input.size() + 1));
-      SCOPED_TRACE(run.line);
       Push(run.stdinLines);
       auto r = Run(run.line);
+      // The relate is the user's, no file of the dataset: as it was.
+      EXPECT_EQ(platform::files::ReadWholeFile(registry_), registryBefore);
       if (row.carries == "—" && r.severity == 2) {
         // A journal the engine refuses holds a deletion back, nothing
         // deleted: whose update it was is not known. Without it the dataset goes.
@@ -261,6 +515,12 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
         // Gone whole: the folder with whatever else it holds, and its stand-alone tables.
         EXPECT_FALSE(fs::exists(in));
         for (const auto& f : Files(w / "info")) EXPECT_FALSE(f.starts_with(run.input + ".")) << f;
+        // A second time: there is nothing to delete.
+        const auto after = FolderSnapshot(w.Folder());
+        r = Run(run.line);
+        EXPECT_EQ(r.severity, 2) << Joined(r);
+        EXPECT_NE(Joined(r).find(run.input + " does not exist"), std::string::npos) << Joined(r);
+        EXPECT_EQ(FolderSnapshot(w.Folder()), after);
         continue;
       }
       std::set<std::string> expected;
@@ -276,33 +536,30 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
       EXPECT_EQ(Files(w / run.out), expected);
       EXPECT_EQ(FolderSnapshot(in), inputBefore);
       EXPECT_EQ(FolderSnapshot(w / "info"), infoBefore);
-      if (run.input != "all") continue;
-      // Every feature table names its ids by the output's name.
-      ws::Coverage out(w / run.out);
-      const std::string name = platform::rt::UCase(run.out);
-      for (const char* table : {"aat", "pat", "nat"})
-        if (expected.count(std::string(table) + ".tdf")) {
-          ws::Table t = out.ReadTable(table);
-          EXPECT_GE(t.FindItem(name + "#"), 0) << table;
-          EXPECT_GE(t.FindItem(name + "-ID"), 0) << table;
-        }
-      if (command == "copy") {
-        ws::Extent e = out.ReadExtent();
-        EXPECT_EQ(std::vector<double>({e.xmin, e.ymin, e.xmax, e.ymax}),
-                  std::vector<double>({512000, 4178000, 512400, 4178400}));
+      if (run.input == "all") {
+        auto hand = kByHand.find(command);
+        ExpectDerivedValues(w / run.out, hand == kByHand.end() ? nullptr : &hand->second);
+      } else {
+        const std::map<int, int> westOfLc = {{1, 1}, {2, 1}};  // lc's left column
+        ExpectCounts(w / run.out, command == "gridclip" ? &westOfLc : nullptr);
       }
-      if (command == "reselect") {
-        // The island alone: its extent, one polygon record with its id.
-        ws::Extent e = out.ReadExtent();
-        EXPECT_EQ(std::vector<double>({e.xmin, e.ymin, e.xmax, e.ymax}),
-                  std::vector<double>({512150, 4178150, 512250, 4178250}));
-        ws::Table pat = out.ReadTable("pat");
-        EXPECT_EQ(pat.Records().size(), 1u);
-        if (!pat.Records().empty()) {
-          EXPECT_EQ(Number(pat, 0, "OUT-ID"), 2);
-        }
+      // A second time, over the first output: refused with the first output
+      // as it was; transform writes the same output again.
+      const auto first = FolderSnapshot(w.Folder());
+      Push(run.stdinLines);
+      r = Run(run.line);
+      while (engine.NextInput()) {
       }
+      if (command == "transform") {
+        EXPECT_LT(r.severity, 2) << Joined(r);
+      } else {
+        EXPECT_EQ(r.severity, 2) << Joined(r);
+        EXPECT_NE(Joined(r).find(run.out + " already exists"), std::string::npos) << Joined(r);
+      }
+      EXPECT_EQ(FolderSnapshot(w.Folder()), first);
     }
+  EXPECT_EQ(Run("&sv held [show relate rx]").severity, 0);
+  EXPECT_EQ(Var("held"), relateHeld);
   fs::remove_all(pristine);
 }
 
