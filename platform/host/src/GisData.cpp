@@ -17,7 +17,9 @@
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::host::gis {
 
@@ -65,6 +67,14 @@ bool IsNumericField(int32_t type) {
          type == kFieldObjectId;
 }
 
+// The index of a field by name, by the engine's one fold of names (as it
+// finds items: "höhe" is "HÖHE"); -1 when none.
+int32_t FieldIndex(const std::vector<Field>& fields, std::string_view name) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (vmacnames::SameItemName(fields[i].name, name)) return static_cast<int32_t>(i);
+  return -1;
+}
+
 // A where clause "<field> <op> <number>" as a test of a row.
 struct Condition {
   int32_t field = -1;
@@ -83,8 +93,7 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
   while (!name.empty() && name.back() == ' ') name.pop_back();
   Condition c;
   c.op = text.substr(opAt, opEnd == std::string::npos ? std::string::npos : opEnd - opAt);
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (rt::SameText(fields[i].name, name)) c.field = static_cast<int32_t>(i);
+  c.field = FieldIndex(fields, name);
   std::string number = opEnd == std::string::npos ? std::string() : text.substr(opEnd);
   const auto value = rt::ReadFileNumber(number);
   const bool numberOk = value.has_value();
@@ -95,8 +104,7 @@ std::optional<Condition> ParseWhere(const std::vector<Field>& fields, std::strin
   return c;
 }
 
-bool Passes(const Condition& c, const Row& row) {
-  double v = FieldNumber(row.values[c.field]);
+bool Passes(const Condition& c, double v) {
   if (c.op == "=") return v == c.value;
   if (c.op == "<>") return v != c.value;
   if (c.op == "<") return v < c.value;
@@ -125,91 +133,132 @@ std::optional<Row> Cursor::NextRow() {
   return rows_[next_++];
 }
 
-int32_t Cursor::FindField(std::string_view name) const {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (rt::SameText(fields_[i].name, name)) return static_cast<int32_t>(i);
-  return -1;
-}
+int32_t Cursor::FindField(std::string_view name) const { return FieldIndex(fields_, name); }
 
-// --- Tables. A table remembers its file; every read goes to the file.
+// --- Tables. A table remembers its file; every read goes to the file,
+// through the one table type (workspace::Table).
 
 namespace {
 
+// The fields before a table's items: its object id, and a feature class's shape.
+std::vector<Field> LeadingFields(bool featureClass) {
+  if (featureClass) return {{"FID", kFieldObjectId, 4, 0, 0, true}, {"Shape", kFieldGeometry, 0, 0, 0, true}};
+  return {{"ObjectID", kFieldObjectId, 4, 0, 0, true}};
+}
+
+std::vector<Field> FieldsOf(const ws::Table& table, bool featureClass) {
+  std::vector<Field> fields = LeadingFields(featureClass);
+  for (const auto& item : table.Items())
+    fields.push_back({item.name, FieldTypeOf(item), item.width, item.outputWidth, item.decimals, false});
+  return fields;
+}
+
+std::vector<Item> ItemsOf(const ws::Table& table) {
+  std::vector<Item> items;
+  for (const auto& item : table.Items())
+    items.push_back({item.name, ItemTypeOf(item.type), item.width, item.outputWidth, item.decimals, item.IsRedefined()});
+  return items;
+}
+
+// file_ is "<table file>" or, for a feature class without an attribute
+// table, "geometry:<coverage folder>:<class>".
+bool IsGeometryOnly(const std::string& file) { return file.rfind("geometry:", 0) == 0; }
+
+// The items of a table from its file's head alone, whatever its records;
+// none for a feature class without an attribute table.
+ws::Table HeadOf(const std::string& file) { return IsGeometryOnly(file) ? ws::Table() : ws::Table::ReadItems(file); }
+
+// What a table holds: its fields, its table (no items for a feature class
+// without an attribute table), the records a search sees (indexes from 0,
+// in order) and, for polygon and region classes, the shapes by feature number.
 struct TableContent {
   std::vector<Field> fields;
-  std::vector<Item> items;
-  std::vector<Row> rows;
+  size_t leading = 1;  // the fields before the items
+  ws::Table table;
+  std::vector<size_t> records;
+  bool withShapes = false;
+  std::map<long, Shape> shapes;
+  int numberItem = -1;  // the item that pairs a record with its shape; by position without one
 };
 
-// What a table holds: file_ is "<table file>" or, for a feature class without
-// an attribute table, "geometry:<coverage folder>:<class>".
 TableContent ReadContent(const std::string& file, bool featureClass) {
   TableContent content;
-  if (featureClass) {
-    content.fields.push_back({"FID", kFieldObjectId, 4, 0, 0, true});
-    content.fields.push_back({"Shape", kFieldGeometry, 0, 0, 0, true});
-  } else {
-    content.fields.push_back({"ObjectID", kFieldObjectId, 4, 0, 0, true});
-  }
-  if (file.rfind("geometry:", 0) == 0) {
+  content.leading = featureClass ? 2 : 1;
+  size_t count = 0;
+  if (IsGeometryOnly(file)) {
     std::string rest = file.substr(9);
     size_t colon = rest.rfind(':');
     ws::Coverage coverage(rest.substr(0, colon));
     std::string cls = rt::UCase(rest.substr(colon + 1));
-    size_t count = cls == "ARC" ? coverage.ReadArcs().size()
-                   : cls == "POLYGON" ? coverage.ReadPolygons().size()
-                                      : coverage.ReadLabels().size();
-    for (size_t i = 0; i < count; ++i) {
-      Row row;
-      row.values = {std::to_string(i + 1), ""};
-      content.rows.push_back(std::move(row));
-    }
-    return content;
+    count = cls == "ARC" ? coverage.ReadArcs().size()
+            : cls == "POLYGON" ? coverage.ReadPolygons().size()
+                               : coverage.ReadLabels().size();
+  } else {
+    content.table = ws::Table::Read(file);
+    count = content.table.Rows();
   }
-  ws::Table table = ws::Table::Read(file);
-  for (const auto& item : table.Items()) {
-    content.fields.push_back({item.name, FieldTypeOf(item), item.width, item.outputWidth, item.decimals, false});
-    content.items.push_back(
-        {item.name, ItemTypeOf(item.type), item.width, item.outputWidth, item.decimals, item.IsRedefined()});
-  }
-  for (size_t r = 0; r < table.Rows(); ++r) {
-    Row row;
-    row.values.push_back(std::to_string(r + 1));
-    if (featureClass) row.values.push_back("");
-    for (size_t i = 0; i < table.Items().size(); ++i) row.values.push_back(table.Value(r, i));
-    content.rows.push_back(std::move(row));
-  }
+  content.fields = FieldsOf(content.table, featureClass);
+  content.records.resize(count);
+  for (size_t r = 0; r < count; ++r) content.records[r] = r;
   return content;
 }
 
-// The shapes of a polygon or region class, paired with its rows by the
+// A field's value of a record as a number: the object id, 0 for the shape,
+// the item's number (0 for a blank or a text that is no number).
+double NumberOf(const TableContent& content, size_t record, int32_t field) {
+  if (field == 0) return static_cast<double>(record + 1);
+  if (static_cast<size_t>(field) < content.leading) return 0;
+  return content.table.Number(record, static_cast<size_t>(field) - content.leading).value_or(0.0);
+}
+
+// The feature number of a record: its number item's value, or its position.
+long FeatureNumber(const TableContent& content, size_t record, int item) {
+  return item >= 0 ? std::lround(content.table.Number(record, static_cast<size_t>(item)).value_or(0.0))
+                   : static_cast<long>(record + 1);
+}
+
+// A record as a row: its values as text in field order, and its shape.
+Row RowOf(const TableContent& content, size_t record) {
+  Row row;
+  row.values.reserve(content.fields.size());
+  row.values.push_back(std::to_string(record + 1));
+  if (content.leading == 2) row.values.emplace_back();
+  if (record < content.table.Rows())
+    for (size_t i = 0; i < content.table.ItemCount(); ++i) row.values.push_back(content.table.Value(record, i));
+  if (content.withShapes) {
+    auto it = content.shapes.find(FeatureNumber(content, record, content.numberItem));
+    if (it != content.shapes.end()) row.shape = it->second;
+  }
+  return row;
+}
+
+std::vector<Row> RowsOf(const TableContent& content, const std::vector<size_t>& records) {
+  std::vector<Row> rows;
+  rows.reserve(records.size());
+  for (size_t r : records) rows.push_back(RowOf(content, r));
+  return rows;
+}
+
+// The shapes of a polygon or region class, paired with its records by the
 // feature number item ("<COVER>#" of polygons, "<SUB>#" of regions) or, in a
 // table without it, by position.
 void AttachShapes(TableContent& content, const std::string& coverageFolder, const std::string& className) {
   if (coverageFolder.empty()) return;
   ws::Coverage coverage(coverageFolder);
   std::string upper = rt::UCase(className);
-  std::map<long, Shape> shapes;
   std::string numberItem;
   if (upper == "POLYGON") {
-    for (auto& p : coverage.ReadPolygons()) shapes[p.id] = Shape{std::move(p.rings)};
+    for (auto& p : coverage.ReadPolygons()) content.shapes[p.id] = Shape{std::move(p.rings)};
     numberItem = rt::UCase(coverage.Name()) + "#";
   } else if (upper.rfind("REGION.", 0) == 0) {
     std::string subclass = className.substr(7);
-    for (auto& r : coverage.ReadRegions(subclass)) shapes[r.id] = std::move(r.polygons);
+    for (auto& r : coverage.ReadRegions(subclass)) content.shapes[r.id] = std::move(r.polygons);
     numberItem = rt::UCase(subclass) + "#";
   } else {
     return;
   }
-  int32_t numberField = -1;
-  for (size_t i = 0; i < content.fields.size(); ++i)
-    if (rt::SameText(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
-  for (size_t r = 0; r < content.rows.size(); ++r) {
-    long id = numberField >= 0 ? std::lround(FieldNumber(content.rows[r].values[numberField]))
-                               : static_cast<long>(r + 1);
-    auto it = shapes.find(id);
-    if (it != shapes.end()) content.rows[r].shape = it->second;
-  }
+  content.withShapes = true;
+  content.numberItem = content.table.FindItem(numberItem);
 }
 
 // The label class of a coverage stands for its label points: of the records
@@ -217,59 +266,54 @@ void AttachShapes(TableContent& content, const std::string& coverageFolder, cons
 // label point carries; a polygon without a label point has none. Without a
 // feature number item every record stays.
 void KeepLabelledRows(TableContent& content, const std::string& coverageFolder, const std::string& className) {
-  if (coverageFolder.empty() || rt::UCase(className) != "LABEL" || content.rows.empty()) return;
+  if (coverageFolder.empty() || rt::UCase(className) != "LABEL" || content.records.empty()) return;
   ws::Coverage coverage(coverageFolder);
-  const std::string numberItem = rt::UCase(coverage.Name()) + "#";
-  int32_t numberField = -1;
-  for (size_t i = 0; i < content.fields.size(); ++i)
-    if (rt::SameText(content.fields[i].name, numberItem)) numberField = static_cast<int32_t>(i);
-  if (numberField < 0) return;
+  const int numberItem = content.table.FindItem(rt::UCase(coverage.Name()) + "#");
+  if (numberItem < 0) return;
   std::set<long> labelled;
   if (coverage.HasLabels())
     for (const auto& label : coverage.ReadLabels()) labelled.insert(label.id);
-  std::vector<Row> kept;
-  for (auto& row : content.rows)
-    if (labelled.count(std::lround(FieldNumber(row.values[numberField])))) kept.push_back(std::move(row));
-  content.rows = std::move(kept);
+  std::vector<size_t> kept;
+  for (size_t r : content.records)
+    if (labelled.count(FeatureNumber(content, r, numberItem))) kept.push_back(r);
+  content.records = std::move(kept);
 }
 
 // What a table holds, its label class narrowed to the label points.
 TableContent ReadRows(const std::string& file, bool featureClass, const std::string& coverageFolder,
                       const std::string& className) {
   TableContent content = ReadContent(file, featureClass);
-  if (featureClass && file.rfind("geometry:", 0) != 0) KeepLabelledRows(content, coverageFolder, className);
+  if (featureClass && !IsGeometryOnly(file)) KeepLabelledRows(content, coverageFolder, className);
   return content;
 }
 
-std::vector<Row> Filtered(const TableContent& content, const QueryFilter* filter) {
-  if (!filter) return content.rows;
+// The records that pass the filter, in order.
+std::vector<size_t> Filtered(const TableContent& content, const QueryFilter* filter) {
+  if (!filter) return content.records;
   auto condition = ParseWhere(content.fields, filter->whereClause);
-  if (!condition) return content.rows;
-  std::vector<Row> rows;
-  for (const auto& row : content.rows)
-    if (Passes(*condition, row)) rows.push_back(row);
-  return rows;
+  if (!condition) return content.records;
+  std::vector<size_t> records;
+  for (size_t r : content.records)
+    if (Passes(*condition, NumberOf(content, r, condition->field))) records.push_back(r);
+  return records;
 }
 
 }  // namespace
 
-std::vector<Field> Table::Fields() const { return ReadContent(file_, featureClass_).fields; }
+// Fields and items are read from the head of the file alone: a lookup costs
+// the same for ten records as for a million.
+std::vector<Field> Table::Fields() const { return FieldsOf(HeadOf(file_), featureClass_); }
 
 int32_t Table::FindField(std::string_view name) const {
-  auto fields = Fields();
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (rt::SameText(fields[i].name, name)) return static_cast<int32_t>(i);
-  return -1;
+  const std::vector<Field> leading = LeadingFields(featureClass_);
+  if (int32_t index = FieldIndex(leading, name); index >= 0) return index;
+  const int item = HeadOf(file_).FindItem(name);
+  return item < 0 ? -1 : static_cast<int32_t>(leading.size()) + item;
 }
 
-std::vector<Item> Table::Items() const { return ReadContent(file_, featureClass_).items; }
+std::vector<Item> Table::Items() const { return ItemsOf(HeadOf(file_)); }
 
-int32_t Table::FindItem(std::string_view name) const {
-  auto items = Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (rt::SameText(items[i].name, name)) return static_cast<int32_t>(i);
-  return -1;
-}
+int32_t Table::FindItem(std::string_view name) const { return HeadOf(file_).FindItem(name); }
 
 int32_t Table::RowCount(const QueryFilter* filter) const {
   return static_cast<int32_t>(Filtered(ReadRows(file_, featureClass_, coverageFolder_, className_), filter).size());
@@ -278,18 +322,20 @@ int32_t Table::RowCount(const QueryFilter* filter) const {
 Cursor Table::Search(const QueryFilter* filter) const {
   auto content = ReadRows(file_, featureClass_, coverageFolder_, className_);
   AttachShapes(content, coverageFolder_, className_);
-  auto rows = Filtered(content, filter);
+  auto rows = RowsOf(content, Filtered(content, filter));
   return Cursor(std::move(content.fields), std::move(rows));
 }
 
 Cursor Table::Search(const SpatialFilter& filter) const {
   auto content = ReadRows(file_, featureClass_, coverageFolder_, className_);
   AttachShapes(content, coverageFolder_, className_);
-  if (FindField(filter.geometryField) < 0) platform::rt::Raise(platform::rt::kInvalidCall, "SpatialFilter");
+  if (FieldIndex(content.fields, filter.geometryField) < 0) platform::rt::Raise(platform::rt::kInvalidCall, "SpatialFilter");
   std::vector<Row> rows;
   try {
-    for (auto& row : Filtered(content, &filter))
+    for (size_t r : Filtered(content, &filter)) {
+      Row row = RowOf(content, r);
       if (platform::geometry::ShapesRelate(row.shape, filter.geometry, filter.spatialRel)) rows.push_back(std::move(row));
+    }
   } catch (const platform::geometry::GeometryError& e) {
     throw RuntimeError(platform::rt::kInvalidCall, e.what(), "SpatialFilter");
   }
@@ -305,20 +351,28 @@ int32_t Table::RowCount(const SpatialFilter& filter) const {
 
 Cursor SortTable(const Table& table, const QueryFilter* filter, std::string_view field, bool ascending) {
   auto content = ReadRows(table.file_, table.featureClass_, table.coverageFolder_, table.className_);
-  auto rows = Filtered(content, filter);
-  int32_t index = table.FindField(field);
+  const std::vector<size_t> records = Filtered(content, filter);
+  const int32_t index = FieldIndex(content.fields, field);
   if (index < 0) platform::rt::Raise(platform::rt::kInvalidCall, "TableSort");
-  bool numeric = IsNumericField(content.fields[index].type);
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-    const std::string& x = a.values[index];
-    const std::string& y = b.values[index];
-    if (numeric) {
-      double dx = FieldNumber(x), dy = FieldNumber(y);
-      return ascending ? dx < dy : dy < dx;
-    }
-    return ascending ? x < y : y < x;
-  });
-  return Cursor(std::move(content.fields), std::move(rows));
+  std::vector<Row> rows = RowsOf(content, records);
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (IsNumericField(content.fields[index].type)) {
+    std::vector<double> keys(records.size());
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = NumberOf(content, records[i], index);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; });
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const std::string& x = rows[a].values[index];
+      const std::string& y = rows[b].values[index];
+      return ascending ? x < y : y < x;
+    });
+  }
+  std::vector<Row> sorted;
+  sorted.reserve(rows.size());
+  for (size_t i : order) sorted.push_back(std::move(rows[i]));
+  return Cursor(std::move(content.fields), std::move(sorted));
 }
 
 // --- Coverages.

@@ -11,6 +11,7 @@
 #include "platform/rt/Text.h"
 #include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
+#include "vmacnames/VmacNames.h"
 
 namespace platform::host {
 
@@ -56,7 +57,7 @@ class FieldsObject : public Object, public IFields {
   }
   int32_t FindField(std::string_view name) override {
     for (size_t i = 0; i < fields_.size(); ++i)
-      if (rt::SameText(fields_[i].As<IField>()->get_Name(), name)) return static_cast<int32_t>(i);
+      if (vmacnames::SameItemName(fields_[i].As<IField>()->get_Name(), name)) return static_cast<int32_t>(i);
     return -1;
   }
 

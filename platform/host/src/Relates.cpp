@@ -156,7 +156,7 @@ void RelateManager::AddRelateItems(const VaskRef& vask, std::vector<std::string>
       continue;
     }
     for (const auto& item : table.Items()) {
-      if (platform::rt::SameText(item.name, r.toItem)) continue;
+      if (vmacnames::SameItemName(item.name, r.toItem)) continue;
       items.push_back(r.name + "//" + item.name);
     }
   }

@@ -238,17 +238,30 @@ Table Table::ReadCompact(ByteSource& in, const InfoHead& head, const std::string
   return table;
 }
 
-Table Table::Read(FileSource& in, const std::string& where, NoNumber noNumber) {
-  if (!IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where, noNumber);
-  // The head is text: read as much as it takes (its ITEMS line says how much).
+InfoHead Table::TakeHead(FileSource& in, const std::string& where) {
+  // The head is text in either form: read as much as it takes (its ITEMS
+  // line says how much).
   for (size_t n = 1 << 14;; n *= 4) {
     std::string_view start = in.Peek(n);
     std::optional<size_t> length = InfoHeadLength(start);
     if (!length && start.size() == n) continue;  // more of the head is still to come
     InfoHead head = ParseInfoHead(start.substr(0, length.value_or(start.size())), where);
     in.Skip(head.body);
-    return ReadCompact(in, head, where);
+    return head;
   }
+}
+
+Table Table::Read(FileSource& in, const std::string& where, NoNumber noNumber) {
+  if (!IsCompactTable(in.Peek(8))) return Parse(in.Rest(), where, noNumber);
+  InfoHead head = TakeHead(in, where);
+  return ReadCompact(in, head, where);
+}
+
+Table Table::ReadItems(const std::filesystem::path& file) {
+  FileSource in(file);
+  InfoHead head = TakeHead(in, file.string());
+  head.records = 0;
+  return Shaped(head);
 }
 
 void Table::WriteCompact(const ByteSink& sink) const {

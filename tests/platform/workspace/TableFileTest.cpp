@@ -306,6 +306,44 @@ std::string Outcome(F&& read) {
   }
 }
 
+// The items of a table file come from its head alone, in either form: the
+// items the whole file reads with, and no record, whatever follows the head;
+// a head the readers refuse is refused with their words.
+TEST(TableFiles, ItemsAreReadFromTheHeadAlone) {
+  const std::string textHead = "INFO 1\nITEMS 3\nID 4 5 B 0\nNAME 12 12 C 0\nFLOW 8 12 F 3\n";
+  struct Case {
+    std::string name, text, items;  // the items' definitions, or the error
+  };
+  const std::string items = "ID 4,5,B,0|NAME 12,12,C,0|FLOW 8,12,F,3|";
+  const std::vector<Case> cases{
+      {"the text form", textHead + "RECORDS 2\n1\tNorth fork\t0.250\n2\t\t1.500\n", items},
+      {"the compact form", Example(), items},
+      {"records no reader takes", textHead + "RECORDS 99999999\nx\n", items},
+      {"a head without a count", textHead + "RECORDS\n", "error"},
+      {"an item given twice", "INFO 1\nITEMS 2\nID 4 5 B 0\nid 4 5 B 0\nRECORDS 0\n", "error"},
+  };
+  const varnell::testing::TempFolder folder("items");
+  const fs::path file = folder.Path() / "t.tdf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(file, std::ios::binary) << c.text;
+    const std::string got = Outcome([&] {
+      const Table table = Table::ReadItems(file);
+      EXPECT_EQ(table.Rows(), 0u);
+      std::string definitions;
+      for (const Item& item : table.Items()) definitions += item.name + " " + item.Definition() + "|";
+      return definitions;
+    });
+    if (c.items != "error") {
+      EXPECT_EQ(got, c.items);
+      continue;
+    }
+    const std::string refused = Outcome([&] { return ShownRows(Table::Read(file)); });
+    ASSERT_TRUE(refused.starts_with("error: ")) << refused;
+    EXPECT_EQ(got, refused);
+  }
+}
+
 // One table of files, each read by every reader of either holder: the rows
 // (Table, from text and from the file), the columns (Table, from text
 // and from the file), each file also with a byte-order mark. Each reader

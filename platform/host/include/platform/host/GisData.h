@@ -7,7 +7,11 @@
 //
 // Everything is read from the files the interpreter's engine writes
 // (docs/workspace-format.md), at the moment of the call: nothing is cached,
-// so a dataset changed by a command reads back changed. Failures raise
+// so a dataset changed by a command reads back changed. Tables are read
+// through the one table type (workspace::Table); a table's fields and items
+// from its file's head alone, so finding one costs the same whatever the
+// number of records. Names of items and fields are found by the engine's one
+// fold (vmacnames::SameItemName: "höhe" finds "HÖHE"). Failures raise
 // platform::rt::RuntimeError: 76 for a folder that does not exist, 3044 for a
 // table, class or dataset that does not exist, 5 for a where clause the
 // library cannot read or a property a dataset lacks.
@@ -92,7 +96,7 @@ class Cursor {
   Cursor(std::vector<Field> fields, std::vector<Row> rows) : fields_(std::move(fields)), rows_(std::move(rows)) {}
   // The next row, or nothing after the last.
   std::optional<Row> NextRow();
-  // Index of a field by name without regard to case; -1 when none.
+  // Index of a field by name (the engine's fold of names); -1 when none.
   int32_t FindField(std::string_view name) const;
   const std::vector<Field>& Fields() const { return fields_; }
 

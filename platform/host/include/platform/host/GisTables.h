@@ -54,7 +54,7 @@ class IFields : public com::IUnknown {
   static constexpr Guid kIid{"{6A1B2C01-3D4E-4F50-8A61-0B1C2D3E4F21}"};
   virtual int32_t get_FieldCount() = 0;
   virtual Ptr<IDispatch> get_Field(int32_t index) = 0;  // from 0; run-time error 9 outside
-  virtual int32_t FindField(std::string_view name) = 0;  // without regard to case; -1 when none
+  virtual int32_t FindField(std::string_view name) = 0;  // by the engine's fold of names; -1 when none
 
  protected:
   ~IFields() = default;

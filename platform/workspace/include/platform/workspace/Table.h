@@ -134,6 +134,11 @@ class Table {
   // Reads a table file (Parse, keeping texts that are no number); the
   // errors name the file and the line.
   static Table Read(const std::filesystem::path& file);
+  // The items of a table file in either form, read from its head alone: a
+  // table of them without records, read in a time that does not grow with
+  // the file's records (what finds an item of a file by name). The errors
+  // of Read for a head it would refuse.
+  static Table ReadItems(const std::filesystem::path& file);
   // The text form.
   std::string Format() const;
   // Writes the text form, replacing the file atomically, and only a file
@@ -275,6 +280,9 @@ class Table {
  private:
   // A table of the head's items and records, every value 0 or blank.
   static Table Shaped(const InfoHead& head);
+  // The head of a table file at the source's start, taken from it: the
+  // source then stands where the values start.
+  static InfoHead TakeHead(FileSource& in, const std::string& where);
   // The columns of a compact file's values after its head.
   static Table ReadCompact(ByteSource& in, const InfoHead& head, const std::string& where);
   // The rule of SetStored; `row` from 0 names the record in the error.
