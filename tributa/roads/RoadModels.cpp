@@ -145,6 +145,28 @@ std::vector<std::string> PerMetreLines(const std::string& perMetre, const std::s
   return lines;
 }
 
+std::vector<std::string> StatisticsItems(const std::vector<std::string>& summed) {
+  std::vector<std::string> items = {"FREQUENCY"};
+  for (const std::string& item : summed) items.push_back("SUM-" + item);
+  return items;
+}
+
+std::optional<std::string> RoadItemProblem(const std::string& field, const std::string& item,
+                                           const std::vector<std::string>& made) {
+  for (const std::string& own : made) {
+    if (!SameName(item, own)) continue;
+    return field + ": \"" + item + "\" is named like the item " + own +
+           " that this run makes beside it, so the run would take one for the other. Rename the item in " +
+           UnclippedCover + ", or choose another field. Nothing was run.";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SummaryItemProblem(const std::string& sp) {
+  if (SumItem.empty()) return std::nullopt;
+  return RoadItemProblem("Summary field", SumItem, StatisticsItems({"LENGTH", sp}));
+}
+
 std::vector<std::string> DropLines(const std::string& cover, const std::vector<std::string>& items) {
   std::vector<std::string> lines;
   for (const std::string& item : items) lines.push_back("dropitem " + cover + ".aat " + item);
@@ -242,6 +264,8 @@ std::vector<RunDataset> RoadRunDatasets(const std::string& roadCover, const std:
   if (!WsCover.empty()) {
     run.push_back({WorkDatasetName(DatasetKind::Layer, work::kClipActivities), "a work coverage of the watershed clip"});
     run.push_back({WorkDatasetName(DatasetKind::Layer, work::kClipWatersheds), "a work coverage of the watershed clip"});
+    run.push_back(
+        {WorkDatasetName(DatasetKind::Layer, work::kClipEveryWatershed), "a work coverage of the watershed clip"});
   }
   for (const char* table : {work::kRoadTotals, work::kRoadClassSums, work::kRoadClassLengths})
     run.push_back({WorkDatasetName(DatasetKind::Table, table), "a work table of the road models", DatasetKind::Table});

@@ -16,6 +16,28 @@ namespace tributa {
 // metre of road ("<sp item>KG_MYR").
 inline constexpr const char* kKgPerMetre = "KG_MYR";
 
+// The items the Eldorado run writes into the road layer.
+inline constexpr const char* kEldoradoSp = "sn_sp";
+inline constexpr const char* kEldoradoSpPerMetre = "sn_spkg_myr";
+
+// The items a statistics table by a case item holds beside it: FREQUENCY,
+// then "SUM-<item>" for each item summed ("SUM-LENGTH").
+std::vector<std::string> StatisticsItems(const std::vector<std::string>& summed);
+
+// Why a person's item that a road run reads (`field` naming it: the
+// gradient, length, graded, class, join, summary or watershed field) cannot
+// be taken: it is named, in any letter case, like one of `made`, the items
+// the run makes beside it (in the road layer, or in a statistics table by
+// it), so the run would take one for the other or fail on the pair. The
+// reason names both. Nothing when it may be taken.
+std::optional<std::string> RoadItemProblem(const std::string& field, const std::string& item,
+                                           const std::vector<std::string>& made);
+
+// RoadItemProblem for the summary field (SumItem, when one is chosen) of a
+// run whose sediment item is `sp`: its summary table holds FREQUENCY,
+// SUM-LENGTH and SUM-<sp> beside it.
+std::optional<std::string> SummaryItemProblem(const std::string& sp);
+
 // Back from a model page (hidden or unloaded by the caller) to page 1 of
 // the road wizard, enabled and in front.
 void BackToRoadPage1();

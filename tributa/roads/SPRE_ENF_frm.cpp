@@ -209,6 +209,19 @@ std::optional<std::string> EnfRunProblem() {
   if (!why) why = vmacnames::CheckItemName("Road length field", LenItem);
   if (!why && !IsConstantGrade(GradedItem)) why = vmacnames::CheckItemName("Graded field", GradedItem);
   if (!why && WsName == kAllWatersheds) why = vmacnames::CheckItemName("Watershed field", WsItem);
+  if (why) return why;
+  // The items the run writes into the layer, and those of the statistics
+  // by watershed of a run over every watershed.
+  const std::vector<std::string> made = {kEldoradoSp, kEldoradoSpPerMetre};
+  why = RoadItemProblem("Road gradient field", GradItem, made);
+  if (!why) why = RoadItemProblem("Road length field", LenItem, made);
+  if (!why && !IsConstantGrade(GradedItem)) why = RoadItemProblem("Graded field", GradedItem, made);
+  if (!why && WsName == kAllWatersheds) {
+    std::vector<std::string> byWatershed = StatisticsItems({kEldoradoSp, "LENGTH"});
+    byWatershed.insert(byWatershed.end(), made.begin(), made.end());
+    byWatershed.push_back("MEAN-AREA");
+    why = RoadItemProblem("Watershed field", WsItem, byWatershed);
+  }
   return why;
 }
 
@@ -265,7 +278,7 @@ void SPRE_ENF_frm::Calc_Cmd_Click() {
   if (everyWatershed &&
       !(wsstatTable = MakeWorkDataset(DatasetKind::Table, work::RoadWatershedStatistics(UnclippedCover))))
     return;
-  const auto held = ArcItemsToReplace({"sn_sp", "sn_spkg_myr"}, "This run writes the sediment production into it");
+  const auto held = ArcItemsToReplace({kEldoradoSp, kEldoradoSpPerMetre}, "This run writes the sediment production into it");
   if (!held) return;
   SetPointer(platform::ui::vbHourglass);
   std::vector<std::string> lines = DropLines(CurCover, *held);

@@ -179,6 +179,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
   if (!why) why = RoadNameProblem("SP field", sp, DatasetKind::Item);
   if (!why) why = RoadNameProblem("SP per metre field", RoadSpPerMetreItem, DatasetKind::Item);
   if (!why && !SumItem.empty()) why = RoadNameProblem("Summary table", SumTable, DatasetKind::Table);
+  if (!why) why = SummaryItemProblem(sp);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;

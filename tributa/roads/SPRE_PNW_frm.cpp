@@ -162,6 +162,7 @@ std::optional<std::string> PnwRunProblem(const std::string& coefficient) {
   if (!why) why = RoadNameProblem("SP field", SpItem(), DatasetKind::Item);
   if (!why) why = RoadNameProblem("SP per metre field", PnwSpPerMetreItem, DatasetKind::Item);
   if (!why && !SumItem.empty()) why = RoadNameProblem("Summary table", SumTable, DatasetKind::Table);
+  if (!why) why = SummaryItemProblem(SpItem());
   if (why) return why;
   return CoefficientProblem(coefficient);
 }

@@ -223,6 +223,9 @@ void SPRE_Var_LUT_frm::Calc_Cmd_Click() {
   if (!why) why = vmacnames::CheckInfoTableName("Summary table", SumTable);
   if (!why && !SumItem.empty()) why = vmacnames::CheckTableItemName("Summary field", SumItem);
   if (!why) why = RoadNameProblem("Summary table", SumTable, DatasetKind::Table);
+  // The class lengths are summed by the layer's join field.
+  if (!why) why = RoadItemProblem("Layer join field", LutCoverItem, StatisticsItems({"LENGTH"}));
+  if (!why) why = SummaryItemProblem(sp);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;

@@ -230,6 +230,9 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (!why) why = RoadNameProblem("SP field", sp, DatasetKind::Item);
   if (!why) why = RoadNameProblem("SP per metre field", RoadSpPerMetreItem, DatasetKind::Item);
   if (!why) why = RoadNameProblem("Summary table", table, DatasetKind::Table);
+  // The class lengths are summed by the class field.
+  if (!why) why = RoadItemProblem("Rate class field", ClassItem, StatisticsItems({"LENGTH"}));
+  if (!why) why = SummaryItemProblem(sp);
   if (why) {
     MsgBox(*why, vbOKOnly, kProgramTitle);
     return;

@@ -12,6 +12,7 @@
 #include "shell/WorkNames.h"
 #include "shell/VaskCalls.h"
 #include "shell/Wait_frm.h"
+#include "shell/WatershedClip.h"
 #include "shell/WorkDatasets.h"
 #include "vmacnames/VmacNames.h"
 
@@ -264,21 +265,9 @@ bool ClipActivitiesToWatershed() {
 
   using platform::ui::Screen;
   Screen().SetMousePointer(platform::ui::vbHourglass);
-  RunVmacCommand("workspace " + DataDir + "\\");
-  RunVmacCommand("&if [exists " + ws + " -cover] &then; kill " + ws + " all");
-  RunVmacCommand("&if [exists " + act + " -cover] &then; kill " + act + " all");
-  if (WsName != kAllWatersheds) {
-    RunWithInput({"reselect " + WsItem + " = " + vmacnames::QuotedLiteral("Watershed", WsName).text + "; ;", "n; n; "},
-                 "reselect " + WsCover + " " + ws);
-  } else {
-    RunVmacCommand("copy " + WsCover + " " + ws);
-  }
-  RunWithInput({"select " + ws + ".pat", "additem " + ws + ".pat area_WS 4 12 f 3", "calc area_WS = area; q"},
-               "tables");
-  if (FeatureType == "ARCS") {
-    RunVmacCommand("Intersect " + source + " " + ws + " " + act + " line # join");
-  } else if (FeatureType == "POLYGONS") {
-    RunVmacCommand("Intersect " + source + " " + ws + " " + act + " poly # join");
+  if (!SendWatershedClip(source, ws, act)) {
+    Screen().SetMousePointer(platform::ui::vbDefault);
+    return false;
   }
   UnclippedCover = source;
   CurCover = act;

@@ -33,6 +33,8 @@ namespace work {
 // The watershed clip (Flowshift and the road models).
 inline constexpr const char* kClipWatersheds = "tmp_WS";
 inline constexpr const char* kClipActivities = "tmp_ACT";
+// The lines of every watershed, of which a clip to one keeps its own.
+inline constexpr const char* kClipEveryWatershed = "tmp_ACTALL";
 // The road models: the totals, the sums by class, the class lengths, the
 // shortened roads, and the statistics of a layer.
 inline constexpr const char* kRoadTotals = "spf.tmp";

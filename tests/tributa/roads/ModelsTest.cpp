@@ -800,3 +800,107 @@ TEST_F(RoadModels, LookUpTableOfTheEnginesStatisticsIsJoined) {
 
 }  // namespace
 }  // namespace tributa
+
+namespace tributa {
+namespace {
+
+// ---------------------------------------------------------------- a person's items named like the run's
+
+// A person's item that a road run reads, named in another letter case like
+// an item the run makes beside it (in the road layer, or in a statistics
+// table by it), is refused at Calculate with a box naming both, before
+// anything is sent: the run would take one for the other, or the
+// statistics would fail on the pair.
+TEST_F(VariableRate, APersonsItemNamedLikeAnItemTheRunMakesIsRefused) {
+  struct Case {
+    const char* model;   // "ENF", "PNW", "Fixed", "Var", "LUT"
+    const char* list;    // the list the item is chosen in ("" for the watershed field)
+    const char* item;    // the person's item
+    const char* field;   // the field the box names
+    const char* own;     // the run's item the box names
+  };
+  const Case cases[] = {
+      {"ENF", "Gradient_List", "Sn_Sp", "Road gradient field", "sn_sp"},
+      {"ENF", "Gradient_List", "SN_SPKG_MYR", "Road gradient field", "sn_spkg_myr"},
+      {"ENF", "Length_List", "sN_sP", "Road length field", "sn_sp"},
+      {"ENF", "Length_List", "Sn_SpKg_Myr", "Road length field", "sn_spkg_myr"},
+      {"ENF", "Graded_List", "SN_SP", "Graded field", "sn_sp"},
+      {"ENF", "Graded_List", "sn_SPkg_myr", "Graded field", "sn_spkg_myr"},
+      // (the watershed chooser, the class and the join field lists take no
+      // item holding "-": SUM-LENGTH and the like never come this far)
+      {"ENF", "", "Frequency", "Watershed field", "FREQUENCY"},
+      {"ENF", "", "Sn_sp", "Watershed field", "sn_sp"},
+      {"ENF", "", "SN_SPKG_myr", "Watershed field", "sn_spkg_myr"},
+      {"PNW", "Sum_item_List", "frequency", "Summary field", "FREQUENCY"},
+      {"PNW", "Sum_item_List", "Sum-length", "Summary field", "SUM-LENGTH"},
+      {"PNW", "Sum_item_List", "sum-pnw", "Summary field", "SUM-PNW"},
+      {"Fixed", "Item_list", "Frequency", "Summary field", "FREQUENCY"},
+      {"Fixed", "Item_list", "SUM-length", "Summary field", "SUM-LENGTH"},
+      {"Fixed", "Item_list", "Sum-SPFIXED", "Summary field", "SUM-SPfixed"},
+      {"Var", "Item_List", "frequency", "Rate class field", "FREQUENCY"},
+      {"Var", "Sum_Item_List", "FREQUENCY", "Summary field", "FREQUENCY"},
+      {"Var", "Sum_Item_List", "sum-LENGTH", "Summary field", "SUM-LENGTH"},
+      {"Var", "Sum_Item_List", "Sum-spvar", "Summary field", "SUM-SPvar"},
+      {"LUT", "Cover_item_list", "Frequency", "Layer join field", "FREQUENCY"},
+      {"LUT", "Sum_Item_List", "frequency", "Summary field", "FREQUENCY"},
+      {"LUT", "Sum_Item_List", "SUM-Length", "Summary field", "SUM-LENGTH"},
+      {"LUT", "Sum_Item_List", "Sum-Sed", "Summary field", "SUM-SED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + c.item);
+    TearDown();
+    SetUp();
+    engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -line",
+                     {"FNODE#", "TNODE#", "LENGTH", "ROADS2#", "GRADIENT", "GRADED", "AREA", "WS_ID", "SURF", c.item});
+    engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -arc",
+                     {"FNODE#", "TNODE#", "LENGTH", "ROADS2#", "GRADIENT", "SURF", "WS_ID", c.item});
+    const std::string model = c.model;
+    platform::ui::Form* page = nullptr;
+    platform::ui::CommandButton* calculate = nullptr;
+    if (model == "ENF") {
+      SPRE_ENF_frm& enf = Open<SPRE_ENF_frm>();
+      enf.SE_Txt.SetText("1000");
+      page = &enf;
+      calculate = &enf.Calc_Cmd;
+    } else if (model == "PNW") {
+      SPRE_PNW_frm& pnw = Open<SPRE_PNW_frm>();
+      user_.Choose(pnw.Length_List, "LENGTH");
+      user_.Choose(pnw.Gradient_List, "GRADIENT");
+      page = &pnw;
+      calculate = &pnw.Calc_cmd;
+    } else if (model == "Fixed") {
+      SPRE_Fixed_frm& fixed = Open<SPRE_Fixed_frm>();
+      user_.Type(fixed.Text2, "0.5");
+      page = &fixed;
+      calculate = &fixed.Calc_Cmd;
+    } else if (model == "Var") {
+      SPRE_Var_frm& var = Page();
+      RateItem = "roa_rate";
+      var.Calculate_cmd.SetEnabled(true);
+      page = &var;
+      calculate = &var.Calculate_cmd;
+    } else {
+      SPRE_Var_LUT_frm& lut = LutPage();
+      page = &lut;
+      calculate = &lut.Calc_Cmd;
+    }
+    if (*c.list == '\0') {
+      WsItem = c.item;  // the watershed chooser's field
+    } else {
+      auto* list = dynamic_cast<platform::ui::ListBox*>(page->FindControl(c.list));
+      ASSERT_NE(list, nullptr) << c.list;
+      user_.Choose(*list, c.item);
+      if (model == "LUT" && std::string(c.list) == "Cover_item_list") LutCoverItem = c.item;
+    }
+    user_.Focus(*calculate);
+    engine_->ClearLog();
+    user_.AnswerNextBox(vbOK, std::string(c.field) + ": \"" + c.item + "\" is named like the item " + c.own +
+                                  " that this run makes beside it, so the run would take one for the other.");
+    user_.Click(*calculate);
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_TRUE(Commands().empty());
+  }
+}
+
+}  // namespace
+}  // namespace tributa

@@ -12,6 +12,7 @@
 #include "MillSessionSupport.h"
 #include "TestTables.h"
 #include "platform/interp/Engine.h"
+#include "platform/rt/Text.h"
 #include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 
@@ -401,6 +402,70 @@ TEST_F(RunOwnsSessions, AWatershedWithoutRoadsSaysWhyTheRunStops) {
                  "(less than 0.05 km) inside the watershed \"Rd Fork\", so no model can run on it.\n"),
             0)
       << out_;
+}
+
+
+// ---------------------------------------------------------------- a road on a divide
+
+// A road on the boundary two watersheds share is counted once: in the run
+// of all watersheds it belongs to the watershed whose polygon comes first
+// in sheds, and the run of one watershed takes exactly the roads the run of
+// all gives it, so the runs of the three add up to the run of all. Road 1
+// along y = 50: 100 m in Mill, Upper, 200 m in Élan Creek, 300 m in Rd
+// Fork; road 2 along x = 50: 80 m in Mill, Upper; road 3 on the divide
+// x = 100 from y 10 to 90: 80 m; road 4 on the divide x = 300 from y 20 to
+// 60 (40 m), then 100 m along y = 60 into Rd Fork. 900 m in all.
+TEST_F(RunOwnsSessions, ARoadOnADivideIsCountedOnceAndTheWatershedsAddUpToAll) {
+  std::ofstream(Mill() / "divide.gen") << "1\n0 50\n600 50\nEND\n2\n50 10\n50 90\nEND\n3\n100 10\n100 90\nEND\n"
+                                          "4\n300 20\n300 60\n400 60\nEND\nEND\n";
+  Run({"w W:\\mill", "generate rdv; input W:\\mill\\divide.gen; lines; quit", "build rdv lines"});
+  // Which of two neighbours comes first in sheds: the order of its records.
+  const std::vector<std::string> order = Column("sheds", "pat", "WS_NAME");
+  const auto first = [&order](const std::string& a, const std::string& b) {
+    for (const std::string& name : order) {
+      if (platform::rt::RTrim(name) == a) return true;
+      if (platform::rt::RTrim(name) == b) return false;
+    }
+    return false;
+  };
+  const double mill = 100 + 80 + (first("Mill, Upper", "Élan Creek") ? 80 : 0);
+  const double elan = 200 + (first("Élan Creek", "Mill, Upper") ? 80 : 0) + (first("Élan Creek", "Rd Fork") ? 40 : 0);
+  const double fork = 300 + 100 + (first("Rd Fork", "Élan Creek") ? 40 : 0);
+  ASSERT_EQ(mill + elan + fork, 900);
+
+  std::string session = RoadPage1();
+  const std::pair<const char*, const char*> runs[] = {
+      {"Mill, Upper", "rdvm"}, {"Élan Creek", "rdve"}, {"Rd Fork", "rdvf"}, {"", "rdva"}};
+  for (const auto& [shed, layer] : runs) {
+    session += Continue("rdv", Watershed("SPRE_frm", shed), layer, "Fixed_Option") + "click SPRE_Fixed_frm.Back_Cmd\n";
+  }
+  ASSERT_EQ(Play(session), 0) << out_;
+
+  const auto metres = [this](const std::string& layer, const std::string& shed) {
+    const std::vector<std::string> lengths = Column(layer, "aat", "LENGTH");
+    const std::vector<std::string> names = Column(layer, "aat", "WS_NAME");
+    double sum = 0;
+    for (std::size_t i = 0; i < lengths.size() && i < names.size(); ++i) {
+      if (shed.empty() || platform::rt::RTrim(names[i]) == shed) sum += std::stod(lengths[i]);
+    }
+    return sum;
+  };
+  EXPECT_NEAR(metres("rdvm", ""), mill, 1e-6);
+  EXPECT_NEAR(metres("rdve", ""), elan, 1e-6);
+  EXPECT_NEAR(metres("rdvf", ""), fork, 1e-6);
+  EXPECT_NEAR(metres("rdva", ""), 900, 1e-6);
+  EXPECT_NEAR(metres("rdva", "Mill, Upper"), mill, 1e-6);
+  EXPECT_NEAR(metres("rdva", "Élan Creek"), elan, 1e-6);
+  EXPECT_NEAR(metres("rdva", "Rd Fork"), fork, 1e-6);
+  // Each single run holds its own watershed's roads only.
+  for (const auto& [shed, layer] : runs) {
+    if (*shed == '\0') continue;
+    for (const std::string& name : Column(layer, "aat", "WS_NAME")) EXPECT_EQ(platform::rt::RTrim(name), shed);
+  }
+  // The clip's work coverage of every watershed's roads is gone, and the
+  // watershed work coverage holds the last chosen one (every one).
+  EXPECT_FALSE(fs::exists(Mill() / "tmp_actall"));
+  EXPECT_FALSE(fs::exists(Mill() / "tmp_ACTALL"));
 }
 
 }  // namespace

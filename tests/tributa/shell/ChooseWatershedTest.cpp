@@ -156,6 +156,38 @@ TEST_F(ChooseWatershedTest, ClipSendsTheDesignedLinesForEachChoice) {
   }
 }
 
+// Roads clipped to one watershed are those the clip to every watershed
+// gives it: every watershed into tmp_WS, the roads intersected with them,
+// the chosen one's kept, and tmp_WS made the chosen watershed again.
+TEST_F(ChooseWatershedTest, LinesOfOneWatershedAreTakenFromThoseOfEvery) {
+  engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", "ARCS");
+  WsCover = "wsheds";
+  WsItem = "WS_ID";
+  WsName = "12";
+  CurCover = "act2";
+  EXPECT_TRUE(ClipActivitiesToWatershed());
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"&dv .junk",
+                                                  FeatureTest("act2"),
+                                                  "workspace C:\\ws\\",
+                                                  "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
+                                                  "&if [exists tmp_ACT -cover] &then; kill tmp_ACT all",
+                                                  "copy wsheds tmp_WS",
+                                                  "tables",
+                                                  "&if [exists tmp_ACTALL -cover] &then; kill tmp_ACTALL all",
+                                                  "Intersect act2 tmp_WS tmp_ACTALL line # join",
+                                                  "reselect tmp_ACTALL tmp_ACT line",
+                                                  "&if [exists tmp_ACTALL -cover] &then; kill tmp_ACTALL all",
+                                                  "&if [exists tmp_WS -cover] &then; kill tmp_WS all",
+                                                  "reselect wsheds tmp_WS",
+                                                  "tables"}));
+  EXPECT_EQ(testing::PushedBefore(*engine_, "reselect tmp_ACTALL tmp_ACT line"),
+            (std::vector<std::string>{"reselect WS_ID = '12'; ;", "n; n; "}));
+  EXPECT_EQ(testing::PushedBefore(*engine_, "reselect wsheds tmp_WS"),
+            (std::vector<std::string>{"reselect WS_ID = '12'; ;", "n; n; "}));
+  EXPECT_EQ(CurCover, "tmp_ACT");
+  EXPECT_EQ(UnclippedCover, "act2");
+}
+
 TEST_F(ChooseWatershedTest, ShortItemDefinitionKeepsTheChooserOpen) {
   Choose_WS_frm& chooser = Open("flow");
   user_.Choose(chooser.Cover_list, "wsheds");
