@@ -4,6 +4,7 @@
 // number is worked out here from the layout.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -432,6 +433,90 @@ TEST_F(RoadMillSessions, ACommaLocaleShowsTheResultsWithItsSeparator) {
   EXPECT_NE(out_.find("SPRE_Display_frm.SP_Total_txt:\n4,3\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("SPRE_Display_frm.Total_Length_txt:\n0,68\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Rd.12Axy\t600\t4302,00\nRuta B\t80\t0,00\n"), std::string::npos) << out_;
+}
+
+}  // namespace
+}  // namespace tributa
+
+namespace tributa {
+namespace {
+
+// ---------------------------------------------------------------- a zero-length arc
+
+// Eldorado with the converter on a layer holding an arc of length 0, which
+// build keeps with LENGTH 0: the run ends, every other arc gets its
+// sediment per metre, and the arc of length 0 gets the no-data value -999
+// (its gradient is -999 too, so it gets no sediment). rdz, on W:\mill:
+//   arc 1 (0,50)-(100,50): 100 m, z 0 to 10 (z = x / 10 by cells of 50 m), G 0.1
+//   arc 2 (150,50)-(150,50): 0 m
+//   arc 3 (200,50)-(400,50): 200 m, z 20 to 40, G 0.1
+// 100 typed into the converter: SE 1702. Width 3, graded 1:
+//   SP = -356 + 3.3 x G x 3 x L + 106 + 0.6 x 1702 = 771.2 + 9.9 x G x L
+//   arc 1: 771.2 + 99 = 870.2 kg, 8.702 a metre; arc 3: 771.2 + 198 =
+//   969.2 kg, 4.846 a metre; 1839.4 kg: 1.8 Mg; 300 m: 0.3 km.
+// Shortened to 100 m first, arc 3 is two pieces of 100 m, G 0.1 each: three
+// arcs of 870.2 kg, 8.702 a metre, and the arc of length 0; 2610.6 kg: 2.6
+// Mg.
+TEST_F(RoadMillSessions, EldoradoOnALayerWithAZeroLengthArc) {
+  std::ofstream(Mill() / "rdz.gen") << "1\n0 50\n100 50\nEND\n2\n150 50\n150 50\nEND\n3\n200 50\n400 50\nEND\nEND\n";
+  {
+    auto vmac = platform::interp::MakeEngine("vmac");
+    for (const char* line : {"w W:\\mill", "generate rdz; input W:\\mill\\rdz.gen; lines; quit", "build rdz lines"}) {
+      auto result = vmac->Execute(line);
+      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+    }
+  }
+  ASSERT_EQ(Column("rdz", "aat", "LENGTH").size(), 3u);
+  struct Run {
+    const char* layer;
+    const char* shorten;  // the preparation page's steps before the gradients
+    const char* mg;
+    std::vector<std::pair<double, double>> arcs;  // length, SP; a length of 0 gets no SP and -999 a metre
+  };
+  const Run runs[] = {
+      {"rdz1", "", "1.8", {{100, 870.2}, {0, 0}, {200, 969.2}}},
+      {"rdz2", "click SPRE_frm2.Densifyarc_Cmd\n", "2.6", {{100, 870.2}, {0, 0}, {100, 870.2}, {100, 870.2}}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.layer);
+    const std::string session = RoadPage1() + "choose SPRE_frm.Cover_List rdz\ntype SPRE_frm.NewCov_txt " + run.layer +
+                                "\nclick SPRE_frm.SPRE_ENF_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n" + run.shorten +
+                                Gradients() +
+                                "type SPRE_ENF_frm.Text1 100\n"
+                                "answer OK\n"
+                                "click SPRE_ENF_frm.Calc_Cmd\n"
+                                "expect-box processed here is: " + run.mg + "\n";
+    ASSERT_EQ(Play(session), 0) << out_;
+    EXPECT_NE(out_.find("processed here is: " + std::string(run.mg) + "\nThe length of roads (km) is: 0.3\n"),
+              std::string::npos)
+        << out_;
+    EXPECT_EQ(out_.find("Severity"), std::string::npos) << out_;
+    EXPECT_EQ(out_.find("division"), std::string::npos) << out_;
+    const std::vector<std::string> lengths = Column(run.layer, "aat", "LENGTH");
+    const std::vector<std::string> sp = Column(run.layer, "aat", "sn_sp");
+    const std::vector<std::string> perMetre = Column(run.layer, "aat", "sn_spkg_myr");
+    ASSERT_EQ(lengths.size(), run.arcs.size());
+    ASSERT_EQ(sp.size(), run.arcs.size());
+    ASSERT_EQ(perMetre.size(), run.arcs.size());
+    // Each arc as worked out above, whatever the order of the records.
+    std::vector<std::pair<double, double>> expected = run.arcs, found;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      const double length = std::stod(lengths[i]);
+      const double kg = std::stod(sp[i]);
+      const double kgPerMetre = std::stod(perMetre[i]);
+      found.emplace_back(std::round(length), std::round(kg * 10) / 10);
+      if (length == 0) {
+        EXPECT_EQ(kgPerMetre, -999);
+      } else {
+        // 8.702 or 4.846, as the 4-byte items hold them.
+        EXPECT_NEAR(kgPerMetre, kg / length, 1e-4);
+        EXPECT_TRUE(std::abs(kgPerMetre - 8.702) < 1e-4 || std::abs(kgPerMetre - 4.846) < 1e-4) << kgPerMetre;
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+  }
 }
 
 }  // namespace
