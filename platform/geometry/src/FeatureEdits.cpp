@@ -3,6 +3,7 @@
 #include "platform/geometry/FeatureEdits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -108,38 +109,28 @@ void ArcSidesOutside(const ws::WriteDoor& door, const ws::Coverage& cov) {
 
 }  // namespace
 
-void AddXY(const fs::path& cover, PointFeatures features) {
-  // Held from the read to the write-back, so that no other process updates it
-  // in between; refused before anything changes when any file of it is read-only.
-  const workspace::WriteDoor door = InPlace(cover);
-  ws::Coverage cov = OpenCoverage(cover);
-  const std::string name = cov.Name();
+namespace detail {
+
+void SetCoordinateItems(const ws::Coverage& cov, const std::string& name, PointFeatures features, ws::Table& table) {
   std::vector<int> numbers;
   std::vector<ws::Point> points;
-  std::string extension;
   if (features == PointFeatures::Point) {
-    if (cov.HasPolygons() || !cov.HasTable("pat"))
-      throw GeometryError("Coverage " + name + " has no point features with attributes");
     for (const ws::Label& l : cov.ReadLabels()) {
       numbers.push_back(l.id);
       points.push_back(l.point);
     }
-    extension = "pat";
   } else {
-    if (!cov.HasTable("nat")) throw GeometryError("Coverage " + name + " has no node attribute table");
     for (const auto& [number, point] : NodePoints(cov.ReadArcs())) {
       numbers.push_back(number);
       points.push_back(point);
     }
-    extension = "nat";
   }
-  auto file = CoverageTableFile(cov, extension);
-  ws::Table table = ws::Table::Read(*file);
   // Coordinates go to the record of each feature's own number: a node table
   // that does not match the arcs' nodes (one left as it was when the nodes
   // were numbered anew) is refused, not written for other nodes.
-  const std::vector<long> records = features == PointFeatures::Node ? NodeRecords(table, name, numbers)
-                                                                   : RecordsOf(table, name, numbers, rt::UCase(extension));
+  const std::vector<long> records = features == PointFeatures::Node
+                                        ? NodeRecords(table, name, numbers)
+                                        : RecordsOf(table, name, numbers, "point attribute table of " + name);
   for (const char* item : {"X-COORD", "Y-COORD"})
     if (table.FindItem(item) < 0) table.AddItem(ws::Item{item, 8, 18, 'F', 5});
   const size_t x = static_cast<size_t>(table.FindItem("X-COORD")), y = static_cast<size_t>(table.FindItem("Y-COORD"));
@@ -148,6 +139,55 @@ void AddXY(const fs::path& cover, PointFeatures features) {
     table.SetNumber(static_cast<size_t>(records[k]), x, points[k].x);
     table.SetNumber(static_cast<size_t>(records[k]), y, points[k].y);
   }
+}
+
+bool HasCoordinateItems(const ws::Table& table) { return table.FindItem("X-COORD") >= 0 && table.FindItem("Y-COORD") >= 0; }
+
+bool LengthChanged(double before, double after) {
+  return std::fabs(after - before) > 1e-9 * std::max({1.0, std::fabs(before), std::fabs(after)});
+}
+
+std::vector<std::string> StaleRouteMeasures(const ws::Coverage& cov, const std::string& shown, const std::set<int>& changed) {
+  std::vector<std::string> stale;
+  if (changed.empty()) return stale;
+  for (const std::string& system : cov.Subclasses("sec")) {
+    const ws::Table sections = cov.ReadTable("sec" + system);
+    std::string measures;
+    for (const char* item : {"F-MEAS", "T-MEAS"})
+      if (sections.FindItem(item) >= 0) measures += std::string(measures.empty() ? "" : " and ") + item;
+    if (measures.empty()) continue;
+    const int arc = sections.FindItem("ARCLINK#");
+    bool moved = arc < 0;
+    for (size_t r = 0; r < sections.Rows() && !moved; ++r)
+      moved = changed.count(static_cast<int>(std::lround(sections.Number(r, static_cast<size_t>(arc)).value_or(0)))) > 0;
+    if (!moved) continue;
+    stale.push_back("Route system " + system + " of " + shown + " keeps its measures (" + measures +
+                    ") as they were, while arcs its sections lie on changed length: measures taken from the old "
+                    "lengths are now stale");
+  }
+  return stale;
+}
+
+}  // namespace detail
+
+void AddXY(const fs::path& cover, PointFeatures features) {
+  // Held from the read to the write-back, so that no other process updates it
+  // in between; refused before anything changes when any file of it is read-only.
+  const workspace::WriteDoor door = InPlace(cover);
+  ws::Coverage cov = OpenCoverage(cover);
+  const std::string name = cov.Name();
+  std::string extension;
+  if (features == PointFeatures::Point) {
+    if (cov.HasPolygons() || !cov.HasTable("pat"))
+      throw GeometryError("Coverage " + name + " has no point features with attributes");
+    extension = "pat";
+  } else {
+    if (!cov.HasTable("nat")) throw GeometryError("Coverage " + name + " has no node attribute table");
+    extension = "nat";
+  }
+  auto file = CoverageTableFile(cov, extension);
+  ws::Table table = ws::Table::Read(*file);
+  detail::SetCoordinateItems(cov, name, features, table);
   table.Write(door, *file);
 }
 

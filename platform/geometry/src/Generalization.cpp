@@ -7,6 +7,7 @@
 #include <optional>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "DetailNames.h"
 #include "Index.h"
@@ -158,7 +159,7 @@ void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& relate
   DissolveBy(geos, layer, std::move(door), from, cls, {definition}, recordValues);
 }
 
-void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
+std::vector<std::string> GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) {
   if (!(tolerance >= 0)) throw GeometryError("The weed tolerance must be 0 or more");
   if (!SameFolder(in, out)) {
     // The arcs that are features (those with a record) are weeded together
@@ -181,7 +182,7 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
       features.push_back(std::move(f));
     }
     WriteLineCoverage(geos, std::move(door), from, std::move(features), carried.items, layer.ids);
-    return;
+    return {};
   }
   // In place, the coverage is held from the read to the write-back: no other
   // process updates it in between.
@@ -193,9 +194,15 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
   ArcsAndTable read = ReadArcsAndTable(cov);
   std::vector<workspace::Arc>& arcs = read.arcs;
   Layer& layer = read.layer;
+  std::vector<double> before;
+  for (const auto& arc : arcs) before.push_back(workspace::PathLength(arc.points));
   RemovePoints(arcs, tolerance);
+  std::set<int> changed;
   try {
-    for (auto& arc : arcs) arc.length = workspace::PathLength(arc.points);
+    for (size_t k = 0; k < arcs.size(); ++k) {
+      arcs[k].length = workspace::PathLength(arcs[k].points);
+      if (detail::LengthChanged(before[k], arcs[k].length)) changed.insert(arcs[k].id);
+    }
     if (int lengthItem = layer.table.FindItem("LENGTH"); lengthItem >= 0)
       for (size_t k = 0; k < read.places.size(); ++k)
         layer.table.SetNumber(layer.records[k], lengthItem, arcs[read.places[k]].length);
@@ -214,6 +221,8 @@ void GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance) 
     cov.WriteExtent(extent, update);
     if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());
     update.Commit();
+    // The nodes and labels stay where they were, and so do their coordinate items.
+    return detail::StaleRouteMeasures(cov, cov.Name(), changed);
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Coverage " + cov.Name() + ": " + e.what());
   }

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Geos.h"
 #include "platform/geometry/CoverageGeometry.h"
+#include "platform/geometry/FeatureEdits.h"
 #include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
@@ -74,13 +76,36 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 
 // Moves every vertex, label point (and, with mapTics, tic) of the coverage
 // in the door's folder (a new coverage's staging folder) through map, then
-// recomputes its extent, arc lengths, polygon areas and perimeters, and
-// renames the id items of its attribute tables from inName to outName. The
-// folder holds a copy of the coverage `from`: a file that cannot be read is
-// named at `from`.
-void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from, const std::string& inName,
-                         const std::string& outName, const std::function<workspace::Point(workspace::Point)>& map,
-                         bool mapTics);
+// recomputes its extent, arc lengths, polygon areas and perimeters, the
+// coordinate items (SetCoordinateItems), and renames the id items of its
+// attribute tables from inName to outName. The folder holds a copy of the
+// coverage `from`: a file that cannot be read is named at `from`. Returns
+// what it leaves stale, as warnings (StaleRouteMeasures).
+std::vector<std::string> MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
+                                             const std::string& inName, const std::string& outName,
+                                             const std::function<workspace::Point(workspace::Point)>& map, bool mapTics);
+
+// The one rule of the coordinate items that ADDXY makes, for ADDXY and for
+// every command that moves features: X-COORD and Y-COORD (8 18 F 5, added
+// when missing) of each record of `table` (the PAT of point features, the
+// label points of a coverage without polygons; or the NAT of the nodes, the
+// arcs' ends) set to its feature's coordinates in cov as it is now, paired
+// by "<name>#" (else by position). GeometryError when the table does not
+// pair with the features (NodeRecords, FeatureRecords).
+void SetCoordinateItems(const workspace::Coverage& cov, const std::string& name, PointFeatures features,
+                        workspace::Table& table);
+// Whether a table holds the coordinate items (both of them).
+bool HasCoordinateItems(const workspace::Table& table);
+
+// A route system's measures (F-MEAS, T-MEAS of its sections) may be a
+// person's, so a command that moves arcs keeps them as they were; it names
+// each route system of cov (shown as `shown`) one of whose sections lies on
+// an arc whose length changed (`changed`: arcs' internal numbers), one
+// warning each.
+std::vector<std::string> StaleRouteMeasures(const workspace::Coverage& cov, const std::string& shown,
+                                            const std::set<int>& changed);
+// Whether a path's length changed by more than rounding.
+bool LengthChanged(double before, double after);
 
 // Writes every table of the grid `from` (FilesOfDataset: its VAT, its own or
 // a stand-alone one, and any other stand-alone table) into the staging folder

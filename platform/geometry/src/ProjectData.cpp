@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "Layers.h"
 #include "platform/geometry/Projection.h"
@@ -140,10 +141,12 @@ auto GuardStagingCopy(const fs::path& staging, const fs::path& from, F f) -> dec
   }
 }
 
-void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from, const std::string& inName,
-                         const std::string& outName, const std::function<Point(Point)>& map, bool mapTics) {
+std::vector<std::string> MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
+                                             const std::string& inName, const std::string& outName,
+                                             const std::function<Point(Point)>& map, bool mapTics) {
   workspace::Coverage cov(door.Folder());
   Bounds bounds;
+  std::set<int> changedArcs;  // the arcs whose length changed
   auto project = [&](Point& p) {
     p = map(p);
     bounds.Add(p);
@@ -168,7 +171,7 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
     area += measured.area;
     perimeter += measured.perimeter;
   };
-  GuardStagingCopy(door.Folder(), from, [&] {
+  return GuardStagingCopy(door.Folder(), from, [&] {
     // Every geometry file of the coverage (FilesOfDataset names them all, a
     // region subclass's too), each vertex moved; then lengths, areas and
     // perimeters from the new ones.
@@ -178,10 +181,12 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
           auto arcs = cov.ReadArcs();
           Measures m{"aat", inName, "arc attribute table of " + inName, {}, {}, {}};
           for (auto& a : arcs) {
+            const double before = workspace::PathLength(a.points);
             OfFeature("Arc " + std::to_string(a.id) + " of " + inName, [&] {
               for (auto& p : a.points) project(p);
             });
             a.length = workspace::PathLength(a.points);
+            if (LengthChanged(before, a.length)) changedArcs.insert(a.id);
             m.numbers.push_back(a.id);
             m.first.push_back(a.length);
           }
@@ -283,14 +288,31 @@ void MapCoverageFeatures(const workspace::WriteDoor& door, const fs::path& from,
       RenameIdItems(table, inName, outName);
       cov.WriteTable(door, extension, table);
     }
-    return 0;
+    // The coordinate items follow the points and nodes they hold, as ADDXY
+    // would make them now; a table that no longer pairs with its features
+    // keeps them as they were, said so.
+    std::vector<std::string> stale;
+    for (const auto& [extension, features] : {std::pair{"nat", PointFeatures::Node}, std::pair{"pat", PointFeatures::Point}}) {
+      if (!cov.HasTable(extension) || (features == PointFeatures::Point && cov.HasPolygons())) continue;
+      auto table = cov.ReadTable(extension);
+      if (!HasCoordinateItems(table)) continue;
+      try {
+        SetCoordinateItems(cov, outName, features, table);
+      } catch (const GeometryError& e) {
+        stale.push_back("X-COORD and Y-COORD of " + outName + "." + extension + " are as they were: " + e.what());
+        continue;
+      }
+      cov.WriteTable(door, extension, table);
+    }
+    for (std::string& s : StaleRouteMeasures(cov, outName, changedArcs)) stale.push_back(std::move(s));
+    return stale;
   });
 }
 
 }  // namespace detail
 
-void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
-                     const std::vector<std::string>& outputLines) {
+std::vector<std::string> ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
+                                         const std::vector<std::string>& outputLines) {
   workspace::Coverage source = detail::OpenCoverage(in);
   workspace::WriteDoor staging = detail::NewOutput(out);
   std::string inName = source.Name(), outName = out.filename().string();
@@ -298,7 +320,8 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     workspace::CopyDatasetFiles(in, staging, inName);
     return 0;
   });
-  detail::MapCoverageFeatures(staging, in, inName, outName, [&](Point p) { return projector.Forward(p); }, true);
+  std::vector<std::string> stale =
+      detail::MapCoverageFeatures(staging, in, inName, outName, [&](Point p) { return projector.Forward(p); }, true);
   detail::Guard([&] {
     workspace::WriteFileAtomically(staging, staging.Folder() / "prj.tdf", ProjectionText(outputLines));
     return 0;
@@ -307,6 +330,7 @@ void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& p
     staging.Publish();
     return 0;
   });
+  return stale;
 }
 
 namespace {

@@ -183,7 +183,7 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
     throw GeometryError(e.what());
   }
   CoordinateTransform map(kind, pairs);
-  TransformResult result{map.RmsError(pairs), pairs.size()};
+  TransformResult result{map.RmsError(pairs), pairs.size(), {}};
 
   // The input is copied beside the output (in a staging folder named as the
   // workspace's temporaries, so that a killed command's is removed as theirs
@@ -194,7 +194,8 @@ TransformResult TransformCoverage(const fs::path& in, const fs::path& out, Trans
   const fs::path& staging = door.Folder();
   try {
     workspace::CopyDatasetFiles(in, door, source.Name());
-    detail::MapCoverageFeatures(door, in, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
+    result.stale =
+        detail::MapCoverageFeatures(door, in, source.Name(), outName, [&](Point p) { return map.Apply(p); }, false);
     // The input's tics and projection give way to the output's, whatever the
     // case of either's file names.
     for (const char* file : {"tic.tdf", "prj.tdf"}) {

@@ -81,7 +81,7 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
   if (!check.empty() && check != "errorcheck" && check != "noerrorcheck") throw VmacError("Unknown GENERALIZE option " + call.args[4]);
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
   fs::path out = OutputCoverage(engine, call.args[1]);
-  GeneralizeLines(in, out, tolerance);
+  for (const std::string& stale : GeneralizeLines(in, out, tolerance)) engine.Warning(stale);
   if (check != "errorcheck") return;
   const std::vector<std::string> errors = LineErrors(out);
   for (const std::string& e : errors) engine.Warning(e);

@@ -146,7 +146,7 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
     Projector projector(InputSystem(d, in / "prj.tdf", inName), output);
     auto lines = ProjectionFileLines(output);
     if (kind == "COVER")
-      ProjectCoverage(in, out, projector, lines);
+      for (const std::string& stale : ProjectCoverage(in, out, projector, lines)) engine.Warning(stale);
     else
       ProjectGrid(in, out, projector, lines, method, cellSize, origin);
     return 0;

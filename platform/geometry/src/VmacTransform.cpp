@@ -32,6 +32,7 @@ void TransformCommand(VmacEngine& engine, const CommandCall& call) {
   fs::path out = ExistingCoverage(engine, Unquote(call.args[1]));
   TransformResult result = Run([&] { return TransformCoverage(in, out, kind); });
   engine.Message("RMS error " + RmsText(result.rms) + " from " + std::to_string(result.tics) + " tics");
+  for (const std::string& stale : result.stale) engine.Warning(stale);
 }
 
 // The COGO commands of the tool library, which this interpreter does not perform.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <utility>
 
 #include "CoverageFixtures.h"
 #include "NewDatasets.h"
+#include "TicTable.h"
 #include "platform/files/Paths.h"
 #include "platform/geometry/VmacGeometry.h"
 #include "CommandMessages.h"
@@ -326,6 +329,138 @@ TEST_F(VmacFeatures, DroppedPolygonsLeaveTheArcSidesOutside) {
   ASSERT_EQ(pat.Records().size(), 2u);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA") + Number(pat, 1, "AREA"), 100);
   EXPECT_DOUBLE_EQ(Number(pat, 0, "AREA"), 50);
+}
+
+// What ADDXY wrote follows the features a command moves: X-COORD and
+// Y-COORD of the nodes' table and of the points' table are made anew by
+// project cover and transform, as ADDXY makes them; generalize leaves nodes
+// and points where they were. A route system's measures may be a person's:
+// they stay as they were, and each system one of whose arcs changed length
+// is named in a warning. The network: arc 1 (0,0) (5,0.5) (10,0) and arc 2
+// (10,0) (10,10) from (500000, 4000000) in UTM zone 11, nodes 1 to 3 at
+// (0,0), (10,0), (10,10); route system bus over arc 1, walk over arc 2. By
+// hand: in (US survey) feet every coordinate is x * 3937 / 1200; the tics (0,0)..(10,10)
+// onto (100,200)..(120,220) double it and add (100, 200); at a tolerance of
+// 1 arc 1 loses (5,0.5), arc 2 keeps its length.
+TEST_F(VmacFeatures, CoordinateItemsFollowMovedFeaturesAndStaleRouteMeasuresAreNamed) {
+  const double x0 = 500000, y0 = 4000000;
+  const char utm11[] = "Projection UTM\nZone 11\nDatum WGS84\nUnits METERS\nParameters\n";
+  auto make = [&] {
+    for (const char* name : {"net", "spots", "out", "placed"}) fs::remove_all(w / name);
+    MakeLineCover(w / "net", {{{x0, y0}, {x0 + 5, y0 + 0.5}, {x0 + 10, y0}}, {{x0 + 10, y0}, {x0 + 10, y0 + 10}}});
+    ASSERT_EQ(Run("build net line").severity, 0);
+    ASSERT_EQ(Run("build net node").severity, 0);
+    ASSERT_EQ(Run("addxy net node").severity, 0);
+    for (const auto& [system, arc] : {std::pair{"bus", "1"}, std::pair{"walk", "2"}}) {
+      ws::Table sec;
+      for (const char* item : {"ROUTELINK#", "ARCLINK#", "F-MEAS", "T-MEAS"}) sec.AddItem({item, 4, 12, 'F', 3});
+      sec.AddRecord({"1", arc, "0", "12.5"});  // the person's milestones
+      Cover("net").WriteTable(InPlace(w / "net"), std::string("sec") + system, sec);
+      ws::Table rat({{platform::rt::UCase(system) + "#", 4, 5, 'B', 0}, {platform::rt::UCase(system) + "-ID", 4, 5, 'B', 0}});
+      rat.AddRecord({"1", "1"});
+      Cover("net").WriteTable(InPlace(w / "net"), std::string("rat") + system, rat);
+    }
+    auto spots = NewCoverage(w / "spots");
+    spots.WriteLabels(InPlace(spots), {{1, {x0 + 2, y0 + 3}}, {2, {x0 + 8, y0 + 1}}});
+    auto pat = platform::geometry::NewPolygonTable("spots");
+    for (int k = 1; k <= 2; ++k) pat.AddRecord({"0", "0", std::to_string(k), std::to_string(k)});
+    spots.WriteTable(InPlace(spots), "pat", pat);
+    ASSERT_EQ(Run("addxy spots point").severity, 0);
+    for (const char* name : {"net", "spots"}) {
+      std::ofstream(w / name / "prj.tdf") << utm11;
+      varnell::testing::WriteTics(w / name, {{1, x0, y0}, {2, x0 + 10, y0}, {3, x0 + 10, y0 + 10}, {4, x0, y0 + 10}});
+    }
+    MakeLineCover(w / "placed", {{{0, 0}, {1, 1}}});
+    varnell::testing::WriteTics(w / "placed", {{1, 100, 200}, {2, 120, 200}, {3, 120, 220}, {4, 100, 220}});
+  };
+  const std::vector<std::string> toFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 11", "DATUM WGS84",
+                                           "UNITS FEET", "PARAMETERS", "END"};
+  const ws::Point nodes[] = {{0, 0}, {10, 0}, {10, 10}}, spots[] = {{2, 3}, {8, 1}};
+  struct Case {
+    std::string line, lineOfSpots, out;
+    std::function<ws::Point(ws::Point)> map;  // from the offsets above to the output's coordinates
+    std::vector<std::string> staleSystems;
+  };
+  const Case cases[] = {
+      {"project cover net out", "project cover spots out", "out",
+       [&](ws::Point p) { return ws::Point{(x0 + p.x) * 3937 / 1200, (y0 + p.y) * 3937 / 1200}; }, {"bus", "walk"}},
+      {"transform net placed", "transform spots placed", "placed",
+       [](ws::Point p) { return ws::Point{100 + 2 * p.x, 200 + 2 * p.y}; }, {"bus", "walk"}},
+      {"generalize net net 1", "", "net", [&](ws::Point p) { return ws::Point{x0 + p.x, y0 + p.y}; }, {"bus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    make();
+    if (HasFatalFailure()) return;
+    for (const std::string& line : {c.line, c.lineOfSpots}) {
+      if (line.empty()) continue;
+      if (line.starts_with("project")) {
+        for (const std::string& l : toFeet) engine.PushString(l);
+      }
+      fs::remove_all(w / "out");
+      auto r = Run(line);
+      EXPECT_LT(r.severity, 2) << Joined(r);
+      if (line == c.line) {
+        const std::string said = Joined(r);
+        for (const char* system : {"bus", "walk"}) {
+          const bool stale = std::find(c.staleSystems.begin(), c.staleSystems.end(), system) != c.staleSystems.end();
+          const std::string warning = "Route system " + std::string(system) + " of " + c.out +
+                                      " keeps its measures (F-MEAS and T-MEAS) as they were, while arcs its "
+                                      "sections lie on changed length: measures taken from the old lengths are now stale";
+          EXPECT_EQ(said.find(warning) != std::string::npos, stale) << system << "\n" << said;
+        }
+        EXPECT_EQ(r.severity, 1) << said;
+        // The person's measures are as they were.
+        for (const char* system : {"bus", "walk"}) {
+          ws::Table sec = Cover(c.out).ReadTable(std::string("sec") + system);
+          EXPECT_EQ(Number(sec, 0, "F-MEAS"), 0);
+          EXPECT_EQ(Number(sec, 0, "T-MEAS"), 12.5);
+        }
+        ws::Table nat = Cover(c.out).ReadTable("nat");
+        const std::string id = platform::rt::UCase(c.out) + "#";
+        ASSERT_EQ(nat.Rows(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+          const ws::Point at = c.map(nodes[static_cast<size_t>(Number(nat, k, id)) - 1]);
+          EXPECT_NEAR(Number(nat, k, "X-COORD"), at.x, 6e-6) << "node " << Number(nat, k, id);
+          EXPECT_NEAR(Number(nat, k, "Y-COORD"), at.y, 6e-6) << "node " << Number(nat, k, id);
+        }
+      } else {
+        ws::Table pat = Cover(c.out).ReadTable("pat");
+        const std::string id = platform::rt::UCase(c.out) + "#";
+        ASSERT_EQ(pat.Rows(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+          const ws::Point at = c.map(spots[static_cast<size_t>(Number(pat, k, id)) - 1]);
+          EXPECT_NEAR(Number(pat, k, "X-COORD"), at.x, 6e-6) << "point " << Number(pat, k, id);
+          EXPECT_NEAR(Number(pat, k, "Y-COORD"), at.y, 6e-6) << "point " << Number(pat, k, id);
+        }
+      }
+    }
+  }
+}
+
+// A node table that no longer pairs with its nodes keeps its coordinate
+// items as they were, and the run says so naming the table and why.
+TEST_F(VmacFeatures, CoordinateItemsThatCannotFollowTheirNodesAreNamedStale) {
+  MakeLineCover(w / "net", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}});
+  ASSERT_EQ(Run("build net line").severity, 0);
+  ASSERT_EQ(Run("build net node").severity, 0);
+  ASSERT_EQ(Run("addxy net node").severity, 0);
+  ws::Table nat = Cover("net").ReadTable("nat");
+  ASSERT_EQ(nat.Rows(), 3u);
+  nat.SetNumber(2, static_cast<size_t>(nat.FindItem("NET#")), 7);  // a node no arc ends at
+  Cover("net").WriteTable(InPlace(w / "net"), "nat", nat);
+  varnell::testing::WriteTics(w / "net", {{1, 0, 0}, {2, 10, 0}, {3, 10, 10}});
+  MakeLineCover(w / "placed", {{{0, 0}, {1, 1}}});
+  varnell::testing::WriteTics(w / "placed", {{1, 0, 0}, {2, 20, 0}, {3, 20, 20}});
+  auto r = Run("transform net placed");
+  EXPECT_EQ(r.severity, 1) << Joined(r);
+  EXPECT_NE(Joined(r).find("X-COORD and Y-COORD of placed.nat are as they were: The node attribute table of placed "
+                           "does not match its nodes: node 3 has no record"),
+            std::string::npos)
+      << Joined(r);
+  ws::Table moved = Cover("placed").ReadTable("nat");
+  EXPECT_EQ(Number(moved, 2, "X-COORD"), 10);
+  EXPECT_EQ(Number(moved, 2, "Y-COORD"), 10);
 }
 
 }  // namespace

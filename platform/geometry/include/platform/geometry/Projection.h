@@ -98,10 +98,12 @@ class Projector {
 void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector, std::string_view shownOut = {});
 
 // A new coverage of every vertex, label and tic of in projected, its extent
-// recomputed and its topology rebuilt (lengths, areas, perimeters); attribute
-// tables kept; its prj.tdf the output lines.
-void ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
-                     const std::vector<std::string>& outputLines);
+// recomputed and its topology rebuilt (lengths, areas, perimeters, the
+// coordinate items X-COORD and Y-COORD as ADDXY makes them); attribute
+// tables kept; its prj.tdf the output lines. Returns a warning for each
+// thing it keeps that the move left stale (a route system's measures).
+std::vector<std::string> ProjectCoverage(const fs::path& in, const fs::path& out, const Projector& projector,
+                                         const std::vector<std::string>& outputLines);
 
 enum class Resampling { Nearest, Bilinear, Cubic };
 // A new grid over the projected extent of in: each output cell centre is

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/geometry/CoverageGeometry.h"
@@ -43,15 +44,18 @@ class CoordinateTransform {
 };
 
 struct TransformResult {
-  double rms = 0;         // in the output's units
-  std::size_t tics = 0;   // the pairs used
+  double rms = 0;                  // in the output's units
+  std::size_t tics = 0;            // the pairs used
+  std::vector<std::string> stale;  // a warning for each thing kept that the move left stale
 };
 
 // Replaces the features of the existing coverage out by those of in, mapped
 // by the transformation that the tics of both (paired by IDTIC) determine;
 // out keeps its tics and its projection. Lengths, areas, perimeters and the
-// extent are recomputed; the attribute tables are in's, their id items
-// renamed. GeometryError when a coverage is missing or the tics do not
+// extent are recomputed, and the coordinate items X-COORD and Y-COORD as
+// ADDXY makes them; the attribute tables are in's, their id items renamed;
+// a route system's measures are kept, a warning in `stale` naming each
+// system whose arcs changed length. GeometryError when a coverage is missing or the tics do not
 // determine a map; out is unchanged then.
 TransformResult TransformCoverage(const fs::path& in, const fs::path& out, TransformKind kind);
 
