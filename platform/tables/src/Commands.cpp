@@ -302,6 +302,39 @@ ws::Table ArcTableOfArcs(const ws::Coverage& source, ws::Table copied, const std
   return table;
 }
 
+// What hangs on the arcs of a coverage made from `source` once its arcs
+// are `arcs`: its node table keeps the records of the nodes the arcs end
+// at, each route system's sections the records on the arcs left (a route
+// keeps its record). The tables are the source's as copied, record for record.
+void KeepWhatHangsOnArcs(const ws::Coverage& source, const ws::Coverage& out, const ws::WriteDoor& staged,
+                         const std::vector<ws::Arc>& arcs) {
+  std::set<int> nodes, kept;
+  for (const ws::Arc& a : arcs) {
+    nodes.insert(a.fromNode), nodes.insert(a.toNode);
+    kept.insert(a.id);
+  }
+  if (out.HasTable("nat")) {
+    const std::vector<int> numbers = FeatureNumbers(ManagersTable(source, "nat"), source.Name());
+    ws::Table nat = out.ReadTable("nat");
+    std::vector<uint32_t> rows;
+    for (size_t r = 0; r < nat.Rows() && r < numbers.size(); ++r)
+      if (nodes.count(numbers[r])) rows.push_back(static_cast<uint32_t>(r));
+    nat.KeepRows(rows);
+    out.WriteTable(staged, "nat", nat);
+  }
+  for (const std::string& system : out.Subclasses("sec")) {
+    ws::Table sections = ManagersTable(out, "sec" + system);
+    const int arc = sections.FindItem("ARCLINK#");
+    if (arc < 0) continue;
+    std::vector<uint32_t> rows;
+    for (size_t r = 0; r < sections.Rows(); ++r)
+      if (kept.count(static_cast<int>(std::lround(sections.Number(r, static_cast<size_t>(arc)).value_or(0)))))
+        rows.push_back(static_cast<uint32_t>(r));
+    sections.KeepRows(rows);
+    out.WriteTable(staged, "sec" + system, sections);
+  }
+}
+
 void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std::string>& args) {
   if (args.size() < 2 || args.size() > 3) throw TableCommandError("Usage: reselect <in coverage> <out coverage> [poly|line|point]");
   // The expressions come first, so that a failure does not leave them behind.
@@ -369,6 +402,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
       auto arcs = out.ReadArcs();
       std::erase_if(arcs, [&](const ws::Arc& a) { return !kept.count(a.id); });
       out.WriteArcs(staged, arcs);
+      KeepWhatHangsOnArcs(in, out, staged, arcs);
     } else if (kind == "point") {
       auto labels = out.ReadLabels();
       std::erase_if(labels, [&](const ws::Label& l) { return !kept.count(l.id); });
@@ -394,6 +428,7 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
         }
         out.WriteArcs(staged, arcs);
         if (out.HasTable("aat")) out.WriteTable(staged, "aat", ArcTableOfArcs(in, out.ReadTable("aat"), arcs));
+        KeepWhatHangsOnArcs(in, out, staged, arcs);
       }
     }
     // The output's extent is that of the features it keeps, not the input's.

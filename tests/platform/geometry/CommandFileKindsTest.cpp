@@ -12,7 +12,8 @@
 // command carries, changes or drops it. Every value the output derives is
 // what GEOS measures on the output's own geometry, and a hand value where
 // the command's map is known by hand: the ids of every feature table, the
-// extent, AREA and PERIMETER, LENGTH and a grid's COUNT. Each command also
+// extent, AREA and PERIMETER, LENGTH, the nodes' X-COORD and Y-COORD (as
+// addxy makes them) and a grid's COUNT. Each command also
 // meets an output that exists (a dataset of another kind, its name in
 // other letters): refused, nothing changed; and runs a second time over its
 // first output: refused with the first output as it was, or (transform,
@@ -112,7 +113,8 @@ const std::vector<std::string> kToFeet = {"OUTPUT", "PROJECTION UTM", "ZONE 11",
 // (512000,4178000)-(512400,4178400) less its hole H
 // (512100,4178100)-(512300,4178300), polygon 2 the island I
 // (512150,4178150)-(512250,4178250) in the hole; an arc round each ring, a
-// node on each, a label in each polygon; region subclass water (region 1 is
+// node on each (their table with X-COORD and Y-COORD), a label in each
+// polygon; region subclass water (region 1 is
 // polygon 1, region 2 the island), route system main, the stand-alone table
 // xcode and the relate rx from the coverage's ids to it, tics at O's
 // corners, its projection; beside them a note and a journal naming a table
@@ -167,7 +169,11 @@ class CommandFileKinds : public varnell::testing::VmacWorkspaceTest {
     cov.WriteTable(InPlace(cov), "aat", aat);
     cov.WriteLabels(InPlace(cov), {{1, {512050, 4178050}}, {2, {512200, 4178200}}});
     ws::Table nat = Ids("all");
-    for (int k = 1; k <= 3; ++k) nat.AddRecord({std::to_string(k), std::to_string(k)});
+    for (const char* item : {"X-COORD", "Y-COORD"}) nat.AddItem({item, 8, 18, 'F', 5});
+    for (int k = 1; k <= 3; ++k) {
+      const ws::Point at = arcs[static_cast<size_t>(k - 1)].points.front();  // as addxy puts them
+      nat.AddRecord({std::to_string(k), std::to_string(k), std::to_string(at.x), std::to_string(at.y)});
+    }
     cov.WriteTable(InPlace(cov), "nat", nat);
     cov.WriteRegions(InPlace(cov), "water", {{1, {{kO, kH}}}, {2, {{kI}}}});
     ws::Table water = platform::geometry::NewPolygonTable("water");
@@ -276,6 +282,7 @@ struct Hand {
   std::map<int, double> length;
   std::map<int, std::pair<double, double>> polygons, regions;
   std::vector<double> extent;
+  std::map<int, ws::Point> nodes;
 };
 // copy: all's own; reselect: the island alone; transform: all's tics
 // (512000,4178000)-(512400,4178400) onto placed's (0,0)-(800,800), a scale
@@ -285,13 +292,20 @@ const std::map<std::string, Hand> kByHand = {
      {{{1, 1600}, {2, 800}, {3, 400}},
       {{1, {120000, 2400}}, {2, {10000, 400}}},
       {{1, {120000, 2400}}, {2, {10000, 400}}},
-      {512000, 4178000, 512400, 4178400}}},
-    {"reselect", {{{3, 400}}, {{2, {10000, 400}}}, {{1, {120000, 2400}}, {2, {10000, 400}}}, {512150, 4178150, 512250, 4178250}}},
+      {512000, 4178000, 512400, 4178400},
+      {{1, {512000, 4178000}}, {2, {512100, 4178100}}, {3, {512150, 4178150}}}}},
+    {"reselect",
+     {{{3, 400}},
+      {{2, {10000, 400}}},
+      {{1, {120000, 2400}}, {2, {10000, 400}}},
+      {512150, 4178150, 512250, 4178250},
+      {{3, {512150, 4178150}}}}},
     {"transform",
      {{{1, 3200}, {2, 1600}, {3, 800}},
       {{1, {480000, 4800}}, {2, {40000, 800}}},
       {{1, {480000, 4800}}, {2, {40000, 800}}},
-      {0, 0, 800, 800}}},
+      {0, 0, 800, 800},
+      {{1, {0, 0}}, {2, {200, 200}}, {3, {300, 300}}}}},
 };
 
 void ExpectNear(double value, double expected, const std::string& what) {
@@ -367,8 +381,32 @@ void ExpectDerivedValues(const fs::path& folder, const Hand* hand) {
     }
     if (hand) EXPECT_EQ(pat.Rows(), hand->polygons.size());
   }
-  if (out.HasTable("nat")) ids("nat", name, {1, 2, 3});
+  if (out.HasTable("nat")) {
+    // A record for each node the arcs end at, its coordinate items where
+    // the arcs now put it.
+    std::set<int> nodes;
+    for (const ws::Arc& a : arcList) nodes.insert(a.fromNode), nodes.insert(a.toNode);
+    ws::Table nat = ids("nat", name, nodes);
+    for (size_t r = 0; r < nat.Rows(); ++r) {
+      const int node = static_cast<int>(Number(nat, r, name + "#"));
+      ASSERT_TRUE(arcs.count(node));  // node k begins and ends arc k
+      ASSERT_EQ(arcs[node]->fromNode, node);
+      const ws::Point at = arcs[node]->points.front();
+      EXPECT_NEAR(Number(nat, r, "X-COORD"), at.x, 6e-6) << "node " << node;  // X-COORD holds 5 decimals
+      EXPECT_NEAR(Number(nat, r, "Y-COORD"), at.y, 6e-6) << "node " << node;
+      if (hand) {
+        EXPECT_EQ(Number(nat, r, "X-COORD"), hand->nodes.at(node).x) << "node " << node << " by hand";
+        EXPECT_EQ(Number(nat, r, "Y-COORD"), hand->nodes.at(node).y) << "node " << node << " by hand";
+      }
+    }
+  }
   if (out.HasTable("ratmain")) ids("ratmain", "MAIN", {1});
+  if (out.HasTable("secmain")) {
+    // Each section on an arc the output holds.
+    ws::Table sections = out.ReadTable("secmain");
+    for (size_t r = 0; r < sections.Rows(); ++r)
+      EXPECT_TRUE(arcs.count(static_cast<int>(Number(sections, r, "ARCLINK#")))) << "section " << r + 1;
+  }
   if (out.HasTable("patwater")) {
     std::map<int, const ws::Region*> regions;
     const auto regionList = out.ReadRegions("water");

@@ -198,6 +198,60 @@ TEST_F(CommandsTest, ReselectWritesTheExtentOfTheFeaturesItKeeps) {
   EXPECT_EQ(std::vector<double>({one.xmin, one.ymin, one.xmax, one.ymax}), (std::vector<double>{500, 596, 503, 600}));
 }
 
+// What hangs on the arcs goes with the arcs a reselected coverage keeps:
+// its node table holds the nodes they end at (a later addxy or build node
+// finds it matching), each route system's sections those on them. Roads:
+// arc 1 from node 1 to 2, arc 2 from node 3 to 4; route system bus over
+// both arcs; by lines (ROADS-ID = 2) and by polygons (the one polygon
+// arc 2 bounds).
+TEST_F(CommandsTest, ReselectKeepsTheNodesAndSectionsOfTheArcsItKeeps) {
+  struct Case {
+    const char* line;
+    const char* statement;
+  };
+  const Case cases[] = {{"reselect roads one line", "reselect ROADS-ID = 2; ;"},
+                        {"reselect roads one poly", "reselect ROADS-ID = 2; ;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove_all(workspace_ / "roads");
+    fs::remove_all(workspace_ / "one");
+    auto roads = NewCoverage(workspace_ / "roads", {0, 0, 1000, 1000});
+    roads.WriteArcs(InPlace(roads), {{1, 1, 2, 1, 0, 5, {{10, 20}, {13, 24}}}, {2, 3, 4, 2, 0, 5, {{500, 600}, {503, 596}}}});
+    ws::Table aat({{"FNODE#", 4, 5, 'B', 0, 0}, {"TNODE#", 4, 5, 'B', 0, 0}, {"ROADS#", 4, 5, 'B', 0, 0},
+                   {"ROADS-ID", 4, 5, 'B', 0, 0}});
+    aat.SetRecords({{"1", "2", "1", "1"}, {"3", "4", "2", "2"}});
+    roads.WriteTable(InPlace(roads), "aat", aat);
+    if (std::string(c.line).ends_with("poly")) {
+      roads.WritePolygons(InPlace(roads), {{1, 1, 4, {{{10, 20}, {13, 24}, {10, 24}, {10, 20}}}},
+                                          {2, 1, 4, {{{500, 600}, {503, 596}, {500, 596}, {500, 600}}}}});
+      ws::Table pat({{"AREA", 8, 18, 'F', 5, 0}, {"ROADS#", 4, 5, 'B', 0, 0}, {"ROADS-ID", 4, 5, 'B', 0, 0}});
+      pat.SetRecords({{"1", "1", "1"}, {"1", "2", "2"}});
+      roads.WriteTable(InPlace(roads), "pat", pat);
+    }
+    ws::Table nat({{"ROADS#", 4, 5, 'B', 0, 0}, {"ROADS-ID", 4, 5, 'B', 0, 0}, {"GAUGE", 8, 8, 'C', 0, 0}});
+    nat.SetRecords({{"1", "11", "a"}, {"2", "12", "b"}, {"3", "13", "c"}, {"4", "14", "d"}});
+    roads.WriteTable(InPlace(roads), "nat", nat);
+    ws::Table sec({{"ROUTELINK#", 4, 5, 'B', 0, 0}, {"ARCLINK#", 4, 5, 'B', 0, 0}, {"F-MEAS", 4, 5, 'B', 0, 0},
+                   {"T-MEAS", 4, 5, 'B', 0, 0}});
+    sec.SetRecords({{"1", "1", "0", "5"}, {"1", "2", "5", "10"}});
+    roads.WriteTable(InPlace(roads), "secbus", sec);
+    ws::Table rat({{"BUS#", 4, 5, 'B', 0, 0}, {"BUS-ID", 4, 5, 'B', 0, 0}});
+    rat.SetRecords({{"1", "1"}});
+    roads.WriteTable(InPlace(roads), "ratbus", rat);
+    PushLines({c.statement, "n; n; "});
+    ASSERT_EQ(Command(c.line), 0);
+    ws::Coverage one(workspace_ / "one");
+    ws::Table nodes = one.ReadTable("nat");
+    ASSERT_EQ(nodes.Rows(), 2u);
+    EXPECT_EQ(nodes.Record(0), (std::vector<std::string>{"3", "13", "c"}));
+    EXPECT_EQ(nodes.Record(1), (std::vector<std::string>{"4", "14", "d"}));
+    ws::Table sections = one.ReadTable("secbus");
+    ASSERT_EQ(sections.Rows(), 1u);
+    EXPECT_EQ(sections.Record(0), (std::vector<std::string>{"1", "2", "5", "10"}));
+    EXPECT_EQ(one.ReadTable("ratbus").Rows(), 1u);
+  }
+}
+
 // A new coverage of copy and reselect is made aside and moved into place
 // whole: one that fails half way leaves nothing in the workspace.
 TEST_F(CommandsTest, AFailedCopyOrReselectLeavesNoCoverage) {
