@@ -683,6 +683,50 @@ TEST_F(ProjectCommand, MollweideBothWaysAndAPointBeyondItsEdge) {
       EXPECT_NEAR(back[a].points[k].y, arcs[a].points[k].y, 1e-9) << "arc " << a + 1 << " vertex " << k;
     }
 
+  // The same vertices by hand, to the micrometre: Mollweide on the sphere of
+  // WGS 84's semi-major axis R = 6378137 puts (lon, lat) at
+  // x = 2 sqrt 2 / pi R lon cos t, y = sqrt 2 R sin t, where
+  // 2 t + sin 2 t = pi sin lat (solved by Newton's method in 40-digit
+  // arithmetic, mpmath; cs2cs was not at hand).
+  struct ByHand {
+    ws::Point lonLat, xy;
+  };
+  const ByHand byHand[] = {
+      {{180, -60}, {11674150.749276699, -6876758.993328803}}, {{180, -15}, {17658035.730786587, -1846539.117945799}},
+      {{180, 0}, {18040095.696147291, 0}},                   {{180, 45}, {14538644.705234929, 5340244.911544235}},
+      {{180, 89}, {1281329.820053187, 8997266.899153243}},   {{10, 10}, {992803.768485841, 1234041.345029951}},
+      {{20, 20}, {1928873.265415846, 2453585.882399320}},
+  };
+  for (const ByHand& h : byHand) {
+    bool seen = false;
+    for (const auto& arc : projected)
+      for (size_t k = 0; k < arc.points.size(); ++k) {
+        const ws::Point from = arcs[static_cast<size_t>(arc.id - 1)].points[k];
+        if (from.x != h.lonLat.x || from.y != h.lonLat.y) continue;
+        seen = true;
+        EXPECT_NEAR(arc.points[k].x, h.xy.x, 1e-6) << h.lonLat.x << " " << h.lonLat.y;
+        EXPECT_NEAR(arc.points[k].y, h.xy.y, 1e-6) << h.lonLat.x << " " << h.lonLat.y;
+      }
+    EXPECT_TRUE(seen) << h.lonLat.x << " " << h.lonLat.y;
+  }
+  // The map's edge as worked out by hand above (a rounding beyond the edge
+  // or within it): taken back to the meridian 180.
+  auto typed = NewCoverage(root_ / "ws" / "typed", {-18040095.696147291, 0, 18040095.696147291, 5340244.911544235});
+  std::vector<ws::Arc> typedArcs(1);
+  typedArcs[0].id = 1, typedArcs[0].points = {{18040095.696147291, 0}, {14538644.705234929, 5340244.911544235},
+                                              {-18040095.696147291, 0}};
+  typed.WriteArcs(InPlace(typed), typedArcs);
+  std::filesystem::copy_file(root_ / "ws" / "moll" / "prj.tdf", root_ / "ws" / "typed" / "prj.tdf");
+  r = Run("PROJECT COVER typed typedback", kToGeographic);
+  ASSERT_EQ(r.severity, 0) << (r.messages.empty() ? "" : r.messages.back());
+  const auto typedBack = ws::Coverage(root_ / "ws" / "typedback").ReadArcs();
+  ASSERT_EQ(typedBack.size(), 1u);
+  const ws::Point edge[] = {{180, 0}, {180, 45}, {-180, 0}};
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(typedBack[0].points[k].x, edge[k].x, 1e-9) << k;
+    EXPECT_NEAR(typedBack[0].points[k].y, edge[k].y, 1e-9) << k;
+  }
+
   // 60 km beyond the edge on the equator: no point of the map.
   auto far = NewCoverage(root_ / "ws" / "far", {0, 0, 18100000, 1});
   std::vector<ws::Arc> farArcs(2);
