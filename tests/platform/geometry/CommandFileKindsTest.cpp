@@ -7,7 +7,8 @@
 // system, a stand-alone table, the projection, tics, and beside them a stray
 // file and a journal the engine refuses): the output holds exactly the files
 // its row names, or the command is refused naming each kind it cannot carry
-// and nothing is written; the input is left as it was, byte for byte. A
+// and nothing is written (and then, with those kinds dropped as the refusal
+// says, runs); the input is left as it was, byte for byte. A
 // relate held from the input to its stand-alone table is no file of it: no
 // command carries, changes or drops it. Every value the output derives is
 // what GEOS measures on the output's own geometry, and a hand value where
@@ -284,7 +285,8 @@ struct Hand {
   std::vector<double> extent;
   std::map<int, ws::Point> nodes;
 };
-// copy: all's own; reselect: the island alone; transform: all's tics
+// copy: all's own; reselect: the island alone; clean: all less the kinds
+// it refuses, which the user drops first; transform: all's tics
 // (512000,4178000)-(512400,4178400) onto placed's (0,0)-(800,800), a scale
 // of 2: lengths twice, areas four times.
 const std::map<std::string, Hand> kByHand = {
@@ -306,6 +308,14 @@ const std::map<std::string, Hand> kByHand = {
       {{1, {480000, 4800}}, {2, {40000, 800}}},
       {0, 0, 800, 800},
       {{1, {0, 0}}, {2, {200, 200}}, {3, {300, 300}}}}},
+    // The three faces of the rings: O less H, the gap between H and I (no
+    // label: user id 0, 200^2 - 100^2 = 30000 round 800 + 400) and I.
+    {"clean into a new coverage",
+     {{{1, 1600}, {2, 800}, {3, 400}},
+      {{1, {120000, 2400}}, {0, {30000, 1200}}, {2, {10000, 400}}},
+      {},
+      {512000, 4178000, 512400, 4178400},
+      {}}},
 };
 
 void ExpectNear(double value, double expected, const std::string& what) {
@@ -365,7 +375,10 @@ void ExpectDerivedValues(const fs::path& folder, const Hand* hand) {
     if (hand) EXPECT_EQ(aat.Rows(), hand->length.size());
   }
   if (out.HasTable("pat")) {
-    ws::Table pat = ids("pat", name, labelNumbers);
+    std::set<int> polygonNumbers;
+    for (const auto& [number, polygon] : polygons)
+      if (!polygon->rings.empty()) polygonNumbers.insert(number);
+    ws::Table pat = ids("pat", name, polygonNumbers.empty() ? labelNumbers : polygonNumbers);
     for (size_t r = 0; r < pat.Rows(); ++r) {
       const int number = static_cast<int>(Number(pat, r, name + "#")), id = static_cast<int>(Number(pat, r, name + "-ID"));
       ASSERT_TRUE(polygons.count(number)) << "polygon " << number;
@@ -474,6 +487,13 @@ void MakeExistingOutput(const fs::path& workspace, const HowRun& run) {
   varnell::testing::NewGrid(workspace / taken, g);
 }
 
+// How a user drops each of those kinds from all.
+const std::vector<std::pair<std::string, std::string>> kDroppedKinds = {
+    {"a node table", "node attributes"},
+    {"a region subclass", "region.water geometry"},
+    {"a route system", "route.main geometry"},
+};
+
 TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
   const auto rows = RowsOfTheDoc();
   ASSERT_GE(rows.size(), 6u) << "the doc's table was not found";
@@ -510,16 +530,19 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
         EXPECT_EQ(FolderSnapshot(w.Folder()), before);
         fs::remove_all(w / platform::rt::UCase(run.out));
       }
-      const auto inputBefore = FolderSnapshot(in);
-      const auto infoBefore = FolderSnapshot(w / "info");
+      auto inputBefore = FolderSnapshot(in);
+      auto infoBefore = FolderSnapshot(w / "info");
       const auto workspaceBefore = FolderSnapshot(w.Folder());
-      // The input's own files, and its whole: with its stand-alone tables.
-      std::set<std::string> own, whole;
-      for (const auto& f : Files(in))
-        if (!leftBeside.count(f)) own.insert(f);
-      whole = own;
-      for (const auto& f : Files(w / "info"))
-        if (f.starts_with(run.input + ".")) whole.insert(f.substr(run.input.size() + 1));
+      // The input's whole: its own files with its stand-alone tables.
+      auto wholeOfInput = [&] {
+        std::set<std::string> whole;
+        for (const auto& f : Files(in))
+          if (!leftBeside.count(f)) whole.insert(f);
+        for (const auto& f : Files(w / "info"))
+          if (f.starts_with(run.input + ".")) whole.insert(f.substr(run.input.size() + 1));
+        return whole;
+      };
+      std::set<std::string> whole = wholeOfInput();
       Push(run.stdinLines);
       auto r = Run(run.line);
       // The relate is the user's, no file of the dataset: as it was.
@@ -544,7 +567,19 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
           }
         }
         EXPECT_EQ(FolderSnapshot(w.Folder()), workspaceBefore);
-        continue;
+        // The remedy the message gives: with those kinds dropped, the command
+        // runs. The refused journal holds every change of the input back
+        // until it is removed by hand, as for kill.
+        fs::remove(in / ".update");
+        for (const auto& [phrase, dropped] : kDroppedKinds)
+          if (row.drops.find(phrase) != std::string::npos) {
+            auto d = Run("dropfeatures " + run.input + " " + dropped);
+            ASSERT_EQ(d.severity, 0) << dropped << ": " << Joined(d);
+          }
+        inputBefore = FolderSnapshot(in);
+        infoBefore = FolderSnapshot(w / "info");
+        whole = wholeOfInput();
+        r = Run(run.line);
       }
       // The refused journal is said, at severity 1, and the command goes on.
       EXPECT_LT(r.severity, 2) << Joined(r);
@@ -568,6 +603,9 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
         if (command == "transform") expected.erase("prj.tdf");
       } else if (row.carries == "every table") {
         expected = whole;  // a grid's files are its cells and tables
+      } else if (row.drops.starts_with("refuses")) {
+        expected = whole;  // what it refuses is dropped: the rest it carries or makes anew
+        if (row.recomputes.find("the settings") != std::string::npos) expected.insert("cov.txt");
       } else {
         ADD_FAILURE() << "a row this test cannot read: carries \"" << row.carries << "\"";
       }
