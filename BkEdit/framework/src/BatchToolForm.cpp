@@ -102,6 +102,10 @@ std::string* FindRowCell(TextList& cells, GridColumn column) {
   return k ? &cells[*k] : nullptr;
 }
 
+bool NamesOneDataset(const std::string& a, const std::string& b) {
+  return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
+}
+
 bool BatchToolForm::CheckInputBox(ui::TextBox& box, RequiredKind kind, CheckMode access) {
   if (!Routines().ValidateInputDatasetBox(box, kind, "", access, hWnd())) return false;
   SetInputBrowseTip();
@@ -935,6 +939,20 @@ bool BatchToolForm::AskBeforeChanging(const std::vector<ChangedData>& changed, T
                     Text(texts::kWarningTitle)) == ui::vbYes;
 }
 
+TextList BatchToolForm::InputsWrittenInPlace(const TextList& arguments, GridColumn output) {
+  TextList inputs;
+  for (const std::string& a : arguments) {
+    TextList words;
+    for (std::string& w : platform::rt::Split(a, " "))
+      if (!w.empty()) words.push_back(std::move(w));
+    const std::string input = RowCell(words, kInputColumn);
+    if (input.empty() || !NamesOneDataset(input, RowCell(words, output))) continue;
+    if (std::none_of(inputs.begin(), inputs.end(), [&](const std::string& i) { return NamesOneDataset(i, input); }))
+      inputs.push_back(input);
+  }
+  return inputs;
+}
+
 bool BatchToolForm::BatchGridHasEntries() {
   if (ctlBatch1.GetLastRow() != 2) return false;
   TextList row = ctlBatch1.GetRowValues(1);
@@ -1117,6 +1135,15 @@ void BatchToolForm::OnOK() {
       return;
     }
     if (!CheckWords(first, last)) return;
+    // Where the rows run is known before they are asked about: without a
+    // processing mode (it has said why) nothing would run, so nothing is
+    // asked.
+    const bool locksByMode = !ctlBatch1.collocks().empty() && spec_.runner == RunnerKind::ToolJob;
+    const int32_t remote = locksByMode ? GetProcessRemotely() : 1;
+    if (remote == -1) {
+      ui::Screen().SetMousePointer(ui::vbDefault);
+      return;
+    }
     if (!ConfirmRun(*arguments)) {
       ui::Screen().SetMousePointer(ui::vbDefault);
       return;
@@ -1131,13 +1158,7 @@ void BatchToolForm::OnOK() {
     std::optional<TextList> locks;
     if (!ctlBatch1.collocks().empty()) {
       locks = TextList{};
-      // Locks only for a local run. Without a processing mode (it has said
-      // why) nothing would run: stop here rather than warn a second time.
-      int32_t remote = spec_.runner == RunnerKind::ToolJob ? GetProcessRemotely() : 1;
-      if (remote == -1) {
-        ui::Screen().SetMousePointer(ui::vbDefault);
-        return;
-      }
+      // Locks only for a local run.
       if (spec_.runner != RunnerKind::ToolJob || remote == 0) {
         Routines().BuildLockList(ctlBatch1.Object(), *locks);
         LockTablesByKind(*locks);

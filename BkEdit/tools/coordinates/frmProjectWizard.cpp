@@ -282,7 +282,6 @@ void frmProjectWizard::AnalyzeInput() {
                          &lblLatitudeValue})
       l->SetEnabled(classes);
     FillDatumList(analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax, false);
-    if (!chkHelpCoordSys.Enabled()) chkShowAllDatums.SetEnabled(false);
     chkHelpCoordSys.SetValue(0);
   }
   ui::Screen().SetMousePointer(ui::vbDefault);
@@ -344,7 +343,11 @@ bool frmProjectWizard::CheckMatchDatum() {
   };
   if (templateDatum_ == "NONE" && analysis_.HasDatum) return refuse(T(texts::kTheMatchDatasetHasNo));
   if (templateDatum_ != "NONE" && !analysis_.HasDatum) return refuse(T(texts::kTheMatchDatasetHasA));
-  if (analysis_.HasDatum) {
+  // An interpreter that names the datums it shifts between is the one rule
+  // (DatumRefusal); the North American groups are the rule of one that
+  // does not say.
+  interpreterDatums_ = InterpreterDatums(VaskObject());
+  if (analysis_.HasDatum && !interpreterDatums_) {
     bool northAmerican = cnt(templateDatum_) || five(templateDatum_);
     if ((cnt(in) && !cnt(templateDatum_)) || (five(in) && !five(templateDatum_)))
       return refuse("The input's datum " + in + " can only be projected to " +
@@ -352,9 +355,9 @@ bool frmProjectWizard::CheckMatchDatum() {
                     "; the match dataset's datum is " + templateDatum_ + ".");
     if (!cnt(in) && !five(in) && northAmerican) return refuse(T(texts::kTheInputsDatumCannotBe));
   }
-  if (analysis_.InputProjection == "STATEPLANE" && !(cnt(templateDatum_) || five(templateDatum_)))
+  if (!interpreterDatums_ && analysis_.InputProjection == "STATEPLANE" &&
+      !(cnt(templateDatum_) || five(templateDatum_)))
     return refuse(T(texts::kAStatePlaneInputCan));
-  interpreterDatums_ = InterpreterDatums(VaskObject());
   if (analysis_.HasDatum)
     if (auto why = DatumRefusal(in, templateDatum_)) return refuse(*why);
   return true;
@@ -470,7 +473,12 @@ std::optional<std::string> frmProjectWizard::DatumRefusal(const std::string& in,
 void frmProjectWizard::FillDatumList(float xmin, float ymin, float xmax, float ymax, bool showAll) {
   const std::string& datum = analysis_.InputDatum;
   lstDatums.Clear();
-  // Only what the interpreter in use can project to is offered.
+  // Only what the interpreter in use can project to is offered. One that
+  // names the datums it shifts between is the one source of the list:
+  // every one of them, whatever the input's datum ("Suggest appropriate
+  // datums" narrows them to the input's group or region). One that does not
+  // say keeps the workstation's rule: a North American datum is projected
+  // within its group only.
   interpreterDatums_ = InterpreterDatums(VaskObject());
   auto add = [this](int32_t id, long data) {
     if (!InterpreterProjects(GetDatumCode(static_cast<int32_t>(data)))) return;
@@ -480,39 +488,41 @@ void frmProjectWizard::FillDatumList(float xmin, float ymin, float xmax, float y
   auto range = [&](int32_t from, int32_t to) {
     for (int32_t id = from; id <= to; id += 2) add(id, id + 1);
   };
-  bool northAmerican = true;
-  if (datum == "NAD83 CNT" || datum == "NAD27 CNT") {
-    range(2031, 2033);
-  } else if (datum == "NAD83" || datum == "NAD27" || datum == "HPGN") {
-    range(2035, 2039);
-  } else if (datum == "ALASKAN_ISLANDS" || datum == "OLD_HAWAIIAN") {
-    add(2035, 2036);
-    int32_t island = datum == "ALASKAN_ISLANDS" ? 2041 : 2043;
-    add(island, island + 1);
-  } else {
-    northAmerican = false;
-  }
-  if (northAmerican) {
-    chkShowAllDatums.SetEnabled(false);
-  } else {
-    chkShowAllDatums.SetEnabled(true);
-    if (showAll) {
-      range(1615, 2029);
-      range(2045, 2067);
-      range(2511, 2525);
+  const bool cnt = datum == "NAD83 CNT" || datum == "NAD27 CNT";
+  const bool group = datum == "NAD83" || datum == "NAD27" || datum == "HPGN";
+  const bool islands = datum == "ALASKAN_ISLANDS" || datum == "OLD_HAWAIIAN";
+  const bool northAmerican = cnt || group || islands;
+  const bool groupOnly = northAmerican && !interpreterDatums_;
+  // Suggestions need the input's extent: without it (a world extent taken
+  // for want of one) the suggestions stand alone.
+  chkShowAllDatums.SetEnabled(!groupOnly && !analysis_.UsedWorldExtent);
+  if (groupOnly || !showAll) {
+    if (cnt) {
+      range(2031, 2033);
+    } else if (group) {
+      range(2035, 2039);
+    } else if (islands) {
+      add(2035, 2036);
+      int32_t island = datum == "ALASKAN_ISLANDS" ? 2041 : 2043;
+      add(island, island + 1);
     } else {
       for (const auto& region : kRegions) {
         if (!(xmin >= region.west && xmax <= region.east && ymin >= region.south && ymax <= region.north)) continue;
         for (auto [from, to] : region.ranges) range(from, to);
         if (region.ranges.front().first == 1699) add(1535, 2052);
       }
-      range(2027, 2029);
     }
-    if (datum.find("USER_DEFINED") != std::string::npos) {
-      lstDatums.AddItem(datum);
-      lstDatums.SetListIndex(lstDatums.NewIndex());
-      return;
-    }
+    if (!groupOnly) range(2027, 2029);  // the world datums
+  } else {
+    range(1615, 2029);
+    if (interpreterDatums_) range(2031, 2043);
+    range(2045, 2067);
+    range(2511, 2525);
+  }
+  if (!northAmerican && datum.find("USER_DEFINED") != std::string::npos) {
+    lstDatums.AddItem(datum);
+    lstDatums.SetListIndex(lstDatums.NewIndex());
+    return;
   }
   if (datum.empty() || datum == "NONE") return;
   // The input's datum was read back through the aliases; so are the codes of
@@ -524,13 +534,34 @@ void frmProjectWizard::FillDatumList(float xmin, float ymin, float xmax, float y
     }
 }
 
+// The datum step's list for the output chosen: the input's datums as
+// FillDatumList gives them, the island datums where the output takes them,
+// less those the interpreter does not project the output system on (a state
+// plane zone lies on three datums). The entry chosen stays chosen while it
+// is offered.
+void frmProjectWizard::FillDatumStep() {
+  const std::string chosen = lstDatums.ListIndex() >= 0 ? lstDatums.Text() : std::string();
+  FillDatumList(analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax,
+                chkShowAllDatums.Value() == 0);
+  AdjustIslandDatums();
+  std::vector<std::string> output = {"projection", GetProjectionKeyword(lstCandidates.Text())};
+  if (SelectedProjectionId() == kStatePlane)
+    if (const int zone = cboZone.FindItem(cboZone.Text()); zone >= 0)
+      output.insert(output.end(), {"fipszone", std::to_string(cboZone.ItemData(zone))});
+  for (int i = lstDatums.ListCount() - 1; i >= 0; --i) {
+    std::vector<std::string> options = output;
+    options.insert(options.end(), {"datum", GetDatumCode(static_cast<int32_t>(lstDatums.ItemData(i)))});
+    if (!InterpreterPerforms("project", options)) lstDatums.RemoveItem(i);
+  }
+  if (const int at = chosen.empty() ? -1 : lstDatums.FindItem(chosen); at >= 0) lstDatums.SetListIndex(at);
+}
+
 void frmProjectWizard::ShowAllDatumsClicked() {
   if (chkShowAllDatums.Value() == 2) {
     if (lstDatums.IsReachable()) lstDatums.SetFocus();
     return;
   }
-  FillDatumList(analysis_.GeoXMin, analysis_.GeoYMin, analysis_.GeoXMax, analysis_.GeoYMax,
-                chkShowAllDatums.Value() == 0);
+  FillDatumStep();
   if (lstDatums.IsReachable()) lstDatums.SetFocus();
 }
 
@@ -646,7 +677,9 @@ std::optional<int> frmProjectWizard::NextStep(int step) {
       }
       if (!CheckZone()) return std::nullopt;
       ShowGridSettings(false);
-      return DatumStepShown() ? 5 : 6;
+      if (!DatumStepShown()) return 6;
+      FillDatumStep();
+      return 5;
     case 5:
       if (auto why = DatumRefusal(analysis_.InputDatum, "")) {
         Warn(T(texts::kWhatDatumAppliesToYour) + kCrLf + *why);

@@ -29,6 +29,7 @@ class frmProjectWizard : public ProjectionWizardForm {
   // Fills the datum list for an extent: the regions' datums, or every datum.
   void FillDatumList(float xmin, float ymin, float xmax, float ymax, bool showAll = false);
   void AdjustIslandDatums();
+  void FillDatumStep();
   ProjectionChoice Choice() const override;
   const InputAnalysis& Analysis() const noexcept { return analysis_; }
 

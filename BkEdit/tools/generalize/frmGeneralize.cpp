@@ -1,6 +1,5 @@
 #include "frmGeneralize.h"
 
-#include "GeneralizeCommon.h"
 #include "bkedit/framework/Codes.h"
 #include "bkedit/framework/DatasetTests.h"
 #include "bkedit/framework/Texts.h"
@@ -73,10 +72,6 @@ BatchToolSpec GeneralizeSpec() {
   s.browseTitleText = texts::kChooseLineCoverages;
   s.formWidthMetric = 2772;
   return s;
-}
-
-bool SameCoverage(const std::string& a, const std::string& b) {
-  return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
 }
 
 }  // namespace
@@ -164,7 +159,7 @@ bool frmGeneralize::CheckField(GridColumn column) {
       if (platform::rt::Trim(txtOutCov.Text()).empty()) return true;
       CheckMode mode = CheckMode::Lenient;  // the input itself may be the output
       bool ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
-      if (ok && !SameCoverage(txtOutCov.Text(), txtInCov.Text())) {
+      if (ok && !NamesOneDataset(txtOutCov.Text(), txtInCov.Text())) {
         mode = CheckMode::Strict;  // any other name must be new
         ok = Routines().ValidateOutputCoverageBox(txtOutCov, lastGoodOutput_, mode);
         if (ok) SetOutputBrowseTip();
@@ -198,7 +193,7 @@ bool frmGeneralize::CheckCells(GridColumn column, int firstRow, int lastRow, std
         std::string output = text;
         // The dialog's rule: the output is the input whatever the letter case.
         CheckMode mode =
-            SameCoverage(output, ctlBatch1.GetCell(r, kInputColumn)) ? CheckMode::Lenient : CheckMode::Strict;
+            NamesOneDataset(output, ctlBatch1.GetCell(r, kInputColumn)) ? CheckMode::Lenient : CheckMode::Strict;
         bool passed = Routines().ValidateOutputCoverageCells(output, grid, kOutputColumn, r, r, "", mode);
         if (passed && mode == CheckMode::Lenient) {
           if (auto why = InPlaceProblem(output)) {
@@ -265,13 +260,8 @@ void frmGeneralize::RewriteLocks(TextList& locks, const TextList& arguments) {
 
 // Rows whose output is their input change that coverage: ask first.
 bool frmGeneralize::ConfirmRun(const TextList& arguments) {
-  TextList inPlace;
-  for (const std::string& a : arguments) {
-    auto words = generalize::Words(a);
-    const std::string input = RowCell(words, kInputColumn);
-    if (words.size() >= 2 && SameCoverage(input, RowCell(words, kOutputColumn))) inPlace.push_back(input);
-  }
-  return AskBeforeChanging({{texts::kTheseCoveragesWillBeChangedLabel, inPlace}}, texts::kGeneralizeThemAllTheSame);
+  return AskBeforeChanging({{texts::kTheseCoveragesWillBeChangedLabel, InputsWrittenInPlace(arguments, kOutputColumn)}},
+                           texts::kGeneralizeThemAllTheSame);
 }
 
 void frmGeneralize::OnFieldKeyPress(GridColumn column, int) {

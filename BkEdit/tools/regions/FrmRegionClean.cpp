@@ -454,6 +454,12 @@ std::optional<TextList> FrmRegionClean::RowForDataset(const std::string& path, b
 
 // A line coverage with arc attributes runs only with a selection file or
 // expressions.
+// Rows that clean their input's regions in place replace them: ask first.
+bool FrmRegionClean::ConfirmRun(const TextList& arguments) {
+  return AskBeforeChanging({{texts::kTheseCoveragesWillBeChangedLabel, InputsWrittenInPlace(arguments, kOutputColumn)}},
+                           texts::kCleanThemAllTheSame);
+}
+
 bool FrmRegionClean::RewriteArguments(TextList& arguments) {
   const int firstRow = BatchView() ? 1 : ctlBatch1.CurrentRow();
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -61,6 +61,7 @@ class FrmRegionClean : public BatchToolForm {
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   int ArgumentColumns() const override { return ColumnNumber(kSelectionFileColumn); }
   bool RewriteArguments(TextList& arguments) override;
+  bool ConfirmRun(const TextList& arguments) override;
   std::optional<TextList> FollowUpTexts(int firstRow, int lastRow) override;
   bool LoadScriptRows(const std::string& file) override;
 

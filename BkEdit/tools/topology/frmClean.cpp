@@ -64,6 +64,7 @@ BatchToolSpec CleanSpec() {
                                                           .number = false,
                                                           .checkAlways = false});
   s.runner = RunnerKind::ToolJob;
+  s.showLogOnSuccess = true;  // the run's counts (arcs, polygons) are its result
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.outputColumn = frmClean::kOutputColumn;
@@ -281,6 +282,13 @@ std::optional<TextList> frmClean::RowForDataset(const std::string& path, bool fi
 void frmClean::RewriteLocks(TextList& locks, const TextList& arguments) {
   // A coverage keeps its schema-write lock only when some row cleans it in place.
   Routines().UpdateLockPaths(locks, arguments, "SCHEMAWRITE", "READ", 1, 2);
+}
+
+// Rows that clean their input in place replace its arcs and topology: ask
+// first, as every tool does before it replaces a person's data.
+bool frmClean::ConfirmRun(const TextList& arguments) {
+  return AskBeforeChanging({{texts::kTheseCoveragesWillBeChangedLabel, InputsWrittenInPlace(arguments, kOutputColumn)}},
+                           texts::kCleanThemAllTheSame);
 }
 
 void frmClean::OnOutputBrowsed() {

@@ -41,6 +41,7 @@ class frmClean : public BatchToolForm {
   void ShowRowInDialog(const TextList& cells) override;
   std::optional<TextList> RowForDataset(const std::string& path, bool first) override;
   void RewriteLocks(TextList& locks, const TextList& arguments) override;
+  bool ConfirmRun(const TextList& arguments) override;
   void OnOutputBrowsed() override;
   void OnFieldKeyPress(GridColumn column, int keyAscii) override;
   void OnParametersResized(double w) override;

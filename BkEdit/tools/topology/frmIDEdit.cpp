@@ -38,6 +38,7 @@ BatchToolSpec IDEditSpec() {
                                                       .number = false,
                                                       .checkAlways = false});
   s.runner = RunnerKind::ToolJobEx;
+  s.showLogOnSuccess = true;  // the run's count of user-IDs is its result
   s.refreshWord = 1;
   s.refreshType = platform::host::kDatasetFeatureDataset;
   s.inputTypes = "COVERAGE";

@@ -10,6 +10,11 @@ namespace platform::geometry {
 
 namespace {
 
+// A count and what it counts, one or many: "1 arc", "2 arcs".
+std::string Counted(std::size_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // A tolerance given on the line, or none for "#" and a missing one.
 std::optional<double> Tolerance(const CommandCall& call, size_t i, const char* what) {
   std::string t = Argument(call, i);
@@ -42,8 +47,9 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
       CheckNewName(vmacnames::NameKind::Coverage, where.name);
   }
   CleanSummary s = Clean(in, out, dangle, fuzzy, fc);
-  engine.Message(std::to_string(s.arcs) + " arcs" + (fc == FeatureClass::Poly ? ", " + std::to_string(s.polygons) + " polygons" : "") +
-                 ", " + std::to_string(s.danglesRemoved) + " dangles removed");
+  engine.Message(Counted(s.arcs, "arc", "arcs") +
+                 (fc == FeatureClass::Poly ? ", " + Counted(s.polygons, "polygon", "polygons") : "") + ", " +
+                 Counted(s.danglesRemoved, "dangle removed", "dangles removed"));
 }
 
 void RenodeCommand(VmacEngine& engine, const CommandCall& call) {
@@ -64,7 +70,8 @@ void IdEditCommand(VmacEngine& engine, const CommandCall& call) {
   if (cls.empty()) cls = "poly";
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CheckUserIds(cover, cls); });
-  engine.Message(std::to_string(n) + " user-IDs of " + cover.filename().string() + " " + cls + " are up to date");
+  engine.Message(Counted(n, "user-ID of ", "user-IDs of ") + cover.filename().string() + " " + cls +
+                 (n == 1 ? " is up to date" : " are up to date"));
 }
 
 void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
@@ -78,7 +85,7 @@ void CreateLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   }
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CreateLabels(cover, idBase); });
-  engine.Message(std::to_string(n) + (n == 1 ? " label created" : " labels created"));
+  engine.Message(Counted(n, "label created", "labels created"));
 }
 
 void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
@@ -87,7 +94,7 @@ void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
   if (!where.empty() && where != "outside" && where != "inside") throw VmacError("Unknown label position " + call.args[1]);
   fs::path cover = ExistingCoverage(engine, Unquote(call.args[0]));
   size_t n = Run([&] { return CentroidLabels(cover, where == "inside"); });
-  engine.Message(std::to_string(n) + (n == 1 ? " label moved" : " labels moved"));
+  engine.Message(Counted(n, "label moved", "labels moved"));
 }
 
 }  // namespace

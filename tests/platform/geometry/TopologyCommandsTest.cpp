@@ -457,7 +457,7 @@ TEST_F(TopologyCommands, CleanRejoinsTheRingADangleCut) {
   MakeLineCover(w / "square", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{10, 5}, {12, 5}}});
   auto r = Run("clean square squared 5 # poly");
   ASSERT_EQ(r.severity, 0) << Joined(r);
-  EXPECT_EQ(Joined(r), "1 arcs, 1 polygons, 1 dangles removed\n");
+  EXPECT_EQ(Joined(r), "1 arc, 1 polygon, 1 dangle removed\n");
   using P = std::vector<std::pair<double, double>>;
   EXPECT_EQ(ArcPoints(w / "squared"), (std::vector<P>{{{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}}}));
   EXPECT_EQ(Shapes(w / "squared"), (std::vector<std::pair<double, double>>{{100, 40}}));
@@ -482,14 +482,14 @@ TEST_F(TopologyCommands, FuzzyToleranceMakesPointsWithinItOnePoint) {
     std::vector<P> shapes;  // area, perimeter; smallest first
     std::set<P> vertices;
   } cases[] = {
-      {"open", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.3}}}, "0.5", "1 arcs, 1 polygons, 0 dangles removed\n",
+      {"open", {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.3}}}, "0.5", "1 arc, 1 polygon, 0 dangles removed\n",
        {{100, 40}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
       {"frame",
        {{{0, 0}, {50, 0}, {50, 15}, {50, 40}, {0, 40}, {0, 0}}, {{20, 0}, {20, 40}}, {{20, 15}, {49.8, 15}}},
        "0.5", "7 arcs, 3 polygons, 0 dangles removed\n", {{450, 90}, {750, 110}, {800, 120}},
        {{0, 0}, {50, 0}, {50, 15}, {50, 40}, {0, 40}, {20, 0}, {20, 40}, {20, 15}}},
       {"halves", {{{0, 0}, {10, 0}, {10, 10}}, {{10.03, 10.04}, {0, 10}, {0, 0}}}, "0.1",
-       "2 arcs, 1 polygons, 0 dangles removed\n", {{100, 40}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+       "2 arcs, 1 polygon, 0 dangles removed\n", {{100, 40}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

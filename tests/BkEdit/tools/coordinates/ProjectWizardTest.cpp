@@ -15,6 +15,7 @@
 #include "TestTables.h"
 #include "WizardTest.h"
 #include "bkedit/framework/RunMessages.h"
+#include "ProjectRoutines.h"
 #include "frmProjectWizard.h"
 #include "platform/files/WholeFile.h"
 #include "platform/host/ZoneFinder.h"
@@ -29,6 +30,19 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class ProjectWizardTest : public WizardTest {};
+
+// The datums the Vmac engine shifts between (its [show datums]), each of
+// which the wizard's list names once.
+const std::set<std::string> kEngineDatums = {"ADI", "AGD84", "ARF", "AUA",  "AUG",   "EUR",   "GDA94", "GEO", "HPGN",
+                                             "NAD27", "NAD83", "NAR", "NAS_C", "OGB", "TOY", "WGS72", "WGS84"};
+
+// The codes of a datum list's entries.
+std::set<std::string> DatumCodes(const ui::ListBox& list) {
+  std::set<std::string> codes;
+  for (int i = 0; i < list.ListCount(); ++i) codes.insert(GetDatumCode(static_cast<int32_t>(list.ItemData(i))));
+  return codes;
+}
+
 
 TEST_F(ProjectWizardTest, ChosenSystemSessionOnACoverage) {
   Describe("GEOGRAPHIC", "NAD83", "DD", "GRS1980", {-123.5, 44.5, -122.5, 45.5});
@@ -575,7 +589,7 @@ TEST_F(ProjectWizardTest, TheWizardOffersWhatTheEngineProjects) {
 // The datum page offers only the datums the engine in use projects: for
 // lines around Bogota (74 W, 4.5 N) the South American suggestions are 30
 // local datums and the two world ones, and the Vmac engine shifts between
-// the world ones alone (of every datum, 14 of those the page lists). An
+// the world ones alone (of every datum, the 17 it shifts between). An
 // input on a datum it knows no shift for (Bogota Observatory) is refused on
 // the datum page with the reason, before anything runs.
 TEST_F(ProjectWizardTest, TheDatumPageOffersWhatTheVmacEngineProjects) {
@@ -609,7 +623,7 @@ TEST_F(ProjectWizardTest, TheDatumPageOffersWhatTheVmacEngineProjects) {
       for (int i = 0; i < w.lstDatums.ListCount(); ++i) offered.push_back(w.lstDatums.List(i));
       EXPECT_THAT(offered, ElementsAre("World Geodetic System 1972 (WGS72)", "World Geodetic System 1984 (WGS84)"));
       user_.Click(w.chkShowAllDatums);
-      EXPECT_EQ(w.lstDatums.ListCount(), 14);
+      EXPECT_EQ(DatumCodes(w.lstDatums), kEngineDatums);
       user_.Choose(w.lstDatums, "World Geodetic System 1972 (WGS72)");
       if (*c.refusal) user_.AnswerNextBox(ui::vbOK, c.refusal);
       user_.Click(w.cmdNav[kNavNext]);
@@ -619,6 +633,102 @@ TEST_F(ProjectWizardTest, TheDatumPageOffersWhatTheVmacEngineProjects) {
     EXPECT_EQ(user_.Boxes().size(), *c.refusal ? 1u : 0u);
     EXPECT_TRUE(Commands().empty());
   }
+}
+
+// A NAD83 input on the Vmac engine is offered every datum the engine
+// projects, not the North American three alone: "Suggest appropriate
+// datums" (checked) gives its group and the world datums, unchecked every
+// datum the engine shifts to; each one offered runs to its end, the output
+// on that datum. A state plane output is offered the three datums its zones
+// lie on, whatever the box says.
+TEST_F(ProjectWizardTest, ANad83InputIsOfferedEveryDatumTheEngineProjectsAndEachRuns) {
+  UseVmacEngine();
+  std::vector<std::string> suggested, all;
+  bool suggestEnabled = false;
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 5);
+    suggested = Entries(w.lstDatums);
+    suggestEnabled = w.chkShowAllDatums.Enabled();
+    EXPECT_EQ(w.lstDatums.Text(), "North American 1983 (NAD83)");  // the input's own
+    user_.Click(w.chkShowAllDatums);
+    all = Entries(w.lstDatums);
+    EXPECT_EQ(DatumCodes(w.lstDatums), kEngineDatums);
+    EXPECT_EQ(w.lstDatums.Text(), "North American 1983 (NAD83)");
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+  EXPECT_TRUE(suggestEnabled);
+  EXPECT_THAT(suggested, ElementsAre("High Precision GPS Network (HPGN)", "North American 1927 (NAD27)",
+                                     "North American 1983 (NAD83)", "World Geodetic System 1972 (WGS72)",
+                                     "World Geodetic System 1984 (WGS84)"));
+  ASSERT_EQ(all.size(), kEngineDatums.size());
+
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(all[i]);
+    user_.ClearBoxes();
+    const std::string output = "out" + std::to_string(i);
+    StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+      auto& w = dynamic_cast<frmProjectWizard&>(f);
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Click(w.cmdNav[kNavNext]);
+      if (w.chkShowAllDatums.Value() == 1) user_.Click(w.chkShowAllDatums);
+      user_.Choose(w.lstDatums, all[i]);
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 6);
+      user_.SetText(w.txtOutDataset, "C:\\data\\" + output);
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Click(w.cmdNav[kNavFinish]);
+    });
+    EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+    ASSERT_TRUE(ws::Coverage::IsCoverage(Dir(output)));
+    EXPECT_EQ(ws::Coverage(Dir(output)).ReadArcs().size(), 2u);
+    const std::string code = all[i].substr(all[i].rfind('(') + 1, all[i].size() - all[i].rfind('(') - 2);
+    EXPECT_THAT(Read("C:\\data\\" + output + "\\prj.tdf"), ::testing::ContainsRegex("Datum +" + code + "[\r\n]"));
+  }
+
+  std::vector<std::string> statePlane;
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, "State Plane");
+    user_.OnModal("frmZoneFinder", [&](ui::Form& z) { user_.Click(*z.FindControl("cmdOK")); });
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 4);
+    user_.Choose(w.cboZone, w.cboZone.List(0));
+    user_.Click(w.cmdNav[kNavNext]);
+    ASSERT_EQ(w.CurrentStep(), 5);
+    if (w.chkShowAllDatums.Value() == 1) user_.Click(w.chkShowAllDatums);
+    EXPECT_EQ(DatumCodes(w.lstDatums), (std::set<std::string>{"HPGN", "NAD27", "NAD83"}));
+    user_.Click(w.cmdNav[kNavCancel]);
+  });
+}
+
+// A match dataset on WGS84 is taken for a NAD83 input on the Vmac engine,
+// which shifts between the two, and the run ends with the output on WGS84.
+TEST_F(ProjectWizardTest, AMatchDatasetOnADatumTheEngineShiftsToIsTaken) {
+  UseVmacEngine();
+  NewCoverage(Dir("utm84"), {490000, 4980000, 510000, 5000000});
+  Write("utm84\\prj.tdf", "Projection    UTM\r\nZone          10\r\nDatum         WGS84\r\nUnits         METERS\r\n"
+                           "Spheroid      WGS84\r\nParameters\r\n");
+  StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
+    auto& w = dynamic_cast<frmProjectWizard&>(f);
+    user_.Choose(w.optTask[0], w.optTask[0].Caption());
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.SetText(w.txtMatchDataset, "C:\\data\\utm84");
+    user_.Click(w.cmdNav[kNavNext]);
+    EXPECT_EQ(w.txtMatchDataset.Text(), "C:\\data\\utm84");
+    user_.SetText(w.txtOutDataset, "C:\\data\\geo84");
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavFinish]);
+  });
+  EXPECT_TRUE(user_.Boxes().empty()) << user_.Boxes()[0].Prompt;
+  EXPECT_THAT(Read("C:\\data\\geo84\\prj.tdf"), ::testing::ContainsRegex("Datum +WGS84[\r\n]"));
 }
 
 // An emptied parameter (refused by the page, or cleared) stops Next and

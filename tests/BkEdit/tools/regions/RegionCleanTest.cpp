@@ -88,6 +88,8 @@ TEST_F(RegionCleanTest, ExpressionsFromTheQueryBuilderBecomeTheRowsAnswerLines) 
     user_.Click(form.cmdNewExp);
     EXPECT_EQ(form.lvwExpression.ListItems().Count(), 2);
     EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(4)), "reselect LENGTH > 100;aselect CLASS = 2;");
+    user_.AnswerNextBox(ui::vbYes, "These coverages will be changed in place:\r\nC:\\data\\parcels\r\n"
+                                   "Clean them all the same?");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Runs(), ElementsAre("Regionclean C:\\data\\parcels C:\\data\\parcels #"));
@@ -165,6 +167,7 @@ TEST_F(RegionCleanTest, ACoverageWithoutArcAttributesRunsWithAllArcsAndAnEmptyAn
     FrmRegionClean& form = Form(f);
     EXPECT_FALSE(form.ArcSelectionAvailable());
     EXPECT_TRUE(form.optAllArcs.Value());
+    user_.AnswerNextBox(ui::vbYes, "Clean them all the same?");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Runs(), ElementsAre("Regionclean C:\\data\\parcels C:\\data\\parcels #"));

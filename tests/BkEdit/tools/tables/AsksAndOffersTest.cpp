@@ -3,6 +3,9 @@
 // Generalize offers only the method the engine performs.
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,93 @@ TEST_F(AsksAndOffersTest, DeletingAttributesAsksFirst) {
   EXPECT_THAT(question, ::testing::EndsWith("\r\nDelete them all the same?"));
   EXPECT_TRUE(fs::exists(root_ / "data" / "good" / "soils" / "pat.tdf"));
   EXPECT_TRUE(loaded);
+}
+
+// The files of a dataset folder, each with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& f : fs::directory_iterator(folder)) {
+    std::ifstream in(f.path(), std::ios::binary);
+    files[f.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// One rule over every tool that replaces or deletes a person's data: OK
+// asks first, in one Yes/No box naming what is lost; No runs nothing, the
+// dataset stays byte for byte and the form stays open for another choice.
+// Clean and Generalize in place, Clean regions in place, Transform into a
+// coverage with features, Delete feature class of geometry and of
+// attributes. Each tool is started as the host starts it, on the embedded
+// engine.
+TEST_F(AsksAndOffersTest, EveryToolThatReplacesOrDeletesAPersonsDataAsksFirst) {
+  UseVmacEngine();
+  struct Case {
+    const char* className;
+    const char* formName;
+    const char* input;
+    std::function<void(BatchToolForm&, ui::ScriptedUser&)> set;  // the choices before OK
+    std::string question;                                         // the whole question
+    const char* kept;                                             // the dataset No keeps
+    int opening = 0;                                              // the boxes the tool shows as it opens
+  };
+  const Case cases[] = {
+      {"BkClean", "frmClean", "C:\\data\\good\\roads", [](BatchToolForm&, ui::ScriptedUser&) {},
+       "These coverages will be changed in place:\r\nC:\\data\\good\\roads\r\nClean them all the same?", "roads"},
+      {"BkGeneralizeLines", "frmGeneralize", "C:\\data\\good\\roads",
+       [](BatchToolForm& form, ui::ScriptedUser& user) { user.SetText(Box(form, "txtWeed"), "2"); },
+       "These coverages will be changed in place:\r\nC:\\data\\good\\roads\r\nGeneralize them all the same?", "roads"},
+      {"BkCleanRegions", "FrmRegionClean", "C:\\data\\good\\soils", [](BatchToolForm&, ui::ScriptedUser&) {},
+       "These coverages will be changed in place:\r\nC:\\data\\good\\soils\r\nClean them all the same?", "soils",
+       2},
+      {"BkTransform", "frmTransform", "C:\\data\\good\\roads",
+       [](BatchToolForm& form, ui::ScriptedUser& user) { user.SetText(Box(form, "txtOutCov"), "C:\\data\\good\\soils"); },
+       "These coverages will be replaced by the transformed input:\r\nC:\\data\\good\\soils\r\n"
+       "Replace them all the same?",
+       "soils"},
+      {"BkDeleteFeatureClass", "frmDropFeatures", "C:\\data\\good\\roads",
+       [](BatchToolForm& form, ui::ScriptedUser& user) {
+         user.Choose(dynamic_cast<ui::ComboBox&>(*form.FindControl("cboFeatures")), "Line");
+         user.Choose(dynamic_cast<ui::OptionButton&>(*form.FindControl("optApplies", 1)), "Attributes and geometry");
+       },
+       "These feature classes will lose their geometry with their attributes:\r\nC:\\data\\good\\roads Line\r\n"
+       "Delete them all the same?",
+       "roads"},
+      {"BkDeleteFeatureClass", "frmDropFeatures", "C:\\data\\good\\soils", [](BatchToolForm&, ui::ScriptedUser&) {},
+       "These feature classes will lose their attribute tables:\r\nC:\\data\\good\\soils Polygon\r\n"
+       "Delete them all the same?",
+       "soils"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " " + c.question);
+    const fs::path kept = root_ / "data" / "good" / c.kept;
+    const auto before = FilesOf(kept);
+    ui::ScriptedUser user;
+    for (int k = 0; k < c.opening; ++k) user.AnswerNextBox(ui::vbOK);
+    std::string question;
+    bool stayed = false, ran = true;
+    user.OnModal(c.formName, [&](ui::Form& f) {
+      auto& form = dynamic_cast<BatchToolForm&>(f);
+      user.ClearBoxes();
+      c.set(form, user);
+      user.AnswerNextBox(ui::vbNo);
+      user.Click(form.cmdOK);
+      ran = !user.Pending().empty();
+      if (!user.Boxes().empty()) question = user.Boxes().back().Prompt;
+      stayed = form.IsLoaded() && form.Visible();
+      if (form.IsLoaded()) user.Click(form.cmdCancel);
+    });
+    auto tool = CreateToolLibraryClass(c.className).As<platform::host::IToolboxTool>();
+    ASSERT_TRUE(tool);
+    tool->put_Modality(ui::vbModal);
+    tool->ExecuteTool(platform::com::Variant(Names({c.input})));
+    platform::ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    EXPECT_EQ(question, c.question);
+    EXPECT_FALSE(ran) << "the answer No was not asked for";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(FilesOf(kept), before);
+  }
 }
 
 // Generalize offers only what the embedded engine performs: it removes

@@ -356,9 +356,11 @@ TEST_F(TablesSessionFaults, ATableAndACoverageOfOneNameAreTwoDatasets) {
     ASSERT_EQ(other.SetLock(path, platform::host::kLockWrite), platform::host::kLockHeld) << line;
   }
   auto [idedit, status] = Play("BkUpdateIDs", "C:\\data\\lots",
-                               "print frmIDEdit.txtInCov\nclick frmIDEdit.cmdOK\nexpect frmIDEdit unloaded\n");
+                               "print frmIDEdit.txtInCov\nanswer No\nclick frmIDEdit.cmdOK\nexpect frmIDEdit unloaded\n");
   EXPECT_EQ(status, 0) << idedit;
-  EXPECT_THAT(idedit, ::testing::Not(HasSubstr("box "))) << idedit;
+  // The one box is the run's success, offering its messages.
+  EXPECT_THAT(idedit, HasSubstr("box \"Execution Complete\" [Yes/No]: Update IDs was successfully executed.")) << idedit;
+  EXPECT_THAT(idedit, ::testing::Not(HasSubstr("box \"Benchkit"))) << idedit;
 
   auto [join, joinStatus] = Play("BkJoinTables", "C:\\data\\lots", "print frmJoinItems.txtInTable\nclick frmJoinItems.cmdCancel\n");
   EXPECT_EQ(joinStatus, 0) << join;

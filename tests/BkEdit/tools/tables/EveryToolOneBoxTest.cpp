@@ -386,11 +386,14 @@ TEST_F(EveryToolOneBoxTest, TheDefaultsOfCleanAndGeneralizeAreValuesTheyTake) {
     fuzzy = dynamic_cast<ui::TextBox&>(*form.FindControl("txtFuzzy")).Text();
     auto& output = dynamic_cast<ui::TextBox&>(*form.FindControl("txtOutCov"));
     user.SetText(output, "C:\\data\\good\\clean1");
+    user.AnswerNextBox(ui::vbNo, "Clean was successfully executed.");
     user.Click(form.cmdOK);
-  });
+  }, 0);
   EXPECT_EQ(fuzzy, "");
   EXPECT_TRUE(s.atStart.empty());
-  EXPECT_EQ(s.boxes, std::vector<std::string>{});
+  // Into a new coverage: nothing of the person's is replaced, so nothing is
+  // asked; the run offers its messages (the engine's counts).
+  EXPECT_EQ(s.boxes, std::vector<std::string>{"Clean was successfully executed. Would you like to see the output?"});
   EXPECT_FALSE(s.loaded);  // it ran, and the form closed
   EXPECT_TRUE(fs::exists(root_ / "data" / "good" / "clean1" / "arc.geo"));
 

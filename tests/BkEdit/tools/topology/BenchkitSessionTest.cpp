@@ -115,7 +115,9 @@ TEST_F(BenchkitSessionTest, AnInputThatNamesNothingIsSaidAsSuch) {
 
 // The README's example, as a new user runs it: a fresh registry, the example
 // session on (a copy of) the examples. Clean does its work: the stream line
-// (one arc of 100 m) is cleaned as lines into a new coverage, with no box.
+// (one arc of 100 m) is cleaned as lines into a new coverage, asking nothing
+// (no data of the person's is replaced), and the run's messages give the
+// engine's counts.
 TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
   const fs::path examples = fs::path(VARNELL_FIXTURES) / ".." / ".." / "examples";
   fs::create_directories(root_ / "examples");
@@ -126,7 +128,11 @@ TEST_F(BenchkitSessionTest, TheReadmeExampleRunsOnAFreshRegistry) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, ::testing::HasSubstr("frmClean.txtInCov:\nW:\\hillslope\\streams\n"
                                            "frmClean.txtOutCov:\nW:\\hillslope\\streams_cl\n"));
-  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("box ")));
+  EXPECT_THAT(output, ::testing::HasSubstr("box \"Execution Complete\" [Yes/No]: Clean was successfully executed. "
+                                           "Would you like to see the output? -> Yes\n"));
+  EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("will be changed")));
+  EXPECT_THAT(output, ::testing::HasSubstr("frmOutInfo.rtbErrors:\nClean W:\\hillslope\\streams W:\\hillslope\\streams_cl "
+                                           "0 0.5 Line\n1 arc, 0 dangles removed\n"));
   ws::Coverage cleaned(root_ / "examples" / "hillslope" / "streams_cl");
   ASSERT_TRUE(cleaned.HasTable("aat")) << output;
   const ws::Table aat = cleaned.ReadTable("aat");
@@ -356,7 +362,7 @@ TEST_F(BenchkitSessionTest, TolerancesTypedInTheDialogSurviveTheBatchGrid) {
     auto [output, status] = RunBenchkit(
         "--run BkClean --input 'C:\\data\\soils' --play " +
         Session("typed.txt", typed + c.keys +
-                                 "print frmClean.ctlBatch1\nanswer Yes\nclick frmClean.cmdOK\n"
+                                 "print frmClean.ctlBatch1\nanswer Yes\nanswer Yes\nclick frmClean.cmdOK\n"
                                  "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nclick frmClean.cmdCancel\n"));
     EXPECT_EQ(status, 0) << output;
     EXPECT_THAT(output, HasSubstr(row1)) << output;
@@ -377,7 +383,7 @@ TEST_F(BenchkitSessionTest, ACoverageThatStoresNoFuzzyToleranceGivesNoDefaultThe
       "--run BkClean --input 'C:\\data\\mixed' --play " +
       Session("zero.txt",
               "print frmClean.txtFuzzy\ntype frmClean.txtFuzzy 0\nanswer OK\nkey frmClean.txtFuzzy Enter\n"
-              "expect-box greater than 0\nprint frmClean.txtFuzzy\nanswer Yes\nclick frmClean.cmdOK\n"
+              "expect-box greater than 0\nprint frmClean.txtFuzzy\nanswer Yes\nanswer Yes\nclick frmClean.cmdOK\n"
               "print frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\nclick frmClean.cmdCancel\n"));
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("frmClean.txtFuzzy:\n\n"));
@@ -501,12 +507,12 @@ TEST_F(BenchkitSessionTest, ARefusedFuzzyToleranceIsSaidOnceWhenTheCoverageStore
               "type frmClean.txtFuzzy -1\nanswer OK\nkey frmClean.txtFuzzy Enter\nexpect-box greater than 0\n"
               "print frmClean.txtFuzzy\nclick frmClean.cmdBatch\nprint frmClean.ctlBatch1\n"
               "click frmClean.cmdBatch\ntype frmClean.txtFuzzy 0.01\nkey frmClean.txtFuzzy Enter\n"
-              "answer Yes\nclick frmClean.cmdOK\nprint frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\n"
+              "answer Yes\nanswer Yes\nclick frmClean.cmdOK\nprint frmOutInfo.rtbErrors\nclick frmOutInfo.cmdOK\n"
               "click frmClean.cmdCancel\n"));
   EXPECT_EQ(status, 0) << output;
   std::size_t boxes = 0;
   for (std::size_t at = output.find("box \""); at != std::string::npos; at = output.find("box \"", at + 1)) ++boxes;
-  EXPECT_EQ(boxes, 2u) << output;  // the refusal, and the run's outcome
+  EXPECT_EQ(boxes, 3u) << output;  // the refusal, the question before cleaning in place, and the run's outcome
   EXPECT_THAT(output, HasSubstr("frmClean.txtFuzzy:\n\n")) << output;
   EXPECT_THAT(output, HasSubstr("1\tC:\\data\\mixed\tC:\\data\\mixed\t0\t\tPoly\n")) << output;
   EXPECT_THAT(output, HasSubstr("Clean C:\\data\\mixed C:\\data\\mixed 0 0.01 Poly\n")) << output;

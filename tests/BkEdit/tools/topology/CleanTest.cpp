@@ -32,6 +32,8 @@ TEST_F(CleanTest, ADialogRunSendsOneCleanLineAndCleaningInPlaceTakesASchemaWrite
     EXPECT_EQ(form.txtDangle.Text(), "0.5");
     EXPECT_EQ(form.txtFuzzy.Text(), "0.002");
     EXPECT_EQ(form.lblUnits[0].Caption(), "m");
+    user_.AnswerNextBox(ui::vbYes, "These coverages will be changed in place:\r\nC:\\data\\soils\r\nClean them all the same?");
+    user_.AnswerNextBox(ui::vbNo, "Clean was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(),
@@ -42,8 +44,9 @@ TEST_F(CleanTest, ADialogRunSendsOneCleanLineAndCleaningInPlaceTakesASchemaWrite
   EXPECT_EQ(jobs_[0].title, "Clean");
   EXPECT_EQ(jobs_[0].refreshWord, 1);
   EXPECT_EQ(jobs_[0].refreshType, platform::host::kDatasetFeatureDataset);
-  EXPECT_FALSE(jobs_[0].showLogOnSuccess);
+  EXPECT_TRUE(jobs_[0].showLogOnSuccess);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\soils SET SCHEMAWRITE"));
+  EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(ui::Forms::Find("frmClean"), nullptr);
   EXPECT_EQ(Running(), "0");
 }
@@ -55,6 +58,8 @@ TEST_F(CleanTest, ACommaLocaleShowsCommasAndSendsPoints) {
     EXPECT_EQ(form.txtDangle.Text(), "0,5");
     EXPECT_EQ(form.txtFuzzy.Text(), "0,002");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(3)), "0,5");
+    user_.AnswerNextBox(ui::vbYes, "Clean them all the same?");
+    user_.AnswerNextBox(ui::vbNo, "Clean was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(),
@@ -88,7 +93,12 @@ TEST_F(CleanTest, NumbersAreSentAsTheirValuesInTheInterpretersForm) {
       frmClean& form = Clean(f);
       user_.SetText(form.txtDangle, c.dangle);
       user_.SetText(form.txtFuzzy, c.fuzzy);
-      if (!c.words) user_.AnswerNextBox(ui::vbOK, "must be specified as a numeric value");
+      if (!c.words) {
+        user_.AnswerNextBox(ui::vbOK, "must be specified as a numeric value");
+      } else {
+        user_.AnswerNextBox(ui::vbYes, "Clean them all the same?");
+        user_.AnswerNextBox(ui::vbNo, "Clean was successfully executed.");
+      }
       user_.Click(form.cmdOK);
       if (form.IsLoaded()) user_.Click(form.cmdCancel);
     });
@@ -113,6 +123,10 @@ TEST_F(CleanTest, ABatchOfThreeRowsSendsThreeLinesAndReadLocksWhatIsCleanedIntoA
     user_.ClickCell(form.ctlBatch1, 2, 2);  // a new row: the dialog shows it and takes the focus
     user_.TypeIntoCell(form.ctlBatch1, 2, 2, "C:\\data\\roads2\n");
     EXPECT_EQ(user_.Boxes().size(), 0u);
+    // Two of the three rows clean in place: one question names both.
+    user_.AnswerNextBox(ui::vbYes, "These coverages will be changed in place:\r\nC:\\data\\soils\r\n"
+                                   "C:\\data\\mixed\r\nClean them all the same?");
+    user_.AnswerNextBox(ui::vbNo, "Clean was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "Clean C:\\data\\soils C:\\data\\soils 0.5 0.002 Poly",

@@ -46,12 +46,13 @@ TEST_F(IDEditTest, ADialogRunSendsTheChosenAnnotationSubclass) {
     EXPECT_EQ(form.cboFeatureClass.Text(), "Line");
     user_.Choose(form.cboFeatureClass, "Anno.roads");
     EXPECT_EQ(form.ctlBatch1.GetCell(1, ColumnAt(2)), "Anno.roads");
+    user_.AnswerNextBox(ui::vbNo, "Update IDs was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "IDEdit C:\\data\\notes Anno.roads"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].title, "Update IDs");
-  EXPECT_FALSE(jobs_[0].showLogOnSuccess);
+  EXPECT_TRUE(jobs_[0].showLogOnSuccess);
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\notes SET SCHEMAWRITE"));
 }
 
@@ -68,6 +69,7 @@ TEST_F(IDEditTest, ClassCellsAreCheckedAgainstEachRowsCoverage) {
     user_.AnswerNextBox(ui::vbOK, "Poly is not a feature class of C:\\data\\roads");
     user_.TypeIntoCell(form.ctlBatch1, 2, 2, "Poly\n");
     EXPECT_EQ(form.ctlBatch1.GetCell(2, ColumnAt(2)), "Line");  // back to the coverage's first class
+    user_.AnswerNextBox(ui::vbNo, "Update IDs was successfully executed.");
     user_.Click(form.cmdOK);
   });
   EXPECT_THAT(Commands(), ElementsAre("Precision Single Highest", "IDEdit C:\\data\\soils Poly",

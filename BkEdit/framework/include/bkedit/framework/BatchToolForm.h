@@ -336,6 +336,10 @@ class BatchToolForm : public ToolForm {
     TextList names;
   };
   bool AskBeforeChanging(const std::vector<ChangedData>& changed, TextId question);
+  // The inputs of the argument strings whose word of the output column
+  // names their input (NamesOneDataset): the rows that write into their
+  // input, each input once, in the order of the rows.
+  static TextList InputsWrittenInPlace(const TextList& arguments, GridColumn output);
   // The columns that make the argument strings (1 .. n; all by default).
   virtual int ArgumentColumns() const { return static_cast<int>(spec_.columns.size()); }
   // The answer texts of the rows firstRow .. lastRow (one per argument
@@ -584,6 +588,9 @@ class BatchToolForm : public ToolForm {
 void SelectAllText(platform::ui::Control& control);
 // The cell of a column in a row of cells, or "" when the row is shorter.
 std::string RowCell(const TextList& cells, GridColumn column);
+// Whether two dataset paths name one dataset: blanks around and letter case
+// do not count, as in a drive path.
+bool NamesOneDataset(const std::string& a, const std::string& b);
 // The same cell to rewrite, or none when the row is shorter.
 std::string* FindRowCell(TextList& cells, GridColumn column);
 
