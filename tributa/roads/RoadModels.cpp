@@ -34,6 +34,18 @@ void EndRoadWizard(platform::ui::Form& modelPage) {
   platform::ui::Unload(modelPage);
 }
 
+std::string RoadRunWatershed() { return WsCover.empty() ? std::string("none (the whole layer)") : WsName; }
+
+std::string RoadRunLine() {
+  std::string line = "Road layer: " + CurCover;
+  if (!UnclippedCover.empty() && UnclippedCover != CurCover) line += ", copied from " + UnclippedCover;
+  line += ". Watershed: " + RoadRunWatershed();
+  if (!WsCover.empty()) line += " (" + WsCover + ")";
+  return line + ".";
+}
+
+void ShowRoadRunLine(platform::ui::Label& label) { label.SetCaption(RoadRunLine()); }
+
 void BackToRoadPage1() {
   if (platform::ui::Form* page = Forms::Find("SPRE_frm")) {
     page->SetEnabled(true);

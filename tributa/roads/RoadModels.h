@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "shell/Globals.h"
 #include "shell/PageInput.h"
@@ -37,6 +38,21 @@ std::optional<std::string> RoadItemProblem(const std::string& field, const std::
 // run whose sediment item is `sp`: its summary table holds FREQUENCY,
 // SUM-LENGTH and SUM-<sp> beside it.
 std::optional<std::string> SummaryItemProblem(const std::string& sp);
+
+// The watershed of the road run as the pages and their boxes name it: the
+// chosen one (WsName, "All" for every one), or "none (the whole layer)"
+// when the road layer is not clipped to watersheds (no WsCover).
+std::string RoadRunWatershed();
+
+// What the road run works on, as the line at the foot of each road page
+// after page 1 says it: "Road layer: rdsn, copied from rds. Watershed: Mill,
+// Upper (sheds)."
+std::string RoadRunLine();
+
+// The line of `label` (a page's Run_lbl) made RoadRunLine, as the page is
+// loaded and each time it comes to the front (Back and page 1's Continue
+// make the road layer anew).
+void ShowRoadRunLine(platform::ui::Label& label);
 
 // Back from a model page (hidden or unloaded by the caller) to page 1 of
 // the road wizard, enabled and in front.

@@ -40,8 +40,8 @@ constexpr const char* kStormEnergyMessage =
 SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
   SetCaption("Road Sediment Production Model - SN");
   SetWidth(8880);
-  SetHeight(7380);
-  for (platform::ui::Label* label : {&Label4, &Label5, &Label6, &Label8}) label->SetWordWrap(true);
+  SetHeight(8025);
+  for (platform::ui::Label* label : {&Label4, &Label5, &Label6, &Label8, &Run_lbl}) label->SetWordWrap(true);
   // Steps 8 to 10 as three lists side by side; the width; the storm
   // erosivity converter, its two boxes one under the other with their units
   // beside them; the model's equation.
@@ -65,6 +65,7 @@ SPRE_ENF_frm::SPRE_ENF_frm() : Form("SPRE_ENF_frm") {
   Label12.Move(120, 6120, 8520, 255);
   Calc_Cmd.Move(5850, 6495, 1335, 375);
   Cancel_cmd.Move(7305, 6495, 1335, 375);
+  Run_lbl.Move(120, 6990, 8520, 450);
   Label4.SetCaption("8. Choose a road gradient field");
   Label5.SetCaption("9. Choose a road length field");
   Label6.SetCaption("10. Choose a graded field (values 1 or 0 only) or choose a constant value of 1 or 0.");
@@ -128,7 +129,10 @@ void SPRE_ENF_frm::Form_Load() {
   Text1.SetText("");
   // The graded entry shown selected is the one the run takes.
   GradedItem = Graded_List.ListIndex() >= 0 ? Graded_List.Text() : std::string(" ");
+  ShowRoadRunLine(Run_lbl);
 }
+
+void SPRE_ENF_frm::Form_Activate() { ShowRoadRunLine(Run_lbl); }
 
 void SPRE_ENF_frm::Graded_List_Click() {
   GradedItem = Graded_List.Text();

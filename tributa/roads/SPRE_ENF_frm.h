@@ -47,9 +47,12 @@ class SPRE_ENF_frm : public platform::ui::Form {
   platform::ui::CommandButton View_SE_Cmd{this, "View_SE_Cmd"};
   platform::ui::CommandButton Calc_Cmd{this, "Calc_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
+  // What the run works on: the road layer and the watershed.
+  platform::ui::Label Run_lbl{this, "Run_lbl"};
 
  protected:
   void Form_Load() override;
+  void Form_Activate() override;
 
  private:
   void Graded_List_Click();

@@ -42,7 +42,7 @@ double ShownTotal(double value) { return value > 10 ? platform::rt::Round(value)
 SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
   SetCaption("Fixed rate road sediment production.");
   SetWidth(8880);
-  SetHeight(5985);
+  SetHeight(6555);
   for (platform::ui::Label* label : {&Label1, &Label4, &Label5}) label->SetWordWrap(true);
   Label1.Move(120, 120, 8520, 465);
   Label2.Move(120, 720, 5400, 255);
@@ -57,6 +57,8 @@ SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
   Back_Cmd.Move(4395, 5025, 1335, 375);
   Calc_Cmd.Move(5850, 5025, 1335, 375);
   Cancel_cmd.Move(7305, 5025, 1335, 375);
+  Run_lbl.Move(120, 5520, 8520, 450);
+  Run_lbl.SetWordWrap(true);
   Label1.SetCaption("Sediment production (kg) is calculated by the input rate times road width and road length.");
   Label2.SetCaption("Input road width in meters:");
   Text1.SetText("3");
@@ -82,10 +84,14 @@ SPRE_Fixed_frm::SPRE_Fixed_frm() : Form("SPRE_Fixed_frm") {
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
 }
 
-void SPRE_Fixed_frm::Form_Load() { FillForLayer(); }
+void SPRE_Fixed_frm::Form_Load() {
+  FillForLayer();
+  ShowRoadRunLine(Run_lbl);
+}
 
 void SPRE_Fixed_frm::Form_Activate() {
   if (layerCount_ != RoadLayerCount) FillForLayer();
+  ShowRoadRunLine(Run_lbl);
 }
 
 void SPRE_Fixed_frm::FillForLayer() {
@@ -210,7 +216,7 @@ void SPRE_Fixed_frm::Calc_Cmd_Click() {
     return;
   }
   if (SumItem.empty()) {
-    MsgBox("Watershed: " + WsName + "\nTotal SP (Mg/yr) = " + ShownNumber(*mg) +
+    MsgBox("Watershed: " + RoadRunWatershed() + "\nTotal SP (Mg/yr) = " + ShownNumber(*mg) +
                "\nTotal length (km) = " + ShownNumber(*km),
            vbOKOnly, kProgramTitle);
   } else {

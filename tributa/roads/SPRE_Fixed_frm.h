@@ -34,6 +34,8 @@ class SPRE_Fixed_frm : public platform::ui::Form {
   platform::ui::CommandButton Back_Cmd{this, "Back_Cmd"};
   platform::ui::CommandButton Calc_Cmd{this, "Calc_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
+  // What the run works on: the road layer and the watershed.
+  platform::ui::Label Run_lbl{this, "Run_lbl"};
 
   // The rate in kg/m2 yr taken from Text2; 0 until a number is typed.
   double FixedRate = 0;

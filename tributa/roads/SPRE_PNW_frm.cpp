@@ -50,8 +50,8 @@ void SelectEntry(platform::ui::ListBox& list, const std::string& name) {
 SPRE_PNW_frm::SPRE_PNW_frm() : Form("SPRE_PNW_frm") {
   SetCaption("Road Sediment Production Model - PNW");
   SetWidth(8640);
-  SetHeight(6795);
-  for (platform::ui::Label* label : {&Label1, &Label3, &Label2, &Label4, &Label7}) label->SetWordWrap(true);
+  SetHeight(7365);
+  for (platform::ui::Label* label : {&Label1, &Label3, &Label2, &Label4, &Label7, &Run_lbl}) label->SetWordWrap(true);
   // The three item lists side by side, then one row per name or number:
   // its label on the left, its box on the right.
   Label1.Move(120, 120, 5160, 675);
@@ -67,6 +67,7 @@ SPRE_PNW_frm::SPRE_PNW_frm() : Form("SPRE_PNW_frm") {
   SPpnw_txt.Move(6240, 4830, 2160, 315);
   Calc_cmd.Move(5610, 5835, 1335, 375);
   Cancel_cmd.Move(7065, 5835, 1335, 375);
+  Run_lbl.Move(120, 6330, 8280, 450);
   Label1.SetCaption(
       "8. Choose a road length and road gradient value if they are different from those chosen below:");
   Label3.SetCaption("9. Choose a field to summarise results e.g. by watershed.");
@@ -113,7 +114,10 @@ void SPRE_PNW_frm::Form_Load() {
   SelectEntry(Length_List, "LENGTH");
   SelectEntry(Gradient_List, work::kGradientItem);
   PNW_Param_txt.SetText("717");
+  ShowRoadRunLine(Run_lbl);
 }
+
+void SPRE_PNW_frm::Form_Activate() { ShowRoadRunLine(Run_lbl); }
 
 void SPRE_PNW_frm::PNW_item_txt_LostFocus() { SetSpItem(PNW_item_txt.Text()); }
 
@@ -233,8 +237,8 @@ void SPRE_PNW_frm::Calc_cmd_Click() {
     ShowRoadResults(*this, kPnwTitle, totalSp, totalLength);
   } else {
     SUm_Results_frm& box = Forms::Get<SUm_Results_frm>();
-    box.Label1.SetCaption(std::string(kPnwTitle) + "\nWatershed: " + WsName + "\nTotal SP (Mg/yr) = " + totalSp +
-                          "\nTotal length (km) = " + totalLength);
+    box.Label1.SetCaption(std::string(kPnwTitle) + "\nWatershed: " + RoadRunWatershed() +
+                          "\nTotal SP (Mg/yr) = " + totalSp + "\nTotal length (km) = " + totalLength);
     box.Show(platform::ui::vbModal);
   }
   CurCover = UnclippedCover;

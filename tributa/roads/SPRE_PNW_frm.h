@@ -33,9 +33,12 @@ class SPRE_PNW_frm : public platform::ui::Form {
   platform::ui::TextBox SPpnw_txt{this, "SPpnw_txt"};
   platform::ui::CommandButton Calc_cmd{this, "Calc_cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
+  // What the run works on: the road layer and the watershed.
+  platform::ui::Label Run_lbl{this, "Run_lbl"};
 
  protected:
   void Form_Load() override;
+  void Form_Activate() override;
 
  private:
   void PNW_item_txt_LostFocus();

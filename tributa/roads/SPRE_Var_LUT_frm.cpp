@@ -57,7 +57,7 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 SPRE_Var_LUT_frm::SPRE_Var_LUT_frm() : Form("SPRE_Var_LUT_frm") {
   SetCaption("Import look up table and join to coverage.");
   SetWidth(9960);
-  SetHeight(8910);
+  SetHeight(9480);
   for (platform::ui::Label* label : {&Label1, &Label4, &Label5, &Label8, &Label3, &Label6, &Label7})
     label->SetWordWrap(true);
   // The rule at the top, then the steps in three columns: the look-up
@@ -81,6 +81,8 @@ SPRE_Var_LUT_frm::SPRE_Var_LUT_frm() : Form("SPRE_Var_LUT_frm") {
   Back_Cmd.Move(3315, 7950, 2055, 375);
   Calc_Cmd.Move(5490, 7950, 2055, 375);
   Cancel_cmd.Move(7665, 7950, 2055, 375);
+  Run_lbl.Move(120, 8445, 9600, 450);
+  Run_lbl.SetWordWrap(true);
   Label2.SetCaption("Use this option to import a look-up table and join it to your coverage.");
   Label1.SetCaption(
       "The look-up table must contain at least a join field and sediment production values.  The join field must "
@@ -144,7 +146,10 @@ void SPRE_Var_LUT_frm::Form_Load() {
   const std::vector<std::string> items = DataItems(CurCover + " -arc");
   for (const std::string& item : ItemsTaken(items, ItemNameRule)) Cover_item_list.AddItem(item);
   for (const std::string& item : ItemsTaken(items, TableItemNameRule)) Sum_Item_List.AddItem(item);
+  ShowRoadRunLine(Run_lbl);
 }
+
+void SPRE_Var_LUT_frm::Form_Activate() { ShowRoadRunLine(Run_lbl); }
 
 void SPRE_Var_LUT_frm::Table_list_Click() {
   Table_item_list.Clear();

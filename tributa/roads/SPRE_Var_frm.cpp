@@ -43,7 +43,7 @@ std::string Unquoted(const std::string& field) {
 SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
   SetCaption("Sediment Production by variable rate");
   SetWidth(8880);
-  SetHeight(6780);
+  SetHeight(7350);
   for (platform::ui::Label* label : {&Label3, &Label6, &Label5, &Label4}) label->SetWordWrap(true);
   // The rule at the top; the width; the class list (step 6, with the rate
   // editor's button under it) beside the summary list (step 9); the name.
@@ -61,6 +61,8 @@ SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
   Back_Cmd.Move(4395, 5820, 1335, 375);
   Calculate_cmd.Move(5850, 5820, 1335, 375);
   Cancel_cmd.Move(7305, 5820, 1335, 375);
+  Run_lbl.Move(120, 6315, 8520, 450);
+  Run_lbl.SetWordWrap(true);
   Label2.SetCaption("5. Input width in meters:");
   Text1.SetText("3");
   Label6.SetCaption("6. Select a field in the data layer to assign individual SP rates:");
@@ -105,10 +107,14 @@ SPRE_Var_frm::SPRE_Var_frm() : Form("SPRE_Var_frm") {
   Cancel_cmd.Click = [this] { EndRoadWizard(*this); };
 }
 
-void SPRE_Var_frm::Form_Load() { FillForLayer(); }
+void SPRE_Var_frm::Form_Load() {
+  FillForLayer();
+  ShowRoadRunLine(Run_lbl);
+}
 
 void SPRE_Var_frm::Form_Activate() {
   if (layerCount_ != RoadLayerCount) FillForLayer();
+  ShowRoadRunLine(Run_lbl);
 }
 
 // The rates were given to the layer made before: the new one has none, so
@@ -292,8 +298,8 @@ void SPRE_Var_frm::Calculate_cmd_Click() {
   if (!SumItem.empty()) {
     ShowRoadResults(*this, "Results of variable rate sediment production model.", totalSp, totalLength);
   } else {
-    MsgBox("Results of variable rate sediment production model.\nWatershed: " + WsName + "\nTotal SP (Mg/yr) = " +
-               totalSp + "\nTotal length (km) = " + totalLength,
+    MsgBox("Results of variable rate sediment production model.\nWatershed: " + RoadRunWatershed() +
+               "\nTotal SP (Mg/yr) = " + totalSp + "\nTotal length (km) = " + totalLength,
            vbOKOnly, kProgramTitle);
   }
   EndRoadWizard(*this);

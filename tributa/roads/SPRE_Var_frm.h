@@ -36,6 +36,8 @@ class SPRE_Var_frm : public platform::ui::Form {
   platform::ui::CommandButton Help_Cmd{this, "Help_Cmd"};
   platform::ui::CommandButton Back_Cmd{this, "Back_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
+  // What the run works on: the road layer and the watershed.
+  platform::ui::Label Run_lbl{this, "Run_lbl"};
 
  protected:
   void Form_Load() override;

@@ -61,6 +61,8 @@ SPRE_frm::SPRE_frm() : Form("SPRE_frm") {
   Calc_Cmd.Move(5385, 7305, 1335, 375);
   Help_Cmd.Move(6840, 7305, 1335, 375);
   Cancel_cmd.Move(8295, 7305, 1335, 375);
+  WS_lbl.Move(120, 7305, 5145, 390);
+  WS_lbl.SetWordWrap(true);
   Nav_cmd.SetCaption("1. Select the data directory.");
   WS_cmd.SetCaption("2. Choose a watershed to define your area of interest.");
   Label2.SetCaption("3. Click below to choose a roads layer.");
@@ -115,6 +117,15 @@ void SPRE_frm::Form_Load() {
     RereadDataDirectory();
     AddRoadLayers(Cover_List);
   }
+  ShowWatershed();
+}
+
+// Back from the watershed chooser (or a model page): the page says which
+// watershed the next Continue clips the road layer to.
+void SPRE_frm::Form_Activate() { ShowWatershed(); }
+
+void SPRE_frm::ShowWatershed() {
+  WS_lbl.SetCaption("Watershed: " + RoadRunWatershed() + (WsCover.empty() ? "" : " (" + WsCover + ")"));
 }
 
 void SPRE_frm::Nav_cmd_Click() {
@@ -234,8 +245,7 @@ void SPRE_frm::Calc_Cmd_Click() {
 
   // Without a watershed the whole layer is taken: the box says so rather
   // than naming no watershed (or one chosen for an earlier run).
-  const std::string watershed = clipped ? WsName : std::string("none (the whole layer)");
-  MsgBox("Finished Reselecting Watershed: " + watershed + "\nLength of roads (km): " +
+  MsgBox("Finished Reselecting Watershed: " + RoadRunWatershed() + "\nLength of roads (km): " +
              ShownNumber(platform::rt::FormatSingle(km)),
          vbOKOnly, kProgramTitle);
   SetPointer(platform::ui::vbDefault);

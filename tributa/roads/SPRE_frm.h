@@ -40,11 +40,15 @@ class SPRE_frm : public platform::ui::Form {
   platform::ui::CommandButton Calc_Cmd{this, "Calc_Cmd"};
   platform::ui::CommandButton Help_Cmd{this, "Help_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
+  // The watershed chosen in step 2, or none.
+  platform::ui::Label WS_lbl{this, "WS_lbl"};
 
  protected:
   void Form_Load() override;
+  void Form_Activate() override;
 
  private:
+  void ShowWatershed();
   void Nav_cmd_Click();
   void WS_cmd_Click();
   void Cover_List_Click();

@@ -25,7 +25,7 @@ using platform::ui::vbOKOnly;
 SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
   SetCaption("Sediment Production - Roads ");
   SetWidth(9600);
-  SetHeight(4590);
+  SetHeight(5160);
   for (platform::ui::Label* label : {&Label2, &Label3, &Label1}) label->SetWordWrap(true);
   // Step 5, the grid, on the left; steps 6 and 7 on the right.
   Label2.Move(3960, 120, 5400, 1305);
@@ -37,6 +37,8 @@ SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
   Calc_Grad_Cmd.Move(3960, 3135, 3015, 375);
   Calc_Cmd.Move(6570, 3630, 1335, 375);
   Cancel_cmd.Move(8025, 3630, 1335, 375);
+  Run_lbl.Move(120, 4125, 9240, 450);
+  Run_lbl.SetWordWrap(true);
   Label2.SetCaption(
       "6. Shorten arc lengths to a maximum length for gradient calculation (optional). The arc length must be "
       "longer than the diagonal of your grid cells to enable calcuation of a valid gradient. Road density and size "
@@ -57,6 +59,10 @@ SPRE_frm2::SPRE_frm2() : Form("SPRE_frm2") {
   Calc_Cmd.Click = [this] { Calc_Cmd_Click(); };
   Cancel_cmd.Click = [this] { Cancel_cmd_Click(); };
 }
+
+void SPRE_frm2::Form_Load() { ShowRoadRunLine(Run_lbl); }
+
+void SPRE_frm2::Form_Activate() { ShowRoadRunLine(Run_lbl); }
 
 void SPRE_frm2::Grid_List_Click() { ElevGrid = Grid_List.Text(); }
 

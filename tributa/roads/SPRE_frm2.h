@@ -29,6 +29,12 @@ class SPRE_frm2 : public platform::ui::Form {
   platform::ui::Label Grad_Done_Lbl{this, "Grad_Done_Lbl"};
   platform::ui::CommandButton Calc_Cmd{this, "Calc_Cmd"};
   platform::ui::CommandButton Cancel_cmd{this, "Cancel_cmd"};
+  // What the run works on: the road layer and the watershed.
+  platform::ui::Label Run_lbl{this, "Run_lbl"};
+
+ protected:
+  void Form_Load() override;
+  void Form_Activate() override;
 
  private:
   void Grid_List_Click();

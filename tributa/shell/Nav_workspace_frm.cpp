@@ -1,5 +1,6 @@
 #include "shell/Nav_workspace_frm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/rt/Error.h"
@@ -166,15 +167,40 @@ void AddRoadLayers(ListControl& roads) {
          vbOKOnly, kProgramTitle);
 }
 
+namespace {
+
+// Puts a list into name order: letters compared by the engine's one case
+// fold ("élan" beside "Élan", "rds" before "Roads_B"), names equal under
+// it by their bytes. The lists the pages offer keep this order whatever
+// order the interpreter lists a folder in, and so keep it from run to run.
+void SortByName(const DispatchPtr& list) {
+  std::vector<std::string> names = ListItems(list);
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string ka = vmacnames::ItemNameKey(a), kb = vmacnames::ItemNameKey(b);
+    return ka != kb ? ka < kb : a < b;
+  });
+  ListClear(list);
+  for (const std::string& name : names) ListAdd(list, name);
+}
+
+// Reads the coverages, grids and INFO tables of `folder` into CoverList,
+// GridList and InfoFileList, each in name order.
+void ReadDataDirectoryLists(const std::string& folder) {
+  ListClear(CoverList);
+  ListClear(GridList);
+  ListClear(InfoFileList);
+  GetCover(folder, CoverList);
+  GetGrid(folder, GridList);
+  GetFile(folder + "\\* -INFO", InfoFileList);
+  for (AutoObject* list : {&CoverList, &GridList, &InfoFileList}) SortByName(list->Get());
+}
+
+}  // namespace
+
 void RereadDataDirectory() {
   if (DataDir.empty()) return;
   try {
-    ListClear(CoverList);
-    ListClear(GridList);
-    ListClear(InfoFileList);
-    GetCover(DataDir, CoverList);
-    GetGrid(DataDir, GridList);
-    GetFile(DataDir + "\\* -INFO", InfoFileList);
+    ReadDataDirectoryLists(DataDir);
   } catch (const platform::rt::RuntimeError& e) {
     MsgBox(e.description(), vbOKOnly, kProgramTitle);
   }
@@ -197,14 +223,9 @@ void Nav_workspace_frm::OK_cmd_Click() {
 
   Screen().SetMousePointer(platform::ui::vbHourglass);
   try {
-    ListClear(CoverList);
-    ListClear(GridList);
-    ListClear(InfoFileList);
     NoteDataDirChange(folder);
     DataDir = folder;
-    GetCover(folder, CoverList);
-    GetGrid(folder, GridList);
-    GetFile(folder + "\\* -INFO", InfoFileList);
+    ReadDataDirectoryLists(folder);
     FillCaller();
   } catch (const platform::rt::RuntimeError& e) {
     MsgBox(e.description(), vbOKOnly, kProgramTitle);

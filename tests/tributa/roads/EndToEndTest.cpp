@@ -456,8 +456,8 @@ TEST_F(RoadsEndToEnd, VariableRateModelAndItsEditor) {
   EXPECT_EQ(Column(Aat(), "roa_rate"), (std::vector<std::string>{"0.50000", "2.00000", "0.00000", "0.10000"}));
 
   user_.AnswerNextBox(platform::ui::vbOK,
-                      "Results of variable rate sediment production model.\nWatershed: All\nTotal SP (Mg/yr) = "
-                      "1\nTotal length (km) = 0");
+                      "Results of variable rate sediment production model.\nWatershed: none (the whole "
+                      "layer)\nTotal SP (Mg/yr) = 1\nTotal length (km) = 0");
   user_.Click(page.Calculate_cmd);
   EXPECT_TRUE(user_.Pending().empty());
   ws::Table aat = Aat();
@@ -629,7 +629,8 @@ TEST_F(RoadsEndToEnd, TypedNumbersWithAGroupSeparatorAreRefused) {
   EXPECT_LT(Aat().FindItem("SPfixed"), 0);
   fixed->Text2.SetText("");
   user_.Type(fixed->Text2, "1.5");
-  user_.AnswerNextBox(platform::ui::vbOK, "Watershed: All\nTotal SP (Mg/yr) = 1.41\nTotal length (km) = 0.47");
+  user_.AnswerNextBox(platform::ui::vbOK,
+                      "Watershed: none (the whole layer)\nTotal SP (Mg/yr) = 1.41\nTotal length (km) = 0.47");
   user_.Click(fixed->Calc_Cmd);
   EXPECT_TRUE(user_.Pending().empty());
   EXPECT_EQ(Column(Aat(), "SPfixed"), (std::vector<std::string>{"750.00000", "360.00000", "150.00000", "150.00000"}));

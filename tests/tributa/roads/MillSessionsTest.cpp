@@ -521,3 +521,53 @@ TEST_F(RoadMillSessions, EldoradoOnALayerWithAZeroLengthArc) {
 
 }  // namespace
 }  // namespace tributa
+
+namespace tributa {
+namespace {
+
+// ---------------------------------------------------------------- what the pages say the run works on
+
+// Page 1 says which watershed its Continue clips the road layer to, and
+// every page after it says what the run works on: the new layer, the layer
+// it was copied from and the watershed, at once after Back and a Continue
+// with another choice. The result box names the watershed, "none (the whole
+// layer)" without one.
+TEST_F(RoadMillSessions, EveryRoadPageSaysWhichLayerAndWatershedTheRunWorksOn) {
+  const std::string session =
+      RoadPage1() + "print SPRE_frm.WS_lbl\n" + Watershed("SPRE_frm", "Mill, Upper") + "print SPRE_frm.WS_lbl\n" +
+      "type SPRE_frm.NewCov_txt rdsf\nclick SPRE_frm.Fixed_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
+      "print SPRE_Fixed_frm.Run_lbl\nclick SPRE_Fixed_frm.Back_Cmd\n"
+      // The chooser cancelled: no watershed, the whole layer.
+      "click SPRE_frm.WS_cmd\nclick Choose_WS_frm.Cancel_cmd\nprint SPRE_frm.WS_lbl\n"
+      "answer OK\nclick SPRE_frm.Calc_Cmd\nprint SPRE_Fixed_frm.Run_lbl\nclick SPRE_Fixed_frm.Back_Cmd\n" +
+      AllSheds() + "type SPRE_frm.NewCov_txt rdsp\nclick SPRE_frm.PNW_Option\nanswer OK\nclick SPRE_frm.Calc_Cmd\n"
+      "print SPRE_frm2.Run_lbl\n" + Gradients() + "print SPRE_PNW_frm.Run_lbl\n";
+  ASSERT_EQ(Play(session), 0) << out_;
+  const std::string shown[] = {
+      "SPRE_frm.WS_lbl:\nWatershed: none (the whole layer)\n",
+      "SPRE_frm.WS_lbl:\nWatershed: Mill, Upper (sheds)\n",
+      "SPRE_Fixed_frm.Run_lbl:\nRoad layer: rdsf, copied from rds. Watershed: Mill, Upper (sheds).\n",
+      "SPRE_frm.WS_lbl:\nWatershed: none (the whole layer)\n",
+      "SPRE_Fixed_frm.Run_lbl:\nRoad layer: rdsf, copied from rds. Watershed: none (the whole layer).\n",
+      "SPRE_frm2.Run_lbl:\nRoad layer: rdsp, copied from rds. Watershed: All (sheds).\n",
+      "SPRE_PNW_frm.Run_lbl:\nRoad layer: rdsp, copied from rds. Watershed: All (sheds).\n",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : shown) {
+    const std::size_t found = out_.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << out_;
+    at = found + line.size();
+  }
+
+  // The fixed rate over the whole layer names no watershed of an earlier
+  // choice. 680 m, width 3, rate 1: 2040 kg.
+  ASSERT_EQ(Play(RoadPage1() + "type SPRE_frm.NewCov_txt rdsw\nclick SPRE_frm.Fixed_Option\nanswer OK\n"
+                 "click SPRE_frm.Calc_Cmd\ntype SPRE_Fixed_frm.Text2 1\nanswer OK\nclick SPRE_Fixed_frm.Calc_Cmd\n"
+                 "expect-box Watershed: none (the whole layer)\n"),
+            0)
+      << out_;
+  EXPECT_NE(out_.find("Watershed: none (the whole layer)\nTotal SP (Mg/yr) = 2.04\n"), std::string::npos) << out_;
+}
+
+}  // namespace
+}  // namespace tributa

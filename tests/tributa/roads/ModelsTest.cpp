@@ -48,6 +48,7 @@ class RoadModels : public testing::FlowTest {
     FlowTest::SetUp();
     CurCover = "roads2";
     UnclippedCover = "roads";
+    WsCover = "wsheds";  // roads2 is clipped to every watershed of wsheds
     WsName = "All";
     WsItem = "WS_ID";
     engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -line",

@@ -208,6 +208,7 @@ class PnwPage : public RoadPages {
   SPRE_PNW_frm& Open() {
     CurCover = "roads2";
     UnclippedCover = "roads";
+    WsCover = "wsheds";  // roads2 is clipped to every watershed of wsheds
     WsName = "All";
     engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -line",
                      {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "ROADS2#", "ROADS2-ID", "GRADIENT", "WS"});

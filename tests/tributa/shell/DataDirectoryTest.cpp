@@ -91,7 +91,8 @@ TEST_F(DataDirectoryTest, FillsEachCallersListsByTheTag) {
     user_.Click(dialog.OK_cmd);
 
     EXPECT_EQ(DataDir, ws_);
-    EXPECT_EQ(ListItems(CoverList), (std::vector<std::string>{"wsheds", "roads", "wells", "streams"}));
+    // In name order, whatever order the interpreter lists them in.
+    EXPECT_EQ(ListItems(CoverList), (std::vector<std::string>{"roads", "streams", "wells", "wsheds"}));
     EXPECT_EQ(ListItems(GridList), (std::vector<std::string>{"elev"}));
     EXPECT_EQ(ListItems(InfoFileList), (std::vector<std::string>{"calc.tmp"}));
     EXPECT_FALSE(dialog.Visible());
@@ -130,10 +131,40 @@ TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfEveryChooser) {
     for (const char* work : {"RdBuff30", "StrBuff30", "strm50"}) Answer(work, "ARCS");
     Nav_workspace_frm& dialog = Open(tag, ws_);
     user_.Click(dialog.OK_cmd);
-    EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"roads", "strm", "rdbuffer"}, {}));
+    EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"rdbuffer", "roads", "strm"}, {}));
     const auto commands = Commands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), 4);
   }
+}
+
+// The lists a person picks from keep one order, by name (letters compared
+// by the engine's one case fold, names equal under it by their bytes),
+// whatever order the interpreter lists the folder in: the road layers shown
+// after a run that made a layer and replaced another stand as before, the
+// new one in its place by name. The grids and INFO tables are in name order
+// too.
+TEST_F(DataDirectoryTest, ListsKeepTheOrderOfNamesFromRunToRun) {
+  engine_->On("&dv .junk").Unset(".junk");
+  for (const char* road : {"zeta", "Roads_B", "rds", "A1", "rdsn", "RDS2"}) Answer(road, "ARCS");
+  engine_->SetList(ListKind::Cover, ws_, {"zeta", "Roads_B", "rds", "A1", "RDS2"});
+  engine_->SetList(ListKind::Grid, ws_, {"elev", "Dem", "aspect"});
+  engine_->SetList(ListKind::File, ws_ + "\\* -INFO", {"rates", "LUT", "rds.aat", "A1.AAT"});
+  Nav_workspace_frm& dialog = Open("SPRE", ws_);
+  user_.Click(dialog.OK_cmd);
+  const std::vector<std::string> before = {"A1", "rds", "RDS2", "Roads_B", "zeta"};
+  EXPECT_EQ(CallerLists("SPRE"), Expected("SPRE", {}, before, {}));
+  EXPECT_EQ(ListItems(GridList), (std::vector<std::string>{"aspect", "Dem", "elev"}));
+  EXPECT_EQ(ListItems(InfoFileList), (std::vector<std::string>{"A1.AAT", "LUT", "rates", "rds.aat"}));
+
+  // A run made rdsn and replaced Roads_B: the interpreter now lists the
+  // folder in another order. Page 1 opened again after the run reads it
+  // anew and lists its road layers.
+  engine_->SetList(ListKind::Cover, ws_, {"rdsn", "RDS2", "A1", "Roads_B", "zeta", "rds"});
+  RereadDataDirectory();
+  auto& roads = dynamic_cast<ListControl&>(*Forms::GetByName("SPRE_frm").FindControl("Cover_List"));
+  roads.Clear();
+  AddRoadLayers(roads);
+  EXPECT_EQ(CallerLists("SPRE"), Expected("SPRE", {}, {"A1", "rds", "RDS2", "rdsn", "Roads_B", "zeta"}, {}));
 }
 
 TEST(WorkDatasets, NamesTheProgramsOwn) {
@@ -196,11 +227,12 @@ TEST_F(DataDirectoryTest, AFolderWithoutCoveragesOfTheKindSaysSo) {
 
 TEST_F(DataDirectoryTest, FailedFeatureTestLeavesNoStaleAnswer) {
   engine_->On("&dv .junk").Unset(".junk");
-  engine_->SetList(ListKind::Cover, ws_, {"wsheds", "broken"});
+  // The failing coverage is tested after the good one (the lists go by name).
+  engine_->SetList(ListKind::Cover, ws_, {"wsheds", "xbroken"});
   Answer("wsheds", "POLYGONS");
-  engine_->On("&r *\\vmacs\\GetFeatureType.vmac " + ws_ + " broken").Fail("cannot describe broken");
+  engine_->On("&r *\\vmacs\\GetFeatureType.vmac " + ws_ + " xbroken").Fail("cannot describe xbroken");
   user_.AnswerNextBox(vbOK, "Severity = 2:  ");
-  user_.AnswerNextBox(vbOK, "cannot describe broken");
+  user_.AnswerNextBox(vbOK, "cannot describe xbroken");
   Nav_workspace_frm& dialog = Open("flow", ws_);
   user_.Click(dialog.OK_cmd);
   EXPECT_EQ(CallerLists("flow"), Expected("flow", {"wsheds"}, {}, {}));
