@@ -227,6 +227,34 @@ TEST_F(BenchkitSessionTest, GeneralizeTakesAnInPlaceRowWhateverTheLetterCase) {
   EXPECT_EQ(arcs[0].points.size(), 5u) << output;  // (2,1) went, as in the session above
 }
 
+// A route system's measures are the person's: generalizing its arcs in
+// place keeps them, and the run's messages name the system as stale, in
+// the box a run with warnings ends with.
+TEST_F(BenchkitSessionTest, GeneralizeInPlaceNamesARouteSystemWhoseMeasuresAreNowStale) {
+  ws::Coverage trails(Dir("trails"));
+  ws::Table sec({{"ROUTELINK#", 4, 5, 'B', 0}, {"ARCLINK#", 4, 5, 'B', 0}, {"F-MEAS", 8, 12, 'F', 3},
+                 {"T-MEAS", 8, 12, 'F', 3}});
+  sec.AddRecord({"1", "1", "0", "15.5"});
+  trails.WriteTable(InPlace(trails), "sechike", sec);
+  ws::Table rat({{"HIKE#", 4, 5, 'B', 0}, {"HIKE-ID", 4, 5, 'B', 0}});
+  rat.AddRecord({"1", "1"});
+  trails.WriteTable(InPlace(trails), "rathike", rat);
+  std::ofstream(root_ / "stale.txt") << "type frmGeneralize.txtWeed 1.5\nanswer Yes\nanswer Yes\n"
+                                        "click frmGeneralize.cmdOK\nprint frmOutInfo.rtbErrors\n"
+                                        "click frmOutInfo.cmdOK\nclick frmGeneralize.cmdCancel\n"
+                                        "expect frmGeneralize unloaded\n";
+  auto [output, status] = RunBenchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play '" +
+                                      (root_ / "stale.txt").string() + "'");
+  EXPECT_THAT(output, HasSubstr("Route system hike of trails keeps its measures (F-MEAS and T-MEAS) as they were, "
+                                "while arcs its sections lie on changed length: measures taken from the old lengths "
+                                "are now stale"))
+      << output;
+  EXPECT_THAT(output, HasSubstr("box \"Benchkit Warning\" [Yes/No]: A warning was generated")) << output;
+  EXPECT_EQ(ws::Coverage(Dir("trails")).ReadArcs().at(0).points.size(), 5u) << output;
+  EXPECT_EQ(ws::Coverage(Dir("trails")).ReadTable("sechike").Record(0),
+            (std::vector<std::string>{"1", "1", "0.000", "15.500"}));
+}
+
 }  // namespace
 }  // namespace bkedit::testing
 
