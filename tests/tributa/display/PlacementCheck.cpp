@@ -1,12 +1,13 @@
-// The Flowshift session played on the screen, with a check after every line:
-// every widget of every form shown stands where the model puts it (its
-// control's twips at the display's twips per pixel, in its container's
-// widget), the window is the form's client area, and every grid's columns
-// stand whole beside its scroll bar. The printed output goes
+// A session played on the screen (the Flowshift one by default), with a
+// check after every line: every widget of every form shown stands where the
+// model puts it (its control's twips at the display's twips per pixel, in
+// its container's widget), the window is the form's client area, and every
+// grid's columns stand whole beside its scroll bar. The printed output goes
 // to the file named by DISPLAY_CHECK_OUTPUT for the script to compare with
-// the headless run.
+// the headless run; DISPLAY_CHECK_FORMS names the forms the session must
+// have shown (those of the Flowshift session by default).
 //
-//   DISPLAY_CHECK_SESSION=FILE DISPLAY_CHECK_OUTPUT=OUT tributa_display_check
+//   DISPLAY_CHECK_SESSION=FILE DISPLAY_CHECK_OUTPUT=OUT [DISPLAY_CHECK_FORMS="A B"] tributa_display_check
 
 #include <gtest/gtest.h>
 
@@ -143,10 +144,16 @@ TEST(FlowshiftOnTheScreen, EveryWidgetStandsWhereTheModelPutsIt) {
   }
   EXPECT_EQ(status, 0);
   for (const auto& wrong : misplaced) ADD_FAILURE() << wrong;
-  // The forms of the whole run were on the screen and checked.
-  for (const char* form : {"frmSplash", "Tributa_frm", "flow_frm", "Nav_workspace_frm", "Activity_frm", "Flow_frm2",
-                           "Display_Results_frm", "Acc_frm"})
-    EXPECT_TRUE(checked.count(form)) << form << " was never checked";
+  // The forms of the whole run were on the screen and checked: those of the
+  // Flowshift session, or those DISPLAY_CHECK_FORMS names (blank between).
+  std::vector<std::string> forms = {"frmSplash", "Tributa_frm", "flow_frm", "Nav_workspace_frm", "Activity_frm",
+                                    "Flow_frm2", "Display_Results_frm", "Acc_frm"};
+  if (const char* named = std::getenv("DISPLAY_CHECK_FORMS")) {
+    forms.clear();
+    std::istringstream words(named);
+    for (std::string form; words >> form;) forms.push_back(form);
+  }
+  for (const std::string& form : forms) EXPECT_TRUE(checked.count(form)) << form << " was never checked";
 }
 
 }  // namespace
