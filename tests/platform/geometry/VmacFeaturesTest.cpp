@@ -390,6 +390,18 @@ TEST_F(VmacFeatures, CoordinateItemsFollowMovedFeaturesAndStaleRouteMeasuresAreN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
+    // X-COORD and Y-COORD of each record of the table: its feature's place (by
+    // "<OUT>#") mapped, to the 5 decimals the items hold.
+    auto ExpectCoordinates = [&](const char* table, const auto& places) {
+      ws::Table t = Cover(c.out).ReadTable(table);
+      const std::string id = platform::rt::UCase(c.out) + "#";
+      ASSERT_EQ(t.Rows(), std::size(places)) << table;
+      for (size_t k = 0; k < t.Rows(); ++k) {
+        const ws::Point at = c.map(places[static_cast<size_t>(Number(t, k, id)) - 1]);
+        EXPECT_NEAR(Number(t, k, "X-COORD"), at.x, 6e-6) << table << " record " << k + 1;
+        EXPECT_NEAR(Number(t, k, "Y-COORD"), at.y, 6e-6) << table << " record " << k + 1;
+      }
+    };
     make();
     if (HasFatalFailure()) return;
     for (const std::string& line : {c.line, c.lineOfSpots}) {
@@ -416,23 +428,9 @@ TEST_F(VmacFeatures, CoordinateItemsFollowMovedFeaturesAndStaleRouteMeasuresAreN
           EXPECT_EQ(Number(sec, 0, "F-MEAS"), 0);
           EXPECT_EQ(Number(sec, 0, "T-MEAS"), 12.5);
         }
-        ws::Table nat = Cover(c.out).ReadTable("nat");
-        const std::string id = platform::rt::UCase(c.out) + "#";
-        ASSERT_EQ(nat.Rows(), 3u);
-        for (size_t k = 0; k < 3; ++k) {
-          const ws::Point at = c.map(nodes[static_cast<size_t>(Number(nat, k, id)) - 1]);
-          EXPECT_NEAR(Number(nat, k, "X-COORD"), at.x, 6e-6) << "node " << Number(nat, k, id);
-          EXPECT_NEAR(Number(nat, k, "Y-COORD"), at.y, 6e-6) << "node " << Number(nat, k, id);
-        }
+        ExpectCoordinates("nat", nodes);
       } else {
-        ws::Table pat = Cover(c.out).ReadTable("pat");
-        const std::string id = platform::rt::UCase(c.out) + "#";
-        ASSERT_EQ(pat.Rows(), 2u);
-        for (size_t k = 0; k < 2; ++k) {
-          const ws::Point at = c.map(spots[static_cast<size_t>(Number(pat, k, id)) - 1]);
-          EXPECT_NEAR(Number(pat, k, "X-COORD"), at.x, 6e-6) << "point " << Number(pat, k, id);
-          EXPECT_NEAR(Number(pat, k, "Y-COORD"), at.y, 6e-6) << "point " << Number(pat, k, id);
-        }
+        ExpectCoordinates("pat", spots);
       }
     }
   }

@@ -83,6 +83,12 @@ class BenchkitSessionTest : public GeneralizeTest {
     settings.Set("topology_polygons", "2");
     bldg.WriteSettings(InPlace(bldg), settings);
   }
+  // Generalize lines started on trails, playing the session lines given
+  // (kept in the file `name`).
+  std::pair<std::string, int> GeneralizeTrails(const std::string& name, const std::string& lines) {
+    std::ofstream(root_ / name) << lines;
+    return RunBenchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play '" + (root_ / name).string() + "'");
+  }
 };
 
 TEST_F(BenchkitSessionTest, ADissolveSessionRunsATwoRowBatch) {
@@ -212,12 +218,11 @@ namespace {
 // as in the dialog and the docs: it is asked about and runs, not refused as
 // an existing output.
 TEST_F(BenchkitSessionTest, GeneralizeTakesAnInPlaceRowWhateverTheLetterCase) {
-  std::ofstream(root_ / "case.txt") << "type frmGeneralize.txtWeed 1.5\nclick frmGeneralize.cmdBatch\n"
-                                       "cell frmGeneralize.ctlBatch1 1 2 C:\\DATA\\Trails\n"
-                                       "key frmGeneralize.ctlBatch1 Enter\nprint frmGeneralize.ctlBatch1\n"
-                                       "answer Yes\nclick frmGeneralize.cmdOK\nexpect frmGeneralize unloaded\n";
-  auto [output, status] = RunBenchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play '" +
-                                      (root_ / "case.txt").string() + "'");
+  auto [output, status] = GeneralizeTrails("case.txt",
+                                           "type frmGeneralize.txtWeed 1.5\nclick frmGeneralize.cmdBatch\n"
+                                           "cell frmGeneralize.ctlBatch1 1 2 C:\\DATA\\Trails\n"
+                                           "key frmGeneralize.ctlBatch1 Enter\nprint frmGeneralize.ctlBatch1\n"
+                                           "answer Yes\nclick frmGeneralize.cmdOK\nexpect frmGeneralize unloaded\n");
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, ::testing::Not(::testing::HasSubstr("already exists"))) << output;
   EXPECT_THAT(output, ::testing::HasSubstr("1\tC:\\data\\trails\tC:\\DATA\\Trails\t1.5\t")) << output;
@@ -239,12 +244,11 @@ TEST_F(BenchkitSessionTest, GeneralizeInPlaceNamesARouteSystemWhoseMeasuresAreNo
   ws::Table rat({{"HIKE#", 4, 5, 'B', 0}, {"HIKE-ID", 4, 5, 'B', 0}});
   rat.AddRecord({"1", "1"});
   trails.WriteTable(InPlace(trails), "rathike", rat);
-  std::ofstream(root_ / "stale.txt") << "type frmGeneralize.txtWeed 1.5\nanswer Yes\nanswer Yes\n"
-                                        "click frmGeneralize.cmdOK\nprint frmOutInfo.rtbErrors\n"
-                                        "click frmOutInfo.cmdOK\nclick frmGeneralize.cmdCancel\n"
-                                        "expect frmGeneralize unloaded\n";
-  auto [output, status] = RunBenchkit("--run BkGeneralizeLines --input 'C:\\data\\trails' --play '" +
-                                      (root_ / "stale.txt").string() + "'");
+  auto [output, status] = GeneralizeTrails("stale.txt",
+                                           "type frmGeneralize.txtWeed 1.5\nanswer Yes\nanswer Yes\n"
+                                           "click frmGeneralize.cmdOK\nprint frmOutInfo.rtbErrors\n"
+                                           "click frmOutInfo.cmdOK\nclick frmGeneralize.cmdCancel\n"
+                                           "expect frmGeneralize unloaded\n");
   EXPECT_THAT(output, HasSubstr("Route system hike of trails keeps its measures (F-MEAS and T-MEAS) as they were, "
                                 "while arcs its sections lie on changed length: measures taken from the old lengths "
                                 "are now stale"))
