@@ -151,7 +151,7 @@ void MakeWorkspace(size_t n, const fs::path& folder) {
   auto working = platform::tables::Table::Read(in, file.string(), platform::tables::Table::NoNumber::kRefuse);
   const fs::path pristine = folder / "calc.tmp.pristine";
   ws::WriteFileAtomically(ws::WriteDoor::DatasetFile(pristine, "calc.tmp.pristine"), pristine,
-                          [&](const ws::ByteSink& write) { working.WriteCompact(write); });
+                          [&](const ws::ByteSink& write) { working.Write(write); });
   fs::copy_file(folder / "calc.tmp.pristine", file, fs::copy_options::overwrite_existing);
 }
 
@@ -414,7 +414,7 @@ void LoadAndSave(benchmark::State& state) {
   for (auto _ : state) {
     ws::FileSource in(TableFile(n));
     auto table = platform::tables::Table::Read(in, "calc.tmp", platform::tables::Table::NoNumber::kRefuse);
-    ws::WriteFileAtomically(door, copy, [&](const ws::ByteSink& write) { table.WriteCompact(write); });
+    ws::WriteFileAtomically(door, copy, [&](const ws::ByteSink& write) { table.Write(write); });
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
 }

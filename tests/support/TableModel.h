@@ -308,7 +308,7 @@ inline std::optional<std::string> Compare(const ws::Table& table, const Model& m
     const ws::Table text = ws::Table::Parse(table.Format(), "t", ws::Table::NoNumber::kRefuse);
     if (text.Records() != table.Records()) return fault("the text form reads back other records");
     std::string compact;
-    table.WriteCompact([&](std::string_view piece) { compact.append(piece); });
+    table.Write([&](std::string_view piece) { compact.append(piece); });
     const ws::Table back = ws::Table::Parse(compact, "t", ws::Table::NoNumber::kRefuse);
     if (back.Records() != table.Records()) return fault("the compact form reads back other records");
   } catch (const ws::WorkspaceError& e) {

@@ -592,7 +592,7 @@ void WriteLabelsAndTable(const workspace::WriteDoor& door, const workspace::Cove
   Guard([&] {
     workspace::DatasetUpdate update(door);
     cov.WriteLabels(labels, update);
-    if (pat) update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), pat->Format());
+    if (pat) update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), *pat);
     update.Commit();
     return 0;
   });
@@ -714,9 +714,9 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
       if (polygonFiles) {
         cov.WritePolygons(polygonFiles->polygons, update);
         cov.WriteLabels(polygonFiles->labels, update);
-        update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), polygonFiles->pat.Format());
+        update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), polygonFiles->pat);
       }
-      if (aat) update.Write(CoverageTableFile(cov, "aat").value_or(cov.Folder() / "aat.tdf"), aat->Format());
+      if (aat) update.Write(CoverageTableFile(cov, "aat").value_or(cov.Folder() / "aat.tdf"), *aat);
       // The settings say the new geometry is clean: they switch with it.
       cov.WriteSettings(settings, update);
       update.Commit();
@@ -791,8 +791,8 @@ size_t BuildPolygonsFromArcs(const fs::path& cover) {
     cov.WriteArcs(arcs, update);
     cov.WritePolygons(files.polygons, update);
     cov.WriteLabels(files.labels, update);
-    update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), files.pat.Format());
-    if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
+    update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), files.pat);
+    if (aat) update.Write(*CoverageTableFile(cov, "aat"), *aat);
     update.Commit();
     return 0;
   });
@@ -846,7 +846,7 @@ void RenodeByItems(const fs::path& cover, const std::string& fromItem, const std
   Guard([&] {
     workspace::DatasetUpdate update(door);
     WriteRenumberedArcs(update, cov, before, arcs);
-    update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
+    update.Write(*CoverageTableFile(cov, "aat"), *aat);
     update.Commit();
     return 0;
   });

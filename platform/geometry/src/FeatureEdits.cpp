@@ -100,7 +100,7 @@ void ArcSidesOutside(const ws::WriteDoor& door, const ws::Coverage& cov) {
           for (size_t r = 0; r < aat->Rows(); ++r) aat->SetNumber(r, static_cast<size_t>(i), 0);
     ws::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
-    if (aat) update.Write(*CoverageTableFile(cov, "aat"), aat->Format());
+    if (aat) update.Write(*CoverageTableFile(cov, "aat"), *aat);
     update.Commit();
   } catch (const ws::WorkspaceError& e) {
     throw GeometryError(e.what());

@@ -219,7 +219,7 @@ std::vector<std::string> GeneralizeLines(const fs::path& in, const fs::path& out
     workspace::DatasetUpdate update(door);
     cov.WriteArcs(arcs, update);
     cov.WriteExtent(extent, update);
-    if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table.Format());
+    if (auto file = CoverageTableFile(cov, "aat")) update.Write(*file, layer.table);
     update.Commit();
     // The nodes and labels stay where they were, and so do their coordinate items.
     return detail::StaleRouteMeasures(cov, cov.Name(), changed);

@@ -234,7 +234,7 @@ GradientSummary ArcGradients(const fs::path& cover, const fs::path& gridFolder, 
   }
   try {
     workspace::DatasetUpdate update(door);
-    update.Write(*aatFile, aat.Format());
+    update.Write(*aatFile, aat);
     update.Commit();
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError(e.what());

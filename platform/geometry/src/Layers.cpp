@@ -240,7 +240,7 @@ void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, 
                          const std::vector<Arc>& after) {
   std::optional<Table> nat = NodeTableFollowing(cov, before, after);
   cov.WriteArcs(after, update);
-  if (nat) update.Write(*CoverageTableFile(cov, "nat"), nat->Format());
+  if (nat) update.Write(*CoverageTableFile(cov, "nat"), *nat);
 }
 
 void WriteRenumberedArcs(workspace::DatasetUpdate& update, const Coverage& cov, const std::vector<Arc>& after) {
@@ -845,65 +845,49 @@ class BoundaryArcs {
 // Writes the attribute table of a new coverage: the standard items (the
 // first `standard` of items), whose numbers number(item, record) gives,
 // then the carried items, whose values are the texts of each record. The
-// compact form is written column by column; a carried value of a numeric
-// item that is not a number (a table written by hand) keeps the table in the
-// text form, where it stays as it was.
+// values go into the table column by column, each held to its item as every
+// value of a table is, and the table's one writer writes the file: compact,
+// or text when a carried value of a numeric item is no number (a table
+// written by hand), kept as it stands.
 void WriteAttributeTable(const workspace::WriteDoor& door, const fs::path& file, const std::vector<Item>& items, size_t standard, size_t records,
                          const std::function<double(size_t, size_t)>& number,
                          std::vector<std::vector<std::string>>& carried) {
-  std::vector<std::vector<double>> carriedNumbers(items.size() - standard);
-  bool allNumbers = true;
-  for (size_t c = standard; c < items.size() && allNumbers; ++c) {
-    if (!items[c].IsNumeric()) continue;
-    auto& column = carriedNumbers[c - standard];
-    column.resize(records);
+  Table table(items);
+  for (size_t r = 0; r < records; ++r) table.AddRecord();
+  std::vector<uint32_t> rows(records);
+  for (size_t r = 0; r < records; ++r) rows[r] = static_cast<uint32_t>(r);
+  std::vector<double> numbers(records);
+  for (size_t c = 0; c < standard; ++c) {
+    for (size_t r = 0; r < records; ++r) numbers[r] = number(c, r);
+    table.SetNumbers(c, rows, numbers.data());
+  }
+  std::vector<std::string> texts;
+  for (size_t c = standard; c < items.size(); ++c) {
+    if (!items[c].IsNumeric()) {
+      texts.resize(records);
+      for (size_t r = 0; r < records; ++r) texts[r] = std::move(carried[r][c - standard]);
+      table.SetTexts(c, rows, texts);
+      continue;
+    }
+    std::vector<size_t> unread;  // records whose value is no number
     const std::string* last = nullptr;  // pieces of one feature follow each other with its values
-    for (size_t r = 0; r < records && allNumbers; ++r) {
+    for (size_t r = 0; r < records; ++r) {
       const std::string& text = carried[r][c - standard];
       if (last && *last == text) {
-        column[r] = column[r - 1];
+        numbers[r] = numbers[r - 1];
+        if (!unread.empty() && unread.back() == r - 1) unread.push_back(r);
         continue;
       }
       // A value of the text form as a number: blank is 0.
-      auto number = rt::ReadFileNumber(text, rt::Blank::kZero);
-      allNumbers = number.has_value();
-      column[r] = workspace::KeptNumber(items[c], number.value_or(0));
+      auto value = rt::ReadFileNumber(text, rt::Blank::kZero);
+      if (!value) unread.push_back(r);
+      numbers[r] = value.value_or(0);
       last = &text;
     }
+    table.SetNumbers(c, rows, numbers.data());
+    for (size_t r : unread) table.SetStored(r, c, carried[r][c - standard]);
   }
-  if (!allNumbers) {
-    Table table(items);
-    std::vector<std::vector<std::string>> values(records);
-    for (size_t r = 0; r < records; ++r) {
-      auto& record = values[r];
-      record.reserve(items.size());
-      for (size_t c = 0; c < standard; ++c) record.push_back(workspace::FormatValue(items[c], number(c, r)));
-      for (auto& value : carried[r]) record.push_back(std::move(value));
-    }
-    table.SetRecords(std::move(values));
-    table.Write(door, file);
-    return;
-  }
-  workspace::WriteFileAtomically(door, file, [&](const workspace::ByteSink& write) {
-    std::string head;
-    workspace::AppendCompactHead(head, items, records);
-    write(head);
-    std::vector<double> numbers(records);
-    for (size_t c = 0; c < standard; ++c) {
-      for (size_t r = 0; r < records; ++r) numbers[r] = workspace::KeptNumber(items[c], number(c, r));
-      workspace::WriteCompactNumbers(write, items[c], numbers.data(), records);
-    }
-    std::vector<std::string> texts;
-    for (size_t c = standard; c < items.size(); ++c) {
-      if (items[c].IsNumeric()) {
-        workspace::WriteCompactNumbers(write, items[c], carriedNumbers[c - standard].data(), records);
-        continue;
-      }
-      texts.resize(records);
-      for (size_t r = 0; r < records; ++r) texts[r] = std::move(carried[r][c - standard]);
-      workspace::WriteCompactTexts(write, texts.data(), records);
-    }
-  });
+  table.Write(door, file);
 }
 
 std::vector<Item> ItemsWithExtras(Table table, const std::vector<Item>& extraItems, const std::string& out) {

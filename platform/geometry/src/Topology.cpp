@@ -72,7 +72,7 @@ void ReplaceFiles(const workspace::WriteDoor& door, const workspace::Coverage& c
     workspace::DatasetUpdate update(door);
     if (arcs) WriteRenumberedArcs(update, cov, arcs->before, arcs->after);
     if (polygons) cov.WritePolygons(*polygons, update);
-    if (table) update.Write(CoverageTableFile(cov, extension).value_or(cov.Folder() / (std::string(extension) + ".tdf")), table->Format());
+    if (table) update.Write(CoverageTableFile(cov, extension).value_or(cov.Folder() / (std::string(extension) + ".tdf")), *table);
     update.Commit();
     return 0;
   });

@@ -157,7 +157,7 @@ std::optional<Store::Version> Store::Write(const ws::WriteDoor& door, const Tabl
   long long now = Now();
   const fs::path& file = door.Target();
   ws::WriteFileAtomically(door, file, [&](const ws::ByteSink& write) {
-    table.WriteCompact([&](std::string_view piece) {
+    table.Write([&](std::string_view piece) {
       hash.Add(piece);
       write(piece);
     });

@@ -302,7 +302,7 @@ void Coverage::WriteArcs(const std::vector<Arc>& arcs, DatasetUpdate& update) co
 }
 
 void Coverage::WriteExtent(const Extent& extent, DatasetUpdate& update) const {
-  update.Write(FileOf(folder_, "bnd.tdf"), ExtentTable(extent).Format());
+  update.Write(FileOf(folder_, "bnd.tdf"), ExtentTable(extent));
 }
 
 std::vector<Label> Coverage::ReadLabels() const {

@@ -893,6 +893,12 @@ void DatasetUpdate::Write(const fs::path& file, std::string content) {
   Write(file, [shared](const std::function<void(std::string_view)>& write) { write(*shared); });
 }
 
+void DatasetUpdate::Write(const fs::path& file, const Table& table) {
+  std::string content;
+  table.Write([&content](std::string_view piece) { content.append(piece); });
+  Write(file, std::move(content));
+}
+
 void DatasetUpdate::Write(const fs::path& file, Fill fill) {
   std::error_code ec;
   fs::path parent = fs::weakly_canonical(file.parent_path(), ec);

@@ -1,6 +1,7 @@
 #include "platform/workspace/Table.h"
 
 #include "AtomicWrite.h"
+#include "CompactTable.h"
 #include "TableText.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
@@ -264,11 +265,12 @@ Table Table::ReadItems(const std::filesystem::path& file) {
   return Shaped(head);
 }
 
-void Table::WriteCompact(const ByteSink& sink) const {
+void Table::Write(const ByteSink& sink) const {
   for (const auto& column : columns_)
-    if (!column.unread.empty())
-      throw WorkspaceError("Item " + column.item.name + " of record " + std::to_string(column.unread.front().first + 1) +
-                           " holds '" + column.unread.front().second + "', not a number");
+    if (!column.unread.empty()) {
+      sink(Format());
+      return;
+    }
   std::string head;
   AppendCompactHead(head, items_, rows_);
   sink(head);
@@ -374,10 +376,13 @@ Table::Table(std::vector<Item> items) {
   items_ = std::move(items);
 }
 
-Table Table::Read(const std::filesystem::path& file) { return Parse(ReadTextFile(file).Text(), file.string()); }
+Table Table::Read(const std::filesystem::path& file) {
+  FileSource in(file);
+  return Read(in, file.string(), NoNumber::kKeep);
+}
 
-void Table::Write(const WriteDoor& door, const std::filesystem::path& file) const {
-  WriteFileAtomically(door, file, Format());
+void Table::Write(const WriteDoor& door, const std::filesystem::path& file, FolderFlushes* folders) const {
+  WriteFileAtomically(door, file, [this](const ByteSink& write) { Write(write); }, folders);
 }
 
 void CheckNumbers(const Table& table) {
@@ -387,7 +392,8 @@ void CheckNumbers(const Table& table) {
 
 Table ReadCheckedTable(const std::filesystem::path& file, const std::string& where) {
   const std::string shown = where.empty() ? file.string() : where;
-  Table table = Table::Parse(ReadTextFile(file).Text(), shown);
+  FileSource in(file);
+  Table table = Table::Read(in, shown, Table::NoNumber::kKeep);
   try {
     CheckNumbers(table);
   } catch (const WorkspaceError& e) {
@@ -607,7 +613,7 @@ void Table::KeepRows(const std::vector<uint32_t>& rows) {
 void Table::SetNumber(size_t row, size_t item, double value) {
   Column& column = columns_.at(item);
   CheckFiniteNumber(column.item, value, row + 1);
-  if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
+  CheckRecordIndex(row, rows_);
   const uint32_t at = static_cast<uint32_t>(row);
   if (column.IsNumeric()) {
     const double kept = CheckedNumber(column.item, value);
@@ -630,6 +636,7 @@ void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const dou
   if (!column.IsNumeric()) throw WorkspaceError("Item " + column.item.name + " holds no numbers");
   for (size_t i = 0; i < rows.size(); ++i) {
     CheckRecordIndex(rows[i], rows_);
+    CheckFiniteNumber(column.item, values[i], rows[i] + 1);
     if (!Fits(column.item, values[i])) throw RangeError(column.item, values[i], rows[i]);
   }
   Guarded(rows.data(), rows.size(), item, [&] {
@@ -641,7 +648,7 @@ void Table::SetNumbers(size_t item, const std::vector<uint32_t>& rows, const dou
 bool Table::SetText(size_t row, size_t item, std::string_view value, bool* split) {
   Column& column = columns_.at(item);
   if (split) *split = false;
-  if (row >= rows_) throw std::out_of_range("No record " + std::to_string(row + 1));
+  CheckRecordIndex(row, rows_);
   const uint32_t at = static_cast<uint32_t>(row);
   if (column.IsNumeric()) {
     auto v = rt::ReadFileNumber(value, rt::Blank::kZero);

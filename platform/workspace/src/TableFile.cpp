@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CompactTable.h"
 #include "platform/workspace/TextFile.h"
 
 namespace platform::workspace {

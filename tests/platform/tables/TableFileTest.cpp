@@ -42,8 +42,8 @@ TEST(TableFile, ReadsAndWritesAsTheInfoTableForm) {
     EXPECT_EQ(Table::Parse(direct.Format()).Format(), direct.Format()) << text;
     // The compact form holds the same values, and every reader takes it.
     std::string compact;
-    direct.WriteCompact([&](std::string_view piece) { compact.append(piece); });
-    ASSERT_TRUE(ws::IsCompactTable(compact)) << text;
+    direct.Write([&](std::string_view piece) { compact.append(piece); });
+    ASSERT_TRUE(compact.starts_with("INFO 2\n")) << text;
     Table back = Table::Parse(compact, "t", Table::NoNumber::kRefuse);
     for (size_t c = 0; c < direct.ItemCount(); ++c) {
       EXPECT_EQ(back.At(c).numbers, direct.At(c).numbers) << text;
@@ -74,7 +74,7 @@ TEST(TableFile, ReadsEitherFormFromTheFile) {
   }
   Table fromText = Table::Parse(text, "t", Table::NoNumber::kRefuse);
   std::string compact;
-  fromText.WriteCompact([&](std::string_view piece) { compact.append(piece); });
+  fromText.Write([&](std::string_view piece) { compact.append(piece); });
   ASSERT_GT(compact.find("RECORDS"), size_t{1} << 14);
   std::ofstream(folder / "text.tdf", std::ios::binary) << text;
   std::ofstream(folder / "compact.tdf", std::ios::binary) << compact;

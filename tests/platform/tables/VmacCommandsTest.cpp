@@ -535,7 +535,8 @@ TEST_F(VmacCommandsTest, TablesChangedByAnotherProgramAreReadAnewAndNeverOverwri
   MakeTable("t", {"V 4 5 I 0"}, {{"1"}});
   const fs::path file = workspace_ / "info" / "t.tdf";
   const std::string head = "INFO 1\nITEMS 1\nV 4 5 I 0\nRECORDS 1\n";
-  ASSERT_EQ(FileText(file), head + "1\n");
+  // The other program writes the text form, the same size each time.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << head << "1\n";
   ASSERT_EQ(Run("tables; sel t; &sv a = [show record 1 item V]; q").severity, 0);
   EXPECT_EQ(Var("a"), "1");
 

@@ -10,7 +10,6 @@
 
 #include "TempFolder.h"
 #include "platform/workspace/Table.h"
-#include "platform/workspace/TableFile.h"
 
 namespace platform::workspace {
 namespace {
@@ -113,11 +112,34 @@ TEST(TableFiles, AValueBeyondItsItemIsRefusedByEveryReaderAndTheWriter) {
     } catch (const WorkspaceError& e) {
       EXPECT_EQ(std::string(e.what()), (folder.Path() / "t.tdf").string() + ", line 7: " + c.error);
     }
-    // Nor is such a value stored in a table, so none is written.
+    // Nor is such a value stored in a table by any member that stores one,
+    // so the table's one writer (every table file is written by it: the
+    // table manager's, a new coverage's attribute table, a command's
+    // write-back) never writes one: what it writes is what it wrote before.
     Table table = Table::Parse("INFO 1\n" + head + "1\t0\n2\t0\n", "t");
-    const std::string before = table.Value(1, 1);
-    EXPECT_THROW(table.SetStored(1, 1, c.text), WorkspaceError);
-    EXPECT_EQ(table.Value(1, 1), before);
+    auto written = [&] {
+      std::string bytes;
+      table.Write([&](std::string_view piece) { bytes.append(piece); });
+      return bytes;
+    };
+    const std::string before = written();
+    const std::vector<std::pair<const char*, std::function<void()>>> stores{
+        {"SetStored", [&] { table.SetStored(1, 1, c.text); }},
+        {"SetValue", [&] { table.SetValue(1, 1, c.text); }},
+        {"SetText", [&] {  // false for a text that is no number
+           if (!table.SetText(1, 1, c.text)) throw WorkspaceError("refused");
+         }},
+        {"SetNumber", [&] { table.SetNumber(1, 1, c.number); }},
+        {"SetNumbers", [&] { table.SetNumbers(1, {0, 1}, std::vector<double>{1, c.number}.data()); }},
+        {"AddRecord", [&] { table.AddRecord({"3", c.text}); }},
+        {"SetRecords", [&] { table.SetRecords({{"1", "0"}, {"2", c.text}}); }},
+    };
+    for (const auto& [name, store] : stores) {
+      SCOPED_TRACE(name);
+      EXPECT_THROW(store(), WorkspaceError);
+      EXPECT_EQ(written(), before);
+    }
+    EXPECT_TRUE(before.starts_with("INFO 2\n"));
   }
 }
 
@@ -129,8 +151,6 @@ TEST(TableFiles, NoWriterWritesANumberThatIsNoFiniteNumber) {
   const Item flow{"FLOW", 8, 12, 'F', 3, 0}, count{"COUNT", 4, 5, 'I', 0, 0}, name{"NAME", 12, 12, 'C', 0, 0};
   Table table({flow, count, name});
   table.AddRecord({"1.500", "2", "oak"});
-  std::string written;
-  const ByteSink sink = [&](std::string_view piece) { written.append(piece); };
   struct Case {
     std::function<void()> write;
     std::string message;
@@ -141,7 +161,7 @@ TEST(TableFiles, NoWriterWritesANumberThatIsNoFiniteNumber) {
       {[&] { table.SetNumber(0, 1, -inf); }, "Item COUNT of record 1 cannot hold -inf: it is no finite number"},
       {[&] { table.SetNumber(0, 2, inf); }, "Item NAME of record 1 cannot hold inf: it is no finite number"},
       {[&] { (void)FormatValue(flow, inf); }, "Item FLOW cannot hold inf: it is no finite number"},
-      {[&] { WriteCompactNumbers(sink, flow, two, 2); }, "Item FLOW of record 2 cannot hold nan: it is no finite number"},
+      {[&] { table.SetNumbers(0, {0}, two + 1); }, "Item FLOW of record 1 cannot hold nan: it is no finite number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -152,21 +172,27 @@ TEST(TableFiles, NoWriterWritesANumberThatIsNoFiniteNumber) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
     EXPECT_EQ(table.Records(), (std::vector<std::vector<std::string>>{{"1.500", "2", "oak"}}));
-    EXPECT_EQ(written, "");
   }
+  // The one writer writes what the table holds.
+  std::string written;
+  table.Write([&](std::string_view piece) { written.append(piece); });
+  EXPECT_EQ(Table::Parse(written, "t").Records(), (std::vector<std::vector<std::string>>{{"1.500", "2", "oak"}}));
 }
 
 TEST(CompactTable, TextsOfAnyLengthAndByte) {
   // 300 bytes need lengths of 2 bytes; TAB, line ends, backslash and NUL are plain bytes here.
   const std::vector<std::string> texts{std::string(300, 'x'), "a\tb\nc\\d\r"s, ""s, "\0z"s};
+  Table table({Item{"N", 320, 320, 'C', 0, 0}});
+  for (const std::string& text : texts) table.AddRecord({text});
   std::string bytes;
-  WriteCompactTexts([&](std::string_view piece) { bytes.append(piece); }, texts.data(), texts.size());
-  ASSERT_EQ(bytes.substr(0, 9), "\x02\x2c\x01\x08\x00\x00\x00\x02\x00"s);  // width 2; 300, 8, 0, 2
-  MemorySource in(bytes, "t");
-  std::vector<std::string> back(texts.size());
-  ReadCompactTexts(in, back.data(), back.size(), Item{"N", 400, 400, 'C', 0, 0}, "t");
-  EXPECT_EQ(back, texts);
-  EXPECT_TRUE(in.AtEnd());
+  table.Write([&](std::string_view piece) { bytes.append(piece); });
+  const std::string head = "INFO 2\nITEMS 1\nN 320 320 C 0\nRECORDS 4\n";
+  ASSERT_EQ(bytes.substr(0, head.size()), head);
+  ASSERT_EQ(bytes.substr(head.size(), 9), "\x02\x2c\x01\x08\x00\x00\x00\x02\x00"s);  // width 2; 300, 8, 0, 2
+  EXPECT_EQ(bytes.size(), head.size() + 9 + 300 + 8 + 0 + 2);
+  const Table back = Table::Parse(bytes, "t");
+  ASSERT_EQ(back.Rows(), texts.size());
+  for (size_t r = 0; r < texts.size(); ++r) EXPECT_EQ(back.Value(r, 0), texts[r]);
 }
 
 // A record line as the file holds it: the values (escaped) with TAB between.
@@ -419,7 +445,7 @@ TEST(TableFiles, EveryReaderReadsEveryFileTheOneWay) {
     // Written by either holder in the text form, and in the compact form, it reads back the same.
     const Table columns = Table::Parse(c.text, "t.tdf");
     std::string compact;
-    columns.WriteCompact([&](std::string_view piece) { compact.append(piece); });
+    columns.Write([&](std::string_view piece) { compact.append(piece); });
     for (const std::string& written : {Table::Parse(c.text, "t.tdf").Format(), columns.Format(), compact}) {
       SCOPED_TRACE(c.name + ": written " + written.substr(0, 6));
       EXPECT_EQ(ShownRows(Table::Parse(written, "t.tdf")), c.read);

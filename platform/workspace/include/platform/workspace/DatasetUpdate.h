@@ -51,6 +51,9 @@ class DatasetUpdate {
   // exception from it leaves the dataset as it was.
   using Fill = std::function<void(const std::function<void(std::string_view)>& write)>;
   void Write(const fs::path& file, Fill fill);
+  // Stages a table file: the table's content as Table::Write gives it (the
+  // one writer of table files), taken now.
+  void Write(const fs::path& file, const Table& table);
   // Replaces every staged file at once. WorkspaceError when a new file cannot
   // be written (the dataset is left as it was) or, after the switch, when a
   // rename fails (the next open finishes the update).

@@ -195,7 +195,7 @@ void CheckValueRange(const Item& item, std::string_view text, const std::string&
 void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n);
 
 // The rule of every writer of a number into a table (FormatValue,
-// SetNumber, WriteCompactNumbers): a NaN or an infinity is refused with a
+// SetNumber, SetNumbers, the compact writer): a NaN or an infinity is refused with a
 // WorkspaceError naming the item, and the record (from 1) when given:
 // "Item AREA of record 3 cannot hold nan: it is no finite number" (the
 // workspace's one check of a number written into a file, CheckFileNumber).

@@ -131,25 +131,29 @@ class Table {
   // Reads a table file in either form from its start; the compact form goes
   // from the file to the columns without the whole file in memory.
   static Table Read(FileSource& in, const std::string& where, NoNumber noNumber);
-  // Reads a table file (Parse, keeping texts that are no number); the
-  // errors name the file and the line.
+  // Reads a table file from its start (Read above, keeping texts that are
+  // no number); the errors name the file and the line.
   static Table Read(const std::filesystem::path& file);
   // The items of a table file in either form, read from its head alone: a
   // table of them without records, read in a time that does not grow with
   // the file's records (what finds an item of a file by name). The errors
   // of Read for a head it would refuse.
   static Table ReadItems(const std::filesystem::path& file);
-  // The text form.
+  // The text form, as a file of it reads (what a table shows as text; no
+  // table file is written from it but by Write).
   std::string Format() const;
-  // Writes the text form, replacing the file atomically, and only a file
-  // its door reaches (WriteFileAtomically, AtomicFile.h: a new table's own
-  // file, a dataset file's, a file of the dataset changed or of a new
-  // dataset's staging folder); WorkspaceError for any other.
-  void Write(const WriteDoor& door, const std::filesystem::path& file) const;
-  // The compact form, piece by piece (the columns' own bytes where they can be).
-  // WorkspaceError for a text kept in a numeric item, which the compact form
-  // cannot hold.
-  void WriteCompact(const ByteSink& sink) const;
+  // The one writer of a table file's content, piece by piece: the compact
+  // form (the columns' own bytes where they can be), or the text form when a
+  // numeric item keeps a text that is no number, which the compact form
+  // cannot hold. Every table file is written from it: Write below, a dataset
+  // update's Write(file, table), the table manager's store.
+  void Write(const ByteSink& sink) const;
+  // Writes the table's file, replacing it atomically, and only a file its
+  // door reaches (WriteFileAtomically, AtomicFile.h: a new table's own file,
+  // a dataset file's, a file of the dataset changed or of a new dataset's
+  // staging folder); WorkspaceError for any other. With `folders`, the
+  // folder is flushed by them (FolderFlushes).
+  void Write(const WriteDoor& door, const std::filesystem::path& file, FolderFlushes* folders = nullptr) const;
 
   // Character values of a file (either form) longer than their item's width,
   // cut at the width when the file was read (Parse, Read): how many, and the

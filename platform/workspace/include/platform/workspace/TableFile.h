@@ -1,8 +1,9 @@
 #pragma once
-// The pieces of reading and writing INFO table files without a string per
-// value: the compact form ("INFO 2": the head as in the text form, then the
-// values item by item in binary, see docs/workspace-format.md), a file read
-// in order through one small buffer, and a hash of a byte stream fed in pieces.
+// The pieces of reading and writing files without a string per value: a file
+// read in order through one small buffer, where a file's content goes piece
+// by piece, and a hash of a byte stream fed in pieces. The compact form of a
+// table file is the table type's own (src/CompactTable.h): every table file
+// is read and written by Table.
 
 #include <sys/stat.h>
 
@@ -102,21 +103,5 @@ class FileSource : public ByteSource {
 
 // Where the content of a file being written goes, piece by piece.
 using ByteSink = std::function<void(std::string_view)>;
-
-// Whether a table file's text starts as the compact form.
-bool IsCompactTable(std::string_view text);
-// Appends the head of a compact table file of these items and records.
-void AppendCompactHead(std::string& out, const std::vector<Item>& items, size_t records);
-// One item's values in the compact form: numbers as 8-byte doubles; texts as
-// a byte giving the width of their lengths (1, 2 or 4), the lengths, then the
-// texts one after the other. Little-endian. A number that is no finite
-// number is refused naming the item and the record (CheckFiniteNumber), and
-// nothing of it is written.
-void WriteCompactNumbers(const ByteSink& sink, const Item& item, const double* values, size_t count);
-void WriteCompactTexts(const ByteSink& sink, const std::string* texts, size_t count);
-// Reads them back; WorkspaceError naming `where` and the item when the file
-// ends early, a length width is unknown or a number is not finite.
-void ReadCompactNumbers(ByteSource& in, double* values, size_t count, const Item& item, const std::string& where);
-void ReadCompactTexts(ByteSource& in, std::string* texts, size_t count, const Item& item, const std::string& where);
 
 }  // namespace platform::workspace
