@@ -236,13 +236,7 @@ TEST_F(RoadMillSessions, ValuesTheSedimentItemsCannotHoldAreRefusedWhereTyped) {
 // it out and says why, once, when the data directory is chosen.
 TEST_F(RoadMillSessions, RoadListSaysWhyALayerWithoutArcsIsLeftOut) {
   std::ofstream(Mill() / "none.gen") << "END\n";
-  {
-    auto vmac = platform::interp::MakeEngine("vmac");
-    for (const char* line : {"w W:\\mill", "generate nords; input W:\\mill\\none.gen; lines; quit", "build nords lines"}) {
-      auto result = vmac->Execute(line);
-      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
-    }
-  }
+  Run({"w W:\\mill", "generate nords; input W:\\mill\\none.gen; lines; quit", "build nords lines"});
   std::string session = RoadPage1();
   const std::string ok = "click Nav_workspace_frm.OK_cmd\n";
   session.replace(session.find(ok), ok.size(),
@@ -459,13 +453,7 @@ namespace {
 // Mg.
 TEST_F(RoadMillSessions, EldoradoOnALayerWithAZeroLengthArc) {
   std::ofstream(Mill() / "rdz.gen") << "1\n0 50\n100 50\nEND\n2\n150 50\n150 50\nEND\n3\n200 50\n400 50\nEND\nEND\n";
-  {
-    auto vmac = platform::interp::MakeEngine("vmac");
-    for (const char* line : {"w W:\\mill", "generate rdz; input W:\\mill\\rdz.gen; lines; quit", "build rdz lines"}) {
-      auto result = vmac->Execute(line);
-      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
-    }
-  }
+  Run({"w W:\\mill", "generate rdz; input W:\\mill\\rdz.gen; lines; quit", "build rdz lines"});
   ASSERT_EQ(Column("rdz", "aat", "LENGTH").size(), 3u);
   struct Run {
     const char* layer;

@@ -24,13 +24,6 @@ namespace ws = platform::workspace;
 
 class RunOwnsSessions : public testing::MillSessionTest {
  protected:
-  void Run(const std::vector<std::string>& lines) {
-    auto vmac = platform::interp::MakeEngine("vmac");
-    for (const std::string& line : lines) {
-      auto result = vmac->Execute(line);
-      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
-    }
-  }
   // A copy of rds with an item of its own, every arc holding `value`.
   void RoadsWith(const std::string& layer, const std::string& item, const std::string& definition,
                  const std::string& value) {

@@ -47,6 +47,15 @@ class ChooseWatershedTest : public testing::ShellTest {
     chooser.Show();
     return chooser;
   }
+  // The clip's choice: the coverage act2 of the feature type `type` to the
+  // watershed `wsName` of wsheds by WS_ID.
+  void ClipOfAct2(const std::string& type, const std::string& wsName) {
+    engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", type);
+    WsCover = "wsheds";
+    WsItem = "WS_ID";
+    WsName = wsName;
+    CurCover = "act2";
+  }
   static std::string FeatureTest(const std::string& cover) {
     return Script() + "GetFeatureType.vmac C:\\ws " + cover;
   }
@@ -136,11 +145,7 @@ TEST_F(ChooseWatershedTest, ClipSendsTheDesignedLinesForEachChoice) {
     SCOPED_TRACE(c.wsName + " " + c.type);
     TearDown();
     SetUp();
-    engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", c.type);
-    WsCover = "wsheds";
-    WsItem = "WS_ID";
-    WsName = c.wsName;
-    CurCover = "act2";
+    ClipOfAct2(c.type, c.wsName);
     EXPECT_TRUE(ClipActivitiesToWatershed());
     std::vector<std::string> expected = {"&dv .junk",
                                          FeatureTest("act2"),
@@ -160,11 +165,7 @@ TEST_F(ChooseWatershedTest, ClipSendsTheDesignedLinesForEachChoice) {
 // gives it: every watershed into tmp_WS, the roads intersected with them,
 // the chosen one's kept, and tmp_WS made the chosen watershed again.
 TEST_F(ChooseWatershedTest, LinesOfOneWatershedAreTakenFromThoseOfEvery) {
-  engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", "ARCS");
-  WsCover = "wsheds";
-  WsItem = "WS_ID";
-  WsName = "12";
-  CurCover = "act2";
+  ClipOfAct2("ARCS", "12");
   EXPECT_TRUE(ClipActivitiesToWatershed());
   EXPECT_EQ(Commands(), (std::vector<std::string>{"&dv .junk",
                                                   FeatureTest("act2"),
@@ -275,11 +276,7 @@ TEST_F(ChooseWatershedTest, RefusedCoverageAndFieldAreNotKept) {
 // The watershed step run again: the coverage chosen before is clipped, not
 // the last clip (which the step deletes before it would read it).
 TEST_F(ChooseWatershedTest, ClipAgainStartsFromTheCoverageAsChosen) {
-  engine_->On("&r *\\vmacs\\GetFeatureType.vmac C:\\ws act2").Set(".junk", "POLYGONS");
-  WsCover = "wsheds";
-  WsItem = "WS_ID";
-  WsName = "All";
-  CurCover = "act2";
+  ClipOfAct2("POLYGONS", "All");
   ASSERT_TRUE(ClipActivitiesToWatershed());
   EXPECT_EQ(ClipCount, 1);
   WsName = "Alder Creek";

@@ -114,6 +114,15 @@ class MillSessionTest : public ShellTest {
 
   std::filesystem::path Mill() const { return dir_ / "mill"; }
 
+  // Runs the lines on an engine of the test's own, each to succeed.
+  void Run(const std::vector<std::string>& lines) {
+    auto vmac = platform::interp::MakeEngine("vmac");
+    for (const std::string& line : lines) {
+      auto result = vmac->Execute(line);
+      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
+    }
+  }
+
   // Every file of the data directory's datasets named (folders of mill, and
   // files such as "info/rates.tdf" for INFO tables) with its content.
   std::map<std::string, std::string> Snapshot(const std::vector<std::string>& datasets) const {
