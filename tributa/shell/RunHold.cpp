@@ -73,9 +73,8 @@ void AwaitAnotherMark() {
   for (;;) {
     std::error_code ec;
     int marks = 0;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
-      ++marks;
+    std::filesystem::directory_iterator it(folder, ec), end;  // lists: the program's own
+    for (; !ec && it != end; it.increment(ec)) ++marks;
     if (marks >= 2 || Clock::now() >= deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

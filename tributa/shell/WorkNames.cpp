@@ -98,7 +98,7 @@ FolderNames NamesInFolder(const std::string& folder) {
   const auto native = NativeOf(folder);
   if (!native) return names;
   std::error_code ec;
-  for (fs::directory_iterator it(*native, ec), end; !ec && it != end; it.increment(ec))
+  for (fs::directory_iterator it(*native, ec), end; !ec && it != end; it.increment(ec))  // lists: a person's folder
     names.entries.insert(Folded(it->path().filename().string()));
   try {
     for (const std::string& table : platform::workspace::Workspace(*native).AllInfoTables()) {

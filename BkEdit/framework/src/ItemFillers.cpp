@@ -121,7 +121,7 @@ int16_t GetWorkstationDatabases(ui::ListControl* list, bool countOnly) {
   try {
     std::error_code ec;
     auto folder = platform::files::ToNative(sourceDir + "\\database");
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {  // lists: the program's own
       if (!entry.is_regular_file(ec)) continue;
       std::string name = entry.path().filename().string();
       // Names are matched without regard to case, as the file system finds them.

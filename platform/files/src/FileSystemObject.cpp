@@ -48,7 +48,7 @@ fs::path FolderOf(std::string_view spec) {
 std::vector<std::string> Matching(const fs::path& dir, std::string_view pattern, bool includeFolders) {
   std::vector<std::string> names;
   std::error_code ec;
-  fs::directory_iterator it(dir, ec);
+  fs::directory_iterator it(dir, ec);  // lists: a person's folder
   if (ec) return names;
   for (const auto& entry : it) {
     std::string name = entry.path().filename().string();

@@ -69,7 +69,7 @@ std::optional<std::string> FindEntry(const fs::path& dir, const std::string& nam
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
   std::optional<std::string> best;
-  fs::directory_iterator it(dir, ec);
+  fs::directory_iterator it(dir, ec);  // lists: a person's folder
   if (ec) return std::nullopt;
   for (const auto& entry : it) {
     std::string candidate = entry.path().filename().string();

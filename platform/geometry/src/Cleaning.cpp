@@ -442,11 +442,10 @@ Before ReadBefore(const Geos& geos, const fs::path& cover) {
   if (b.pat && !b.polygons) {
     std::vector<int> numbers;
     for (const auto& l : b.labels) numbers.push_back(l.id);
-    try {
-      b.labelRecords = FeatureRecords(*b.pat, cov.Name(), numbers, "point attribute table of " + cov.Name());
-    } catch (const GeometryError&) {
-      // A point table that does not fit the labels: they keep no record (-1).
-    }
+    // A point table that does not fit the labels is said as such
+    // (GeometryError, naming it): taken for none, the labels' records would
+    // be lost without a word.
+    b.labelRecords = FeatureRecords(*b.pat, cov.Name(), numbers, "point attribute table of " + cov.Name());
   }
   return b;
 }
@@ -598,6 +597,73 @@ void WriteLabelsAndTable(const workspace::WriteDoor& door, const workspace::Cove
   });
 }
 
+// The regions of each region subclass of a coverage cleaned in place into
+// polygons, made anew of the new polygons (`formed`): a region takes each
+// new polygon whose inside point lies in what its polygons covered before
+// (a polygon cut in two gives both pieces to its regions), and its record
+// measures them as every region is measured: their areas and the length of
+// all their rings. A region no new polygon falls in keeps its record, with
+// no polygon and AREA and PERIMETER 0.
+struct RegionsAnew {
+  std::string subclass;
+  std::vector<workspace::Region> regions;
+  std::optional<Table> table;  // pat<sub>, when the subclass has one
+};
+
+std::vector<RegionsAnew> RemadeRegions(const Geos& geos, const workspace::Coverage& cov,
+                                       const std::vector<const GEOSGeometry*>& formed) {
+  std::vector<RegionsAnew> out;
+  std::vector<Geom> inside;
+  std::vector<const GEOSGeometry*> rawInside;
+  for (const GEOSGeometry* g : formed) {
+    inside.push_back(Own(geos, GEOSPointOnSurface_r(geos, g), "Cannot find a point inside a polygon"));
+    rawInside.push_back(inside.back().get());
+  }
+  GeometryIndex index(geos, rawInside);
+  for (const workspace::GeometryFile& file : workspace::FilesOfDataset(cov.Folder()).geometry) {
+    if (file.kind != workspace::GeometryKind::Regions) continue;
+    RegionsAnew made{file.subclass, Guard([&] { return cov.ReadRegions(file.subclass); }), std::nullopt};
+    made.table = ReadCoverageTable(cov, "pat" + file.subclass);
+    std::vector<int> ids;
+    std::vector<double> areas, perimeters;
+    for (workspace::Region& region : made.regions) {
+      std::set<size_t> taken;
+      for (const auto& rings : region.polygons) {
+        Geom before = MakePolygon(geos, rings);
+        Prepared covered = Prepare(geos, before.get());
+        for (size_t k : index.Candidates(before.get()))
+          if (GEOSPreparedIntersects_r(geos, covered.get(), rawInside[k]) == 1) taken.insert(k);
+      }
+      double area = 0, perimeter = 0;
+      region.polygons.clear();
+      for (size_t k : taken) {
+        double a = 0, p = 0;
+        GEOSArea_r(geos, formed[k], &a);
+        GEOSLength_r(geos, formed[k], &p);
+        area += a;
+        perimeter += p;
+        region.polygons.push_back(PolygonRings(geos, formed[k]));
+      }
+      ids.push_back(region.id);
+      areas.push_back(area);
+      perimeters.push_back(perimeter);
+    }
+    if (made.table) {
+      const std::string what = "attribute table of region subclass " + file.subclass + " of " + cov.Name();
+      const std::vector<long> records = FeatureRecords(*made.table, file.subclass, ids, what);
+      for (const auto& [item, values] : {std::pair{"AREA", &areas}, std::pair{"PERIMETER", &perimeters}}) {
+        const int column = made.table->FindItem(item);
+        if (column < 0) continue;
+        for (size_t k = 0; k < ids.size(); ++k)
+          if (records[k] >= 0)
+            made.table->SetNumber(static_cast<size_t>(records[k]), static_cast<size_t>(column), (*values)[k]);
+      }
+    }
+    out.push_back(std::move(made));
+  }
+  return out;
+}
+
 }  // namespace
 
 CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double> dangle, std::optional<double> fuzzy,
@@ -619,6 +685,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   std::vector<workspace::DatasetTable> carried;
   if (!SameFolder(in, out)) {
     std::vector<std::string> dropped;
+    bool routes = false;  // which clean in place does not take either
     const workspace::DatasetFiles files = workspace::FilesOfDataset(in);
     for (const auto& file : files.geometry)
       if (file.kind == workspace::GeometryKind::Regions) dropped.push_back("region subclass " + file.subclass);
@@ -628,7 +695,10 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
       auto sub = [&](const char* prefix) { return ext.size() > 3 && ext.rfind(prefix, 0) == 0; };
       if (ext == "aat" || ext == "pat" || ext == "tic" || ext == "bnd") continue;
       if (ext == "nat") dropped.push_back("its node table");
-      else if (sub("rat") || sub("sec")) dropped.push_back("route system " + table.extension.substr(3));
+      else if (sub("rat") || sub("sec")) {
+        dropped.push_back("route system " + table.extension.substr(3));
+        routes = true;
+      }
       else if (sub("pat")) dropped.push_back("region subclass " + table.extension.substr(3));
       else if (ext == "tat" || sub("tat")) dropped.push_back("annotation " + table.extension);
       else if (ext == "xat") dropped.push_back("its extension table");
@@ -640,8 +710,24 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
       for (const auto& what : dropped)
         if (named.insert(rt::LCase(what)).second) list += (list.empty() ? "" : ", ") + what;
       throw GeometryError("Cannot clean " + cov.Name() + " into " + out.filename().string() + ": it holds " + list +
-                          ", which clean does not carry into a new coverage; clean it in place, or drop them first");
+                          ", which clean does not carry into a new coverage; " +
+                          (routes ? "drop them first" : "clean it in place, or drop them first"));
     }
+  } else {
+    // In place, the node table follows the nodes and the region subclasses
+    // are made anew of the new polygons (below); a route system's sections
+    // name arcs by the numbers clean gives anew, and are refused as into a
+    // new coverage.
+    std::string list;
+    for (const auto& table : workspace::FilesOfDataset(in).tables) {
+      const std::string ext = rt::LCase(table.extension);
+      if (ext.size() > 3 && (ext.rfind("rat", 0) == 0 || ext.rfind("sec", 0) == 0) &&
+          list.find("route system " + table.extension.substr(3) + ",") == std::string::npos)
+        list += "route system " + table.extension.substr(3) + ", ";
+    }
+    if (!list.empty())
+      throw GeometryError("Cannot clean " + cov.Name() + " in place: it holds " + list.substr(0, list.size() - 2) +
+                          ", whose sections name arcs by the numbers clean gives anew; drop them first");
   }
   auto settings = cov.ReadSettings();
   auto stored = [&](const char* key) {
@@ -688,6 +774,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   }
   NumberNodes(arcs);
   std::optional<PolygonFiles> polygonFiles;
+  std::vector<RegionsAnew> regions;
   if (cls == FeatureClass::Poly) {
     Formed formed = FormPolygons(geos, work);
     for (size_t k = 0; k < arcs.size(); ++k) {
@@ -696,6 +783,7 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
     }
     polygonFiles = PolygonOutput(geos, out.filename().string(), formed.polygons, before);
     summary.polygons = polygonFiles->polygons.size();
+    if (SameFolder(in, out)) regions = RemadeRegions(geos, cov, formed.polygons);
   }
   summary.arcs = arcs.size();
   // A polygon coverage without an arc table gets none; lines always do.
@@ -715,6 +803,10 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
         cov.WritePolygons(polygonFiles->polygons, update);
         cov.WriteLabels(polygonFiles->labels, update);
         update.Write(CoverageTableFile(cov, "pat").value_or(cov.Folder() / "pat.tdf"), polygonFiles->pat);
+      }
+      for (const RegionsAnew& made : regions) {
+        cov.WriteRegions(made.subclass, made.regions, update);
+        if (made.table) update.Write(*CoverageTableFile(cov, "pat" + made.subclass), *made.table);
       }
       if (aat) update.Write(CoverageTableFile(cov, "aat").value_or(cov.Folder() / "aat.tdf"), *aat);
       // The settings say the new geometry is clean: they switch with it.

@@ -209,7 +209,7 @@ std::vector<BrowseEntry> BrowseFolder(const std::string& windowsFolder, const Da
   }
 
   const bool workspace = ws::Workspace::IsWorkspace(*native);
-  for (const auto& child : fs::directory_iterator(*native, ec)) {
+  for (const auto& child : fs::directory_iterator(*native, ec)) {  // lists: a person's folder
     std::string leaf = child.path().filename().string();
     if (leaf.empty() || leaf.front() == '.') continue;
     const bool directory = child.is_directory(ec);

@@ -23,7 +23,7 @@ bool HasExtension(const fs::path& file, std::string_view extension) {
 // The file of the folder named like `name` without regard to case.
 std::optional<fs::path> Sibling(const fs::path& folder, const std::string& name) {
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))  // lists: a person's folder
     if (rt::SameText(it->path().filename().string(), name) && it->is_regular_file(ec))
       return it->path();
   return std::nullopt;

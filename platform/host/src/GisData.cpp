@@ -535,13 +535,11 @@ RasterDataset RasterWorkspace::OpenRasterDataset(std::string_view name) const {
     r.statistics = grid.ValueRange();
     return r;
   }
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(native_, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    std::string file = entry.path().filename().string();
-    std::string stem = entry.path().stem().string();
-    if ((rt::SameText(file, name) || rt::SameText(stem, name)) && ws::ImageInfo::IsImage(entry.path())) {
-      auto image = ws::ImageInfo::Read(entry.path());
+  // An image of the workspace by its file's name, with or without its extension.
+  for (const std::string& file : ws::Workspace(native_).Images()) {
+    const fs::path path = fs::path(native_) / file;
+    if (rt::SameText(file, name) || rt::SameText(path.stem().string(), name)) {
+      auto image = ws::ImageInfo::Read(path);
       r.bandCount = image.nbands;
       return r;
     }

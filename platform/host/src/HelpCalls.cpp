@@ -61,7 +61,7 @@ void ShowHelpOnScreen(const HelpCall& call) {
   const std::vector<std::filesystem::path> folders = HelpFolders();
   for (const auto& folder : folders) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))  // lists: the program's own
       if (rt::SameText(entry.path().filename().string(), call.file) && entry.is_regular_file(ec)) {
         // A file no viewer could open is named, so that the person can
         // open it another way.

@@ -35,7 +35,7 @@ std::vector<std::string> LoadVmacExtensions(VmacEngine& engine, const std::files
     folder = fs::absolute(self.dli_fname, ec).parent_path();
   }
   std::vector<fs::path> candidates;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {  // lists: the program's own
     std::string name = it->path().filename().string();
     if (name.size() > 10 && name.rfind("lib", 0) == 0 && name.compare(name.size() - 8, 8, "_vmac.so") == 0)
       candidates.push_back(it->path());

@@ -65,6 +65,9 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
       "-info",  "-poly", "-polygon",   "-point",     "-arc",   "-line",    "-node",        "-tic",     "-clean",
       "-deflayer", "-address", "-tat", "-annotations", "-annotation", "-region", "-route", "-section", "-vat"};
   if (!kKinds.count(kind)) throw VmacError("Unknown [exists] option " + option);
+  // Once the dataset is found, what it holds is read: a table or file of it
+  // that is there and cannot be read is said as such, never taken for none.
+  bool found = false;
   try {
     if (kind.empty() || kind == "-file" || kind == "-directory" || kind == "-workspace") {
       fs::path native = engine.NativePath(path);
@@ -91,6 +94,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
     }
     auto cov = FindCoverage(where);
     if (!cov) return false;
+    found = true;
     if (kind == "-cover") return true;
     if (kind == "-poly" || kind == "-polygon") return cov->HasTable("pat") && cov->HasPolygons();
     if (kind == "-point") return cov->HasTable("pat") && !cov->HasPolygons();
@@ -107,7 +111,9 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
   } catch (const VmacError&) {
     // A path that no drive maps exists nowhere.
   } catch (const WorkspaceError&) {
-    // A dataset that cannot be read is not one of that kind.
+    // A dataset that cannot be found or opened is not one of that kind; a
+    // damaged table of one that is, is the error it is.
+    if (found) throw;
   }
   return false;
 }
@@ -252,7 +258,7 @@ std::vector<std::string> Matching(VmacEngine& engine, const std::string& pattern
     names = ws.Images();
   } else if (kind.empty() || kind == "-file" || kind == "-directory" || kind == "-workspace") {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {  // lists: a person's folder
       // The doors' own staging folders, temporaries and journals are no one's files.
       if (workspace::IsDoorEntry(it->path().filename().string())) continue;
       bool folderEntry = it->is_directory(ec);
@@ -491,7 +497,7 @@ void System(VmacEngine& engine, const std::vector<std::string>& words, const std
     fs::path folder = engine.NativePath(files::GetParentFolderName(windows));
     int deleted = 0;
     std::vector<fs::path> doomed;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))  // lists: a person's folder
       if (it->is_regular_file(ec) && files::MatchesWildcard(leaf, it->path().filename().string())) doomed.push_back(it->path());
     // None is deleted when one of them may not be: every door is open first.
     std::vector<WriteDoor> doors;

@@ -409,7 +409,7 @@ std::pair<std::string, std::filesystem::path> ExistingFolder(std::string_view wi
 std::vector<std::string> SortedEntries(const std::filesystem::path& folder, bool folders) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(folder, ec)) {
+  for (auto& e : std::filesystem::directory_iterator(folder, ec)) {  // lists: a person's folder
     std::error_code ec2;
     bool isDir = e.is_directory(ec2);
     if (folders ? isDir : (!isDir && e.is_regular_file(ec2))) names.push_back(e.path().filename().string());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AtomicWrite.h"
+#include "Entries.h"
 #include "Staging.h"
 #include "Writers.h"
 #include "platform/files/WholeFile.h"
@@ -175,11 +176,10 @@ void FolderFlushes::Flush() {
 }
 
 void RemoveAbandonedTemporaries(const fs::path& folder) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
   std::vector<fs::path> abandoned;
   bool moving = false;
-  for (; !ec && it != end; it.increment(ec)) {
+  for (const fs::directory_entry& entry : EntriesOf(folder)) {
+    const fs::directory_entry* it = &entry;
     Writer writer;
     std::string name = it->path().filename().string();
     moving = moving || IsMoveJournalName(name);

@@ -434,10 +434,10 @@ std::vector<Region> Coverage::ReadRegions(std::string_view subclass) const {
   return regions;
 }
 
-void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass, const std::vector<Region>& regions) const {
-  RequireCoverageDoor(door);
-  const fs::path file = FileOf(folder_, "reg" + std::string(subclass) + ".geo");
-  TextOut out(HolderOf(file, door.Shown()));
+namespace {
+
+std::string RegionsText(const std::vector<Region>& regions, const std::string& holder) {
+  TextOut out(holder);
   out << "REGIONS 1\n";
   for (const auto& region : regions) {
     out << "REGION " << region.id << ' ' << region.polygons.size() << '\n';
@@ -449,7 +449,22 @@ void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass, co
       }
     }
   }
-  WriteFileAtomically(door, file, out.Take());
+  return out.Take();
+}
+
+}  // namespace
+
+void Coverage::WriteRegions(const WriteDoor& door, std::string_view subclass,
+                            const std::vector<Region>& regions) const {
+  RequireCoverageDoor(door);
+  const fs::path file = FileOf(folder_, "reg" + std::string(subclass) + ".geo");
+  WriteFileAtomically(door, file, RegionsText(regions, HolderOf(file, door.Shown())));
+}
+
+void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>& regions,
+                            DatasetUpdate& update) const {
+  const fs::path file = FileOf(folder_, "reg" + std::string(subclass) + ".geo");
+  update.Write(file, RegionsText(regions, HolderOf(file, Name())));
 }
 
 bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }

@@ -27,14 +27,14 @@ std::optional<std::string> DatasetFolderKind(const fs::path& folder, bool driveR
     return "the info folder of " + folder.parent_path().filename().string();
   bool tic = false, bnd = false, grid = false, tin = false, stack = false;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  for (const fs::directory_entry& it : EntriesOf(folder)) {
+    const std::string entry = it.path().filename().string();
     if (entry.size() != 7 && entry.size() != 11) continue;
     tic = tic || rt::SameText(entry, "tic.tdf");
     bnd = bnd || rt::SameText(entry, "bnd.tdf");
     grid = grid || rt::SameText(entry, "w001001.tdf");
     tin = tin || rt::SameText(entry, "tin.tdf");
-    stack = stack || (rt::SameText(entry, "stk.tdf") && it->is_regular_file(ec));
+    stack = stack || (rt::SameText(entry, "stk.tdf") && it.is_regular_file(ec));
   }
   if (tic && bnd) return "coverage " + name;
   if (grid) return "grid " + name;
@@ -195,7 +195,8 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   const bool grid = kind == FolderKind::Grid;
   std::vector<DatasetTable> own;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (const fs::directory_entry& entries : EntriesOf(folder)) {
+    const fs::directory_entry* it = &entries;
     const std::string entry = it->path().filename().string();
     const std::string lower = rt::LCase(entry);
     bool mine = false;
@@ -236,7 +237,8 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   if (!name.empty() && name[0] != '.' && (grid || Coverage::IsCoverage(folder)) && Workspace::IsWorkspace(parent)) {
     auto info = FindChild(parent, "info");
     const std::string prefix = name + ".";
-    for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
+    for (const fs::directory_entry& entries : EntriesOf(*info)) {
+      const fs::directory_entry* it = &entries;
       const std::string entry = it->path().filename().string();
       if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !rt::SameText(entry.substr(0, prefix.size()), prefix))
         continue;
@@ -317,13 +319,17 @@ std::string DatasetReadOnlyReason(const fs::path& folder) {
   if (check(folder)) return why;
   for (const auto& file : files.own)
     if (check(file)) return why;
-  // What else the folder holds goes with it.
+  // What else the folder holds goes with it, a folder with all it holds.
   std::error_code ec;
-  for (const auto& entry : files.strays) {
+  std::vector<fs::path> others(files.strays.rbegin(), files.strays.rend());  // the first on top
+  while (!others.empty()) {
+    const fs::path entry = std::move(others.back());
+    others.pop_back();
     if (check(entry)) return why;
-    if (fs::is_directory(entry, ec) && !fs::is_symlink(entry, ec))
-      for (fs::recursive_directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
-        if (check(it->path())) return why;
+    if (fs::is_directory(entry, ec) && !fs::is_symlink(entry, ec)) {
+      const std::vector<fs::directory_entry> inner = EntriesOf(entry);
+      for (auto it = inner.rbegin(); it != inner.rend(); ++it) others.push_back(it->path());
+    }
   }
   for (const auto& table : files.standAlone)
     if (check(table.file)) return why;
@@ -352,9 +358,21 @@ void DeleteDataset(const WriteDoor& door) {
   // An update left half done is finished first: its new tables are the
   // dataset's too.
   CompletePendingUpdate(folder);
+  const DatasetFiles files = FilesOfDataset(folder);
   std::vector<fs::path> tables;
-  for (const auto& table : FilesOfDataset(folder).standAlone) tables.push_back(table.file);
+  for (const auto& table : files.standAlone) tables.push_back(table.file);
+  // What else its folder holds goes with it, a journal that was refused or
+  // damaged too (nothing it lists is done): said, naming each.
+  std::string others;
+  for (const fs::path& entry : files.strays) others += (others.empty() ? "" : ", ") + entry.filename().string();
+  try {
+    RemoveRefusedJournal(folder);
+  } catch (const WorkspaceError& e) {
+    throw WorkspaceError("Cannot delete " + door.Shown() + ": " + e.what());
+  }
   RemoveDataset(folder, tables, door.Shown());
+  if (!others.empty())
+    TellJournalNotice(door.Shown() + " was deleted with what its folder held besides its own files: " + others);
 }
 
 std::optional<std::vector<std::string>> ReadProjectionFile(const fs::path& datasetFolder) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <cerrno>
@@ -32,6 +33,7 @@
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WriteDoor.h"
 #include "AtomicWrite.h"
+#include "Entries.h"
 #include "Staging.h"
 #include "Writers.h"
 
@@ -142,13 +144,18 @@ struct Journal {
 };
 
 // Parses a journal of the dataset `folder` (a move's journal, of none:
-// empty); nullopt when it is not one.
+// empty); nullopt when it is not one whole: it cannot be read, or its
+// writer's last line was cut short (every journal ends with a line's end).
+// What such a switched journal is, and what is done about it, is
+// SettleDamagedJournal's.
 std::optional<Journal> ReadJournal(const fs::path& file, const fs::path& folder) {
   std::istringstream in;
   try {
-    in.str(ReadTextFile(file));
+    std::string text = ReadTextFile(file);
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    in.str(std::move(text));
   } catch (const WorkspaceError&) {
-    return std::nullopt;  // a journal that cannot be read is none
+    return std::nullopt;  // said by SettleDamagedJournal (JournalDamage)
   }
   // "UPDATE 1 <pid> <host>", "DELETE 1 <pid> <host>" or "REPLACE 1 <pid>
   // <host>" (without the host in the old form), then one target a line.
@@ -221,28 +228,34 @@ std::optional<std::string> UpdateToken(const std::string& name) {
 
 // Removes what writers that died before their switch left: their prepare
 // journals, the new files those list (also in the info folder), and any
-// other new file of theirs in the dataset folder (a journal that cannot be
-// read lists none). The files of a switched update are its own: kept. So
-// are those of a journal that names a file of another dataset and those of
-// a writer of another machine: left alone, saying so.
+// other new file of theirs in the dataset folder (a prepare journal that
+// cannot be read lists none). The files of a switched update are its own:
+// kept. So are those of a journal that names a file of another dataset and
+// those of a writer of another machine: left alone, saying so. While the
+// switched journal is there and cannot be read whole, whose new files are
+// the switched update's cannot be told: nothing is removed
+// (SettleDamagedJournal says so).
 void RemoveUnswitched(const fs::path& folder) {
   std::error_code ec;
   std::string switched;
-  if (fs::is_regular_file(folder / kSwitched, ec))
-    if (auto j = ReadJournal(folder / kSwitched, folder)) switched = JournalNameToken(j->writer);
+  if (fs::is_regular_file(folder / kSwitched, ec)) {
+    auto j = ReadJournal(folder / kSwitched, folder);
+    if (!j) return;
+    switched = JournalNameToken(j->writer);
+  }
   struct Left {
     fs::path path;
     std::string token;
     Writer writer;
   };
   std::vector<Left> journals, files;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+  for (const fs::directory_entry& it : EntriesOf(folder)) {
+    std::string name = it.path().filename().string();
     const auto token = UpdateToken(name);
     if (!token || *token == switched) continue;
     const Writer writer = *ReadNameToken(*token);
     if (writer.IsMe()) continue;
-    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({it->path(), *token, writer});
+    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({it.path(), *token, writer});
   }
   std::set<std::string> dead, kept;
   for (const auto& journal : journals) {
@@ -297,11 +310,11 @@ namespace {
 
 // Flushes the files of a staging folder and the folder itself to disk.
 void FlushStaging(const fs::path& staging) {
-  std::error_code ec;
+  std::error_code ec, listing;
   std::vector<fs::path> files;
-  for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(it->path());
-  if (ec) throw WorkspaceError("Cannot read " + ShownPath(staging) + ": " + ec.message());
+  for (const fs::directory_entry& it : EntriesOf(staging, &listing))
+    if (it.is_regular_file(ec)) files.push_back(it.path());
+  if (ec = listing; ec) throw WorkspaceError("Cannot read " + ShownPath(staging) + ": " + ec.message());
   // The disk is first asked to write every file, then each is waited for:
   // the writes go together rather than one after the other.
   for (const auto& file : files) {
@@ -413,16 +426,16 @@ bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) n
   try {
     std::error_code ec;
     std::vector<std::pair<fs::path, std::string>> journals;
-    for (fs::directory_iterator it(workspace, ec), end; !ec && it != end; it.increment(ec)) {
-      const auto found = MoveJournalName(it->path().filename().string());
+    for (const fs::directory_entry& it : EntriesOf(workspace)) {
+      const auto found = MoveJournalName(it.path().filename().string());
       if (!found || (!name.empty() && !rt::SameText(found->first, name))) continue;
       if (!found->second.Here()) {
-        Tell("The journal " + it->path().filename().string() + " is of " + found->second.Shown() +
+        Tell("The journal " + it.path().filename().string() + " is of " + found->second.Shown() +
              ", which this machine cannot see: it is left alone");
         continue;
       }
       if (!found->second.Gone()) continue;
-      journals.emplace_back(it->path(), found->first);
+      journals.emplace_back(it.path(), found->first);
     }
     for (const auto& [journal, dataset] : journals) {
       auto j = ReadJournal(journal, {});
@@ -619,10 +632,9 @@ NameHold::~NameHold() {
 }
 
 void RemoveAbandonedNameHolds(const fs::path& folder) noexcept {
-  std::error_code ec;
   std::vector<fs::path> holds;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (IsNameHoldName(it->path().filename().string())) holds.push_back(it->path());
+  for (const fs::directory_entry& it : EntriesOf(folder))
+    if (IsNameHoldName(it.path().filename().string())) holds.push_back(it.path());
   for (const auto& file : holds) {
     if (namesHeld.count(file)) continue;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -693,43 +705,59 @@ fs::path DatasetFolderOf(const fs::path& tableFile) {
 
 namespace {
 
-// What is wrong with a switched journal that does not read as one.
-std::string JournalDamage(const fs::path& journal) {
+// What is wrong with a switched journal that does not read as one; whether
+// it may be whole all the same (it cannot be read, as a file the system
+// will not give).
+std::string JournalDamage(const fs::path& journal, bool* mayBeWhole = nullptr) {
+  if (mayBeWhole) *mayBeWhole = false;
+  std::string text;
   try {
-    if (ReadTextFile(journal).Text().empty()) return "it is empty";
-  } catch (const WorkspaceError&) {
-    return "it cannot be read";
+    text = ReadTextFile(journal).Text();
+  } catch (const WorkspaceError& e) {
+    if (mayBeWhole) *mayBeWhole = true;
+    std::string why = e.what();
+    const std::string head = "Cannot read " + journal.string();
+    why = why.rfind(head, 0) == 0 ? why.substr(head.size()) : ": " + why;
+    return "it cannot be read" + (why.size() > 2 ? " (" + why.substr(2) + ")" : std::string());
   }
+  if (text.empty()) return "it is empty";
+  if (text.back() != '\n') return "it is cut short";
   return "its first line is no journal's";
 }
 
-// Whether the folder holds an update's entry (a prepare journal, a new file)
-// of a writer that may still be running: this process, a live one of this
-// machine, or one of another machine.
-bool LiveUpdateEntries(const fs::path& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto token = UpdateToken(it->path().filename().string());
+// The updates' entries of the folder (prepare journals, new files), by name:
+// those of a writer that may still be running (this process, a live one of
+// this machine, or one of another machine) in `live`, the others' in `gone`.
+void UpdateEntries(const fs::path& folder, std::vector<std::string>& live, std::vector<std::string>& gone) {
+  for (const fs::directory_entry& it : EntriesOf(folder)) {
+    const std::string name = it.path().filename().string();
+    const auto token = UpdateToken(name);
     if (!token) continue;
     const Writer writer = *ReadNameToken(*token);
-    if (writer.IsMe() || !writer.Here() || !writer.Gone()) return true;
+    (writer.IsMe() || !writer.Here() || !writer.Gone() ? live : gone).push_back(name);
   }
-  return false;
+  std::sort(gone.begin(), gone.end(), LessNoCase);
 }
 
-// A switched journal that does not read as one (what a power cut can leave:
-// empty, or garbage) lists nothing that can be done. Once no writer that
-// may be running has anything left in the folder, it is settled as the
-// other leftovers are: removed under the dataset's hold, saying so. Else it
-// is left, and the reason (naming it and the remedy) is given; empty when
-// the folder holds no damaged journal.
+// A switched journal that does not read as one whole (what a power cut can
+// leave: empty, garbage, its last line cut short; or one the system will
+// not give) lists nothing that can be done. Once the folder holds no entry
+// of any update (a writer that may be running, or the new files of one that
+// died, which may be the ones it names), a damaged one is settled as the
+// other leftovers are: removed under the dataset's hold, saying so. One that
+// cannot be read may be whole: it is never removed here. Else it is left,
+// and the reason (naming it, what is kept and the remedy) is given; empty
+// when the folder holds no damaged journal.
 std::string SettleDamagedJournal(const fs::path& folder) {
   std::error_code ec;
   const fs::path journal = folder / kSwitched;
   if (!fs::is_regular_file(journal, ec) || ReadJournal(journal, folder)) return {};
-  const std::string damage = JournalDamage(journal);
+  bool mayBeWhole = false;
+  const std::string damage = JournalDamage(journal, &mayBeWhole);
   const std::string dataset = ShownPath(folder.filename());
-  if (!LiveUpdateEntries(folder)) {
+  std::vector<std::string> live, gone;
+  UpdateEntries(folder, live, gone);
+  if (!mayBeWhole && live.empty() && gone.empty()) {
     try {
       DatasetHold hold(folder, 0.0);
       if (fs::is_regular_file(journal, ec) && !ReadJournal(journal, folder) && fs::remove(journal, ec)) {
@@ -742,9 +770,13 @@ std::string SettleDamagedJournal(const fs::path& folder) {
       // held by another: left for now, as below
     }
   }
-  return "The journal " + JournalShown(journal) + " is damaged (" + damage +
-         "): it is refused, and nothing it lists is done; once no process is updating " + dataset +
-         ", remove it by hand";
+  std::string kept;
+  for (const auto& name : gone) kept += (kept.empty() ? "" : ", ") + name;
+  const std::string what = mayBeWhole ? " " + damage.substr(3) : " is damaged (" + damage + ")";
+  return "The journal " + JournalShown(journal) + what + ": it is refused, and nothing it lists is done" +
+         (kept.empty() ? std::string() : "; the new files it may name are kept (" + kept + ")") +
+         "; once no process is updating " + dataset + ", " + (mayBeWhole ? "make it readable or " : "") +
+         "remove it by hand";
 }
 
 // The switched journal of the dataset folder, when there is one; one that
@@ -806,20 +838,42 @@ JournalNotice::JournalNotice(std::function<void(const std::string& message)> tel
 
 JournalNotice::~JournalNotice() { journalNotice = std::move(previous_); }
 
-std::string JournalRefusal(const fs::path& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+void TellJournalNotice(const std::string& message) { Tell(message); }
+
+std::string JournalRefusal(const fs::path& folder, bool deleting) {
+  for (const fs::directory_entry& it : EntriesOf(folder)) {
+    const std::string name = it.path().filename().string();
+    if (deleting) {
+      // What a deletion goes with: anything but an update of another
+      // machine's writer, which may be running still.
+      const auto token = UpdateToken(name);
+      const std::optional<Writer> writer = token ? ReadNameToken(*token) : std::nullopt;
+      if (writer && !writer->Here())
+        return "The update " + JournalShown(it.path()) + " is of " + writer->Shown() +
+               ", which this machine cannot see: it is left alone";
+      if (name != kSwitched) continue;
+      if (const auto j = ReadJournal(it.path(), folder); j && !j->writer.Here()) return LeftAlone(it.path(), *j);
+      continue;
+    }
     if (name != kSwitched && name.rfind(kPreparing, 0) != 0) continue;
-    const auto j = ReadJournal(it->path(), folder);
+    const auto j = ReadJournal(it.path(), folder);
     if (!j && name == kSwitched) {
       if (std::string why = SettleDamagedJournal(folder); !why.empty()) return why;
       continue;
     }
     if (!j) continue;
-    if (std::string why = LeftAlone(it->path(), *j); !why.empty()) return why;
+    if (std::string why = LeftAlone(it.path(), *j); !why.empty()) return why;
   }
   return {};
+}
+
+void RemoveRefusedJournal(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::is_regular_file(folder / kSwitched, ec) && JournalRefusal(folder, true).empty()) {
+    fs::remove(folder / kSwitched, ec);
+    if (ec) throw WorkspaceError("Cannot remove the journal " + JournalShown(folder / kSwitched) + ": " + ec.message());
+    Sync(folder);
+  }
 }
 
 bool DeletionPending(const fs::path& folder) noexcept {

@@ -28,4 +28,12 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+std::vector<fs::directory_entry> EntriesOf(const fs::path& folder, std::error_code* error) {
+  std::vector<fs::directory_entry> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+  if (error) *error = ec;
+  return out;
+}
+
 }  // namespace platform::workspace

@@ -30,13 +30,10 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
   std::error_code ec;
   fs::path exact = folder / std::string(name);
   if (fs::exists(exact, ec)) return exact;
-  fs::directory_iterator it(folder, ec), end;
-  if (ec) return std::nullopt;
   bool moving = false;
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    const std::string entry = it->path().filename().string();
-    if (rt::SameText(entry, name)) return it->path();
+  for (const fs::directory_entry& it : EntriesOf(folder)) {
+    const std::string entry = it.path().filename().string();
+    if (rt::SameText(entry, name)) return it.path();
     moving = moving || IsMoveJournalName(entry);
   }
   // A dataset whose replacer was killed between moving the old folder aside
@@ -61,12 +58,12 @@ std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const
   std::vector<std::string> out;
   std::error_code ec;
   bool moving = false;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    moving = moving || IsMoveJournalName(it->path().filename().string());
+  for (const fs::directory_entry& it : EntriesOf(folder_)) {
+    moving = moving || IsMoveJournalName(it.path().filename().string());
     // A hidden folder is no dataset (new ones are written in ".<name>.part-..." first).
-    if (it->is_directory(ec) && it->path().filename().string()[0] != '.' && !DeletionPending(it->path()) &&
-        test(it->path()))
-      out.push_back(it->path().filename().string());
+    if (it.is_directory(ec) && it.path().filename().string()[0] != '.' && !DeletionPending(it.path()) &&
+        test(it.path()))
+      out.push_back(it.path().filename().string());
   }
   // A dataset whose replacer was killed half way is put back and listed.
   if (moving && FinishMovedReplacements(folder_)) return Folders(test);
@@ -81,9 +78,8 @@ std::vector<std::string> Workspace::Stacks() const { return Folders(&IsStackFold
 
 std::vector<std::string> Workspace::Images() const {
   std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-    if (ImageInfo::IsImage(it->path())) out.push_back(it->path().filename().string());
+  for (const fs::directory_entry& it : EntriesOf(folder_))
+    if (ImageInfo::IsImage(it.path())) out.push_back(it.path().filename().string());
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
 }
@@ -106,9 +102,10 @@ std::vector<std::string> Workspace::InfoTables() const {
   auto info = FindChild(folder_, "info");
   if (!info) return out;
   std::error_code ec;
-  for (fs::directory_iterator it(*info, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it->is_regular_file(ec)) out.push_back(name.substr(0, name.size() - 4));
+  for (const fs::directory_entry& it : EntriesOf(*info)) {
+    std::string name = it.path().filename().string();
+    if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it.is_regular_file(ec))
+      out.push_back(name.substr(0, name.size() - 4));
   }
   // The tables of a dataset that is being deleted, or whose deletion a dead
   // process left switched, are gone with it; so are those of a dataset

@@ -85,7 +85,7 @@ void WriteDoor::Hold(const fs::path& folder, std::string_view verb) {
   }
   // A journal of the dataset that is refused or left alone stays as it is,
   // and so does the dataset: a write would run into it.
-  if (std::string why = JournalRefusal(folder); !why.empty()) {
+  if (std::string why = JournalRefusal(folder, kind_ == Kind::Delete); !why.empty()) {
     why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
     throw WorkspaceError("Cannot " + std::string(verb) + " " + shown_ + ": " + why);
   }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "CoverageFixtures.h"
 #include "FolderSnapshot.h"
@@ -54,6 +55,9 @@ class DatasetOwnFiles : public varnell::testing::VmacWorkspaceTest {
   void SetUp() override {
     VmacWorkspaceTest::SetUp();
     if (HasFatalFailure()) return;
+    MakeLn();
+  }
+  void MakeLn() {
     MakeLineCover(w / "ln", {{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}});
     WriteTics(w / "ln", kCorners);
     WriteText(w / "ln" / "prj.tdf", "Projection UTM\nZone 10\nDatum WGS84\nUnits METERS\nParameters\n");
@@ -207,6 +211,62 @@ TEST_F(DatasetOwnFiles, EveryReaderRefusesWhatIsNoFileAtOnce) {
   }
 }
 
+// A person can always get rid of a dataset: kill takes its folder with
+// whatever it holds besides its own files — a journal the engine refused
+// (whose lines it never follows: the table it names stays), a damaged one,
+// the new files of updates, stray files and folders — and its stand-alone
+// tables, and says what it took besides its own files. Only an update of
+// another machine's writer, which may be running still, holds it back,
+// nothing deleted.
+TEST_F(DatasetOwnFiles, KillTakesTheDatasetWithWhatItsFolderHoldsAndSaysWhat) {
+  ws::Table codes;
+  codes.AddItem({"CODE", 4, 5, 'B', 0});
+  codes.SetNumber(codes.AddRecord(), 0, 1);
+  const std::string others = ".update, aat.tdf.update-1, arc.geo.bak, notes.txt, old";
+  struct Case {
+    const char* what;
+    std::string journal;                   // .update's text; the fixture's refused one when empty
+    std::vector<std::string> beside;       // more entries put into ln
+    int severity;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"a refused journal", "", {}, 1,
+       {"The journal ln/.update names ../info/tab1.tdf, no file of ln: it is refused",
+        "ln was deleted with what its folder held besides its own files: " + others}},
+      {"a damaged journal", "\x01garbage", {}, 1,
+       {"ln was deleted with what its folder held besides its own files: " + others}},
+      {"another machine's update", "", {"pat.tdf.update-4711@0badf00d"}, 2,
+       {"Cannot delete ln: the update ln/pat.tdf.update-4711@0badf00d is of process 4711 on",
+        "which this machine cannot see: it is left alone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!fs::exists(w / "ln")) MakeLn();
+    if (!c.journal.empty()) WriteText(w / "ln" / ".update", c.journal);
+    for (const auto& entry : c.beside) WriteText(w / "ln" / entry, "x\n");
+    // Put as a person would: the refused journal holds back every write of ln.
+    WriteText(w / "info" / "ln.xcode.tdf", codes.Format());
+    WriteText(w / "info" / "tab1.tdf", codes.Format());
+    const auto before = FolderSnapshot(w.Folder());
+    auto r = Run("kill ln");
+    EXPECT_EQ(r.severity, c.severity) << Joined(r);
+    for (const auto& text : c.said) EXPECT_NE(Joined(r).find(text), std::string::npos) << text << "\n" << Joined(r);
+    if (c.severity == 2) {
+      EXPECT_EQ(FolderSnapshot(w.Folder()), before);
+      for (const auto& entry : c.beside) fs::remove(w / "ln" / entry);
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(w / "ln"));
+    EXPECT_FALSE(fs::exists(w / "info" / "ln.xcode.tdf"));
+    EXPECT_TRUE(fs::exists(w / "info" / "tab1.tdf"));
+    // The name takes a new dataset.
+    MakeLineCover(w / "ln", {{{0, 0}, {1, 1}}});
+    EXPECT_EQ(Run("build ln line").severity, 0);
+    fs::remove_all(w / "ln");
+  }
+}
+
 // A switched journal that a power cut left empty or garbled is said at
 // severity 1, naming it: while a running process's new file is beside it, it
 // is refused with the remedy, and a command that would write the dataset is
@@ -285,6 +345,110 @@ TEST_F(DatasetOwnFiles, CleanIntoANewCoverageCarriesEveryKindOrRefuses) {
     EXPECT_FALSE(fs::exists(w / "lnd"));
     for (const auto& file : c.files) fs::remove(w / "ln" / file);
   }
+}
+
+// clean in place numbers arcs, nodes and polygons anew: the node table
+// follows its nodes by their points, and each region is made anew of the new
+// polygons that lie in it and measured by them, in the same update. The
+// squares A (0,0)-(10,10) and B (20,0)-(30,10) and the line x = 4 across A
+// give the polygons A-left (area 40, perimeter 28), A-right (60, 32) and B
+// (100, 40); region 1 was A, region 2 A and B. A route system, whose
+// sections name arcs by number, refuses the clean in place as into a new
+// coverage, nothing changed.
+TEST_F(DatasetOwnFiles, CleanInPlaceTakesTheNodeTableAndTheRegionsAlong) {
+  const fs::path lots = w / "lots";
+  auto cov = varnell::testing::NewCoverage(lots);
+  const Ring a = Box(0, 0, 10, 10), b = Box(20, 0, 30, 10), cut = {{4, 0}, {4, 10}};
+  std::vector<ws::Arc> arcs;
+  const std::vector<std::pair<Ring, std::pair<int, int>>> lines = {{a, {1, 1}}, {b, {2, 2}}, {cut, {3, 4}}};
+  for (const auto& [points, nodes] : lines) {
+    ws::Arc arc;
+    arc.id = static_cast<int>(arcs.size() + 1);
+    arc.points = points;
+    arc.fromNode = nodes.first;
+    arc.toNode = nodes.second;
+    arc.length = ws::PathLength(points);
+    arcs.push_back(arc);
+  }
+  cov.WriteArcs(varnell::testing::InPlace(cov), arcs);
+  ws::Table nat;
+  nat.AddItem({"LOTS#", 4, 5, 'B', 0});
+  nat.AddItem({"LOTS-ID", 4, 5, 'B', 0});
+  nat.AddItem({"NAME", 8, 8, 'C', 0});
+  for (const char* r : {"1 11 corner", "2 12 east", "3 13 south", "4 14 north"}) {
+    std::istringstream in(r);
+    std::string number, id, name;
+    in >> number >> id >> name;
+    nat.AddRecord({number, id, name});
+  }
+  cov.WriteTable(varnell::testing::InPlace(cov), "nat", nat);
+  cov.WriteRegions(varnell::testing::InPlace(cov), "zone", {{1, {{a}}}, {2, {{a}, {b}}}});
+  ws::Table zone;
+  zone.AddItem({"AREA", 8, 18, 'F', 5});
+  zone.AddItem({"PERIMETER", 8, 18, 'F', 5});
+  zone.AddItem({"ZONE#", 4, 5, 'B', 0});
+  zone.AddItem({"ZONE-ID", 4, 5, 'B', 0});
+  zone.AddRecord({"0", "0", "1", "21"});
+  zone.AddRecord({"0", "0", "2", "22"});
+  cov.WriteTable(varnell::testing::InPlace(cov), "patzone", zone);
+
+  // A route system refuses it, naming it, and leaves every file as it was.
+  ws::Table codes;
+  codes.AddItem({"CODE", 4, 5, 'B', 0});
+  varnell::testing::WriteTable(lots / "ratbus.tdf", codes);
+  varnell::testing::WriteTable(lots / "secbus.tdf", codes);
+  const auto before = FolderSnapshot(lots);
+  auto r = Run("clean lots lots # # poly");
+  EXPECT_EQ(r.severity, 2) << Joined(r);
+  EXPECT_NE(Joined(r).find("Cannot clean lots in place: it holds route system bus, whose sections name arcs by the "
+                           "numbers clean gives anew; drop them first"),
+            std::string::npos)
+      << Joined(r);
+  EXPECT_EQ(FolderSnapshot(lots), before);
+  fs::remove(lots / "ratbus.tdf");
+  fs::remove(lots / "secbus.tdf");
+
+  r = Run("clean lots lots # # poly");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  // Each node's record by the point of its node: the one of the old node there.
+  const std::map<std::pair<double, double>, std::pair<std::string, double>> byPoint = {
+      {{0, 0}, {"corner", 11}}, {{20, 0}, {"east", 12}}, {{4, 0}, {"south", 13}}, {{4, 10}, {"north", 14}}};
+  std::map<int, std::pair<double, double>> pointOf;
+  for (const ws::Arc& arc : cov.ReadArcs()) {
+    pointOf[arc.fromNode] = {arc.points.front().x, arc.points.front().y};
+    pointOf[arc.toNode] = {arc.points.back().x, arc.points.back().y};
+  }
+  ASSERT_EQ(pointOf.size(), 4u);
+  const ws::Table after = cov.ReadTable("nat");
+  ASSERT_EQ(after.Rows(), 4u);
+  for (size_t k = 0; k < after.Rows(); ++k) {
+    const int number = static_cast<int>(Number(after, k, "LOTS#"));
+    ASSERT_TRUE(pointOf.count(number)) << number;
+    const auto& [name, id] = byPoint.at(pointOf.at(number));
+    EXPECT_EQ(Value(after, k, "NAME"), name) << number;
+    EXPECT_EQ(Number(after, k, "LOTS-ID"), id) << number;
+  }
+  // The regions, of the new polygons, measured by them.
+  const auto regions = cov.ReadRegions("zone");
+  ASSERT_EQ(regions.size(), 2u);
+  EXPECT_EQ(regions[0].polygons.size(), 2u);
+  EXPECT_EQ(regions[1].polygons.size(), 3u);
+  const ws::Table measured = cov.ReadTable("patzone");
+  const double expected[2][3] = {{100, 28 + 32, 21}, {200, 28 + 32 + 40, 22}};
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_NEAR(Number(measured, k, "AREA"), expected[k][0], 1e-9) << k;
+    EXPECT_NEAR(Number(measured, k, "PERIMETER"), expected[k][1], 1e-9) << k;
+    EXPECT_EQ(Number(measured, k, "ZONE-ID"), expected[k][2]) << k;
+  }
+  // Region 1's polygons are A's two pieces: 40 and 60.
+  std::multiset<long> areas;
+  for (const auto& rings : regions[0].polygons) {
+    double twice = 0;
+    for (size_t i = 0; i + 1 < rings[0].size(); ++i)
+      twice += rings[0][i].x * rings[0][i + 1].y - rings[0][i + 1].x * rings[0][i].y;
+    areas.insert(std::lround(std::abs(twice) / 2));
+  }
+  EXPECT_EQ(areas, (std::multiset<long>{40, 60}));
 }
 
 }  // namespace

@@ -283,6 +283,24 @@ TEST_F(TopologyCommands, CleanCarriesLabelPointsIntoThePolygonsAroundThem) {
   EXPECT_EQ(soilmap.ReadLabels().size(), 2u);
 }
 
+// A point table that does not fit the labels (no "<cover>#", three records
+// for two labels) is said as such, naming it, and no output is made: taken
+// for none, the labels' records would be lost without a word.
+TEST_F(TopologyCommands, CleanRefusesAPointTableThatDoesNotFitTheLabels) {
+  ws::Coverage sketch(w / "sketch");
+  sketch.WriteLabels(InPlace(sketch), {{1, {2, 2}}, {2, {7, 7}}});
+  ws::Table points;
+  points.AddItem({"SOIL", 4, 4, 'C', 0});
+  for (const char* soil : {"clay", "sand", "silt"}) points.SetValue(points.AddRecord(), 0, soil);
+  sketch.WriteTable(InPlace(sketch), "pat", points);
+  auto r = Run("clean sketch soilmap 1.5 # poly");
+  EXPECT_EQ(r.severity, 2) << Joined(r);
+  EXPECT_NE(Joined(r).find("The point attribute table of sketch has 3 records for 2 features"), std::string::npos)
+      << Joined(r);
+  EXPECT_FALSE(fs::exists(w / "soilmap"));
+  EXPECT_EQ(sketch.ReadTable("pat").Rows(), 3u);
+}
+
 TEST_F(TopologyCommands, CleanOfLinesCutsArcsWhereTheyMeetAndDropsOnlyShortDangles) {
   // Dangle length 0: nothing is removed; the square falls into 5 arcs at
   // (4,0), (4,10), (10,5) and (0,5), the cut line into 3, the stub and spur stay.

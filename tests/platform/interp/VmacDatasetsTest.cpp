@@ -29,6 +29,21 @@ TEST_F(VmacTest, ExistsOptions) {
   EXPECT_EQ(r.severity, 2);
 }
 
+// A table of a coverage that is there and cannot be read is the error it
+// is, naming the table, never .FALSE. as if it were not there; the
+// coverage itself is still there, and a table that is absent is still none.
+TEST_F(VmacTest, ExistsSaysADamagedTableRatherThanTakingItForNone) {
+  WriteFile("ws1/soils/tic.tdf", "INFO 1\nITEMS 3\nIDTIC 4 5 B 0\n");  // cut short in its items
+  auto r = Run("&sv x = [exists soils -tic]");
+  EXPECT_EQ(r.severity, 2);
+  ASSERT_FALSE(r.messages.empty());
+  EXPECT_THAT(r.messages[0], HasSubstr("tic.tdf"));
+  EXPECT_EQ(Value("[exists soils -cover]"), ".TRUE.");
+  EXPECT_EQ(Value("[exists soils -route.x]"), ".FALSE.");
+  WriteFile("ws1/soils/tic.tdf", "INFO 1\nITEMS 3\nIDTIC 4 5 B 0\nXTIC 8 18 F 5\nYTIC 8 18 F 5\nRECORDS 0\n");
+  EXPECT_EQ(Value("[exists soils -tic]"), ".FALSE.");  // read whole: no tics
+}
+
 // A grid's value table is one of its tables whether it lies in the grid's
 // folder or stand-alone in the info folder: [exists -vat] and the listing
 // of tables find it either way.

@@ -165,6 +165,57 @@ TEST(DatasetUpdate, OpeningTheDatasetRemovesWhatDeadWritersLeftBeforeTheirSwitch
   EXPECT_TRUE(fs::exists(grid / ".update"));
 }
 
+// A switched journal of a dead writer that cannot be read whole (cut short
+// in its last line, or refused by the system) may name the new files beside
+// it: opening the dataset removes none of them and keeps the journal, and
+// says so naming the journal, the files kept and the remedy. A damaged one
+// is settled once nothing of an update is left beside it; one that cannot
+// be read may be whole and is never removed but by hand.
+TEST(DatasetUpdate, ASwitchedJournalThatCannotBeReadWholeKeepsTheNewFilesItMayName) {
+  const std::string dead = std::to_string(DeadPid());
+  struct Case {
+    const char* what;
+    std::string journal;
+    bool sparse;  // larger than any whole file read
+    std::string said;
+  };
+  const Case cases[] = {
+      {"cut short", "UPDATE 1 " + dead + "\nw001001.t", false, "The journal elev/.update is damaged (it is cut short)"},
+      {"unreadable", "UPDATE 1 " + dead + "\nw001001.tdf\n", true, "The journal elev/.update cannot be read ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorkspace t;
+    const fs::path grid = t.Ws() / "elev";
+    Grid g;
+    g.ncols = g.nrows = 1;
+    g.cells = {1.0};
+    NewGrid(grid, g);
+    Put(grid / ".update", c.journal);
+    if (c.sparse) fs::resize_file(grid / ".update", platform::files::kMostWholeFile + 1);
+    const std::string fresh = "w001001.tdf.update-" + dead;
+    Put(grid / fresh, "the switched update's new cells");
+    std::vector<std::string> told;
+    {
+      JournalNotice notice([&](const std::string& message) { told.push_back(message); });
+      EXPECT_EQ(Grid::Read(grid).cells[0], 1.0);
+    }
+    EXPECT_EQ(Get(grid / fresh), "the switched update's new cells");
+    EXPECT_TRUE(fs::exists(grid / ".update"));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0].rfind(c.said, 0), 0u) << told[0];
+    const std::string kept = ": it is refused, and nothing it lists is done; the new files it may name are kept (";
+    EXPECT_NE(told[0].find(kept + fresh + "); once no process is updating elev, "), std::string::npos) << told[0];
+    const char* remedy = c.sparse ? "make it readable or remove it by hand" : "elev, remove it by hand";
+    EXPECT_NE(told[0].find(remedy), std::string::npos) << told[0];
+    // Nothing of an update left beside it: a damaged one is settled, one
+    // that cannot be read stays.
+    fs::remove(grid / fresh);
+    (void)Grid::Read(grid);
+    EXPECT_EQ(fs::exists(grid / ".update"), c.sparse);
+  }
+}
+
 TEST(DatasetUpdate, TouchesNoFileOutsideTheDatasetAndTheInfoFolder) {
   TempWorkspace t;
   fs::path roads = t.Ws() / "roads";

@@ -180,10 +180,22 @@ class JournalNotice {
   std::function<void(const std::string&)> previous_;
 };
 
+// Says a message about a dataset's leftovers where this thread's
+// JournalNotice sends them (what a deletion took besides the dataset's own
+// files); unsaid without one.
+void TellJournalNotice(const std::string& message);
+
 // Why the dataset folder may not be written: a journal of it that is
 // refused or left alone (above), which a write would run into; "" when
-// there is none.
-std::string JournalRefusal(const fs::path& folder);
+// there is none. A deletion (`deleting`) takes the folder with whatever it
+// holds, a refused or damaged journal too, whose lines it never follows:
+// it is held back only by an update of another machine's writer, which may
+// be running still.
+std::string JournalRefusal(const fs::path& folder, bool deleting = false);
+// Before a deletion under the dataset's hold: removes a switched journal
+// that was refused or damaged (nothing it lists is done), so that the
+// deletion's own journal takes its place. WorkspaceError when it cannot.
+void RemoveRefusedJournal(const fs::path& folder);
 
 // The folder whose hold covers a table file: the dataset folder it lies in,
 // or for a stand-alone table "<cov>.<ext>" of the info folder the coverage

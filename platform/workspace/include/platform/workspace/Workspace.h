@@ -183,6 +183,7 @@ class Coverage {
   // The regions of a region subclass (reg<sub>.geo); empty when absent.
   std::vector<Region> ReadRegions(std::string_view subclass) const;
   void WriteRegions(const WriteDoor& door, std::string_view subclass, const std::vector<Region>& regions) const;
+  void WriteRegions(std::string_view subclass, const std::vector<Region>& regions, DatasetUpdate& update) const;
   bool HasArcs() const;
   bool HasLabels() const;
   bool HasPolygons() const;
