@@ -195,7 +195,7 @@ std::vector<std::string> UniqueValues(VmacEngine& engine, const std::string& pat
       try {
         numbers.emplace_back(table.NumberOrError(r, column), r);
       } catch (const WorkspaceError& e) {
-        throw VmacError(std::string(e.what()) + " in " + path);
+        throw WorkspaceError(std::string(e.what()) + " in " + path);  // a damaged value: no absence
       }
     }
     std::stable_sort(numbers.begin(), numbers.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -584,9 +584,10 @@ std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::
         return UniqueValues(*this, Unquote(words[0]), words[1], words[2]);
     }
   } catch (const VmacError&) {
-    // A path that no drive maps lists nothing.
-  } catch (const WorkspaceError&) {
-    // A dataset that cannot be read lists nothing.
+    // A path that no drive maps, a folder, table or item that is not there
+    // lists nothing. A table that is there and cannot be read is the
+    // WorkspaceError it is, naming the file, as [exists] says it: damage is
+    // never listed as absence.
   }
   return std::nullopt;
 }

@@ -202,6 +202,41 @@ TEST_F(VmacTest, ListsByKind) {
   EXPECT_FALSE(list(ListKind::Unique, "C:\\ws1\\soils -poly nosuch"));
 }
 
+// A table that is there and cannot be read is the error it is, naming it,
+// in every list kind that reads one, as [exists] says it; a table, a
+// coverage or a folder that is not there still gives no list.
+TEST_F(VmacTest, ListsSayADamagedTableRatherThanListingNothing) {
+  auto list = [&](ListKind kind, const char* args) { return engine_->GetList(kind, args); };
+  WriteFile("ws1/info/dflow.tmp.tdf", "INFO 1\nITEMS 3\nCLASS 4 5 B 0\n");  // cut short in its items
+  WriteFile("ws1/soils/pat.tdf", "INFO 1\nITEMS 1\nNAME 8 8 C 0\nRECORDS 2\n");  // two records said, none there
+  WriteFile("ws1/info/calc.tdf", "INFO 1\nITEMS 1\nN 4 5 B 0\nRECORDS 2\n1\n12x\n");  // a value that is no number
+  const struct {
+    ListKind kind;
+    const char* args;
+    const char* named;
+  } damaged[] = {
+      {ListKind::Item, "C:\\ws1\\dflow.tmp -INFO", "dflow.tmp"},
+      {ListKind::Unique, "C:\\ws1\\dflow.tmp -info CLASS", "dflow.tmp"},
+      {ListKind::Item, "C:\\ws1\\soils -poly", "pat"},
+      {ListKind::Unique, "C:\\ws1\\soils -poly NAME", "pat"},
+      {ListKind::Unique, "C:\\ws1\\calc -info N", "calc"},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.args);
+    try {
+      auto got = list(c.kind, c.args);
+      ADD_FAILURE() << "listed " << (got ? std::to_string(got->size()) + " names" : "nothing, as if absent");
+    } catch (const platform::workspace::WorkspaceError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.named));
+    }
+  }
+  EXPECT_FALSE(list(ListKind::Item, "C:\\ws1\\nosuch -INFO"));
+  EXPECT_FALSE(list(ListKind::Item, "C:\\ws1\\roads -node"));
+  EXPECT_FALSE(list(ListKind::Unique, "C:\\ws1\\roads -line nosuch"));
+  EXPECT_FALSE(list(ListKind::Cover, "C:\\nowhere"));
+  EXPECT_THAT(*list(ListKind::Unique, "C:\\ws1\\roads -line roads-id"), ElementsAre("10", "20"));
+}
+
 // [listfile] separates names by blanks, so a name holding a blank or a quote
 // comes whole, in the quotes it does not hold; "&do &list" takes it as one.
 TEST_F(VmacTest, ListfileGivesNamesWithBlanksWhole) {

@@ -50,7 +50,9 @@ class Engine {
   // The value of a property; nullopt when the property is unknown.
   virtual std::optional<std::string> GetProperty(std::string_view name) = 0;
   // A list of the given kind from its arguments (a path and the list's options);
-  // nullopt when no list can be built.
+  // nullopt when no list can be built (what it names is not there). A table
+  // that is there and cannot be read throws the error naming it: damage is
+  // no absence (TS_GetList answers -1 and says why on the console).
   virtual std::optional<std::vector<std::string>> GetList(ListKind kind, std::string_view arguments) = 0;
 };
 
