@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "CoverageFixtures.h"
 #include "NewDatasets.h"
@@ -506,6 +507,111 @@ TEST_F(ProgramScripts, ClipToWatershedLeavesTheChosenWatershedsAsSpTmpWs) {
   EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"North", 150}}));
   EXPECT_NEAR(Number(ws::Coverage(w / "north_roads").ReadTable("aat"), 0, "LENGTH"), 15, 1e-9);
   EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
+}
+
+// A stream on the divide two watersheds share is counted in one of them:
+// in the one whose polygon comes first in the watershed coverage, in a clip
+// to one watershed as in the clip to all, so the clips of each watershed
+// add up to the clip of all. The pieces keep the items and user-IDs a clip
+// gives them, numbered from 1. The fixture's North is 0..15 x 0..10, South
+// 15..30 x 0..10.
+TEST_F(ProgramScripts, ClipToWatershedCountsAStreamOnADivideOnce) {
+  // Arc 1 lies on the divide x = 15, from y = 2 to 8: 6 long. Arc 2 crosses
+  // it along y = 5 from x = 5 to 25: 10 on either side. Their user-IDs are
+  // 10 and 20; the layer's own AREA item stays the layer's.
+  MakeLineCover(w / "streams", {{{15, 2}, {15, 8}}, {{5, 5}, {25, 5}}},
+                {{ws::Item{"NAME", 8, 8, 'C', 0}, {"divide", "across"}}, {ws::Item{"AREA", 4, 12, 'F', 3}, {"1.5", "2.5"}}});
+  ASSERT_EQ(Run("tables; sel streams.aat; calc streams-ID = streams# * 10; q").severity, 0);
+  // The same watersheds with South first.
+  MakePolygonCover(w / "ws2", {{Box(15, 0, 30, 10)}, {Box(0, 0, 15, 10)}},
+                   {{ws::Item{"WS_NAME", 8, 8, 'C', 0}, {"South", "North"}}});
+  // Each piece as "NAME user-ID LENGTH AREA".
+  const std::string divide = "divide 10 6 1.5", west = "across 20 10 2.5", east = west, across = "across 20 20 2.5";
+  struct Case {
+    std::string cover, watershed;
+    std::vector<std::string> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"ws", "North", {divide, west}}, {"ws", "South", {east}},          {"ws", "All", {divide, across}},
+      {"ws2", "North", {west}},        {"ws2", "South", {divide, east}}, {"ws2", "All", {divide, across}},
+  };
+  const std::vector<std::string> items = {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "OUT#", "OUT-ID", "NAME", "AREA"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cover + " " + c.watershed);
+    auto r = Run(Script("clip_to_watershed") + " " + Win(w.Folder()) + " streams out " + c.cover + " WS_NAME '" + c.watershed + "'");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    auto aat = ws::Coverage(w / "out").ReadTable("aat");
+    std::vector<std::string> names;
+    for (const auto& item : aat.Items()) names.push_back(item.name);
+    EXPECT_EQ(names, items);
+    std::vector<std::string> pieces;
+    for (size_t k = 0; k < aat.Records().size(); ++k) {
+      std::string name = Value(aat, k, "NAME");
+      name.erase(name.find_last_not_of(' ') + 1);
+      std::ostringstream piece;
+      piece << name << " "
+            << Number(aat, k, "OUT-ID") << " " << std::round(Number(aat, k, "LENGTH") * 1e6) / 1e6 << " "
+            << Number(aat, k, "AREA");
+      pieces.push_back(piece.str());
+      // Numbered from 1 as the arcs are, as the stream division reads them.
+      EXPECT_EQ(Number(aat, k, "OUT#"), static_cast<double>(k + 1));
+    }
+    std::vector<int> arcs;
+    for (const auto& arc : ws::Coverage(w / "out").ReadArcs()) arcs.push_back(arc.id);
+    EXPECT_EQ(arcs.size(), c.pieces.size());
+    for (size_t k = 0; k < arcs.size(); ++k) EXPECT_EQ(arcs[k], static_cast<int>(k + 1));
+    EXPECT_EQ(pieces, c.pieces);
+    for (const char* work : {"tmp_clipws", "tmp_clipln", "tmp_clipall"}) EXPECT_FALSE(fs::exists(w / work)) << work;
+  }
+}
+
+// A watershed no stream reaches gets an empty stream layer; a layer, output
+// or watershed coverage named like a work coverage of the clip, and a layer
+// holding the clip's key item, are refused before anything is deleted.
+TEST_F(ProgramScripts, ClipToWatershedOfLinesWithoutPiecesOrOnItsWorkNames) {
+  MakeLineCover(w / "brook", {{{2, 2}, {8, 2}}});
+  const std::string dir = Win(w.Folder());
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " brook out ws WS_NAME 'South'");
+  ASSERT_EQ(r.severity, 0) << Joined(r);
+  EXPECT_EQ(ws::Coverage(w / "out").ReadTable("aat").Records().size(), 0u);
+  MakeLineCover(w / "keyed", {{{2, 2}, {8, 2}}}, {{ws::Item{"CLIP_KEY", 4, 8, 'B', 0}, {"7"}}});
+  MakeLineCover(w / "tmp_clipall", {{{2, 2}, {8, 2}}});
+  MakePolygonCover(w / "Tmp_ClipLn", {{Box(0, 0, 15, 10)}}, {{ws::Item{"WS_NAME", 8, 8, 'C', 0}, {"North"}}});
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"tmp_clipall out ws", "tmp_clipall is a work coverage"},
+      {"brook TMP_CLIPWS ws", "tmp_clipws is a work coverage"},
+      {"brook out Tmp_ClipLn", "tmp_clipln is a work coverage"},
+      {"keyed out ws", "keyed holds the item clip_key, which the clip to one watershed makes"},
+  };
+  for (const auto& [args, message] : refused) {
+    SCOPED_TRACE(args);
+    r = Run(Script("clip_to_watershed") + " " + dir + " " + args + " WS_NAME 'North'");
+    EXPECT_EQ(r.severity, 2);
+    EXPECT_NE(Joined(r).find(message), std::string::npos) << Joined(r);
+    EXPECT_EQ(ws::Coverage(w / "tmp_clipall").ReadArcs().size(), 1u);
+    EXPECT_EQ(ws::Coverage(w / "Tmp_ClipLn").ReadPolygons().size(), 1u);
+  }
+}
+
+// A grid cell whose centre lies on the divide two watersheds share is kept
+// in the clip of each: the clip keeps every cell whose centre lies in the
+// watershed, its boundary included. Cells of 10 from x = 0: centres at 5,
+// 15 and 25, the middle one on the divide x = 15.
+TEST_F(ProgramScripts, ClipToWatershedKeepsAGridCellCentredOnADivideInBoth) {
+  ws::Grid g;
+  g.cellSize = 10;
+  g.ncols = 3;
+  g.nrows = 1;
+  g.cells = {1, 2, 3};
+  NewGrid(w / "elev", g);
+  const std::vector<std::pair<std::string, std::vector<std::optional<double>>>> cases = {
+      {"North", {1, 2}}, {"South", {2, 3}}, {"All", {1, 2, 3}}};
+  for (const auto& [watershed, cells] : cases) {
+    SCOPED_TRACE(watershed);
+    auto r = Run(Script("clip_to_watershed") + " " + Win(w.Folder()) + " elev out_el ws WS_NAME '" + watershed + "'");
+    ASSERT_EQ(r.severity, 0) << Joined(r);
+    EXPECT_EQ(ws::Grid::Read(w / "out_el").cells, cells);
+  }
 }
 
 TEST_F(ProgramScripts, WatershedClipOfTheActivitiesCarriesTheWatershedArea) {
