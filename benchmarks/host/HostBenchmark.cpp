@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/host/GisData.h"
 #include "platform/workspace/Table.h"
@@ -24,13 +22,10 @@ namespace ws = platform::workspace;
 namespace gis = platform::host::gis;
 
 // A workspace of one table "heights" of `records` records (an ID and a
-// height "HÖHE"), mapped as drive C, removed at the end.
+// height "HÖHE"), mapped as drive C while it lives.
 class HeightsWorkspace {
  public:
   explicit HeightsWorkspace(long records) {
-    std::string pattern = (fs::temp_directory_path() / "varnell-bench-host-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
     fs::create_directories(folder_ / "ws" / "info");
     ws::Table table({{"ID", 4, 5, 'B', 0, 0}, {"HÖHE", 8, 12, 'F', 3, 0}});
     for (long r = 0; r < records; ++r) table.AddRecord();
@@ -46,34 +41,32 @@ class HeightsWorkspace {
     const ws::Workspace space(folder_ / "ws");
     space.WriteInfoTable(ws::WriteDoor::NewTable(folder_ / "ws" / "heights", "heights"), "heights", table);
     platform::files::DriveMap map = platform::files::DriveMap::Empty();
-    map.SetDrive('C', folder_);
+    map.SetDrive('C', folder_.Path());
     platform::files::SetDriveMap(map);
   }
-  ~HeightsWorkspace() {
-    platform::files::SetDriveMap(platform::files::DriveMap());
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
+  ~HeightsWorkspace() { platform::files::SetDriveMap(platform::files::DriveMap()); }
 
  private:
-  fs::path folder_;
+  varnell::testing::TempFolder folder_{"bench-host"};
 };
 
-void BM_FindItemOfATable(benchmark::State& state) {
+// A lookup by name in the table of range(0) records, `expected` its answer.
+template <typename Lookup>
+void LookUp(benchmark::State& state, Lookup lookup, int32_t expected) {
   HeightsWorkspace workspace(state.range(0));
   const gis::Table table = gis::CoverageWorkspace::Open("C:\\ws").OpenTable("heights");
-  for (auto _ : state) benchmark::DoNotOptimize(table.FindItem("höhe"));
-  if (table.FindItem("höhe") != 1) state.SkipWithError("the item was not found");
+  for (auto _ : state) benchmark::DoNotOptimize(lookup(table));
+  if (lookup(table) != expected) state.SkipWithError("the name was not found");
   state.SetComplexityN(state.range(0));
+}
+
+void BM_FindItemOfATable(benchmark::State& state) {
+  LookUp(state, [](const gis::Table& table) { return table.FindItem("höhe"); }, 1);
 }
 BENCHMARK(BM_FindItemOfATable)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
 
 void BM_FindFieldOfATable(benchmark::State& state) {
-  HeightsWorkspace workspace(state.range(0));
-  const gis::Table table = gis::CoverageWorkspace::Open("C:\\ws").OpenTable("heights");
-  for (auto _ : state) benchmark::DoNotOptimize(table.FindField("Höhe"));
-  if (table.FindField("Höhe") != 2) state.SkipWithError("the field was not found");
-  state.SetComplexityN(state.range(0));
+  LookUp(state, [](const gis::Table& table) { return table.FindField("Höhe"); }, 2);
 }
 BENCHMARK(BM_FindFieldOfATable)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::o1)->Unit(benchmark::kMicrosecond);
 
