@@ -13,11 +13,13 @@
 
 namespace tributa {
 
-// The fields of a line the table manager unloaded, delimited or in columns:
-// cut at the commas outside double quotes. A quoted value (one that holds a
-// comma or a quote, or begins with a blank) comes back as the table holds
-// it: the quotes and the blanks outside them taken off, "" made one quote.
-// Unquoted fields are given as written, blanks included.
+// The fields of a line the table manager unloaded, delimited or in columns,
+// read by the manager's own reader of such lines
+// (platform::workspace::SplitDelimitedLine): cut at the commas outside double
+// quotes; a quoted value (one that holds a comma or a quote, or begins with
+// a blank) comes back as the table holds it, "" made one quote, the blanks
+// around its quotes left out; an unquoted value is given as written, blanks
+// included.
 std::vector<std::string> UnloadedValues(std::string_view line);
 
 }  // namespace tributa

@@ -18,6 +18,7 @@
 #include "platform/com/Ptr.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VaskIds.h"
+#include "platform/strings/VaskStrings.h"
 
 namespace tributa {
 
@@ -26,7 +27,7 @@ inline constexpr const char* kProgramTitle = "Tributa";
 
 // Class identifiers of the interpreter object and of its string lists.
 inline constexpr const char* kVaskClassId = platform::com::kVaskClassIdText;
-inline constexpr const char* kVaskStringsClassId = "{E2871A71-807A-11D0-89E2-080009A874FA}";
+inline constexpr const char* kVaskStringsClassId = platform::strings::kVaskStringsClassIdText;
 
 // An automation object of the record that the first statement touching it
 // creates, by its class identifier, and that lives until the program ends.

@@ -110,17 +110,11 @@ void frmCreateLabels::ShowHighestUserId(const std::string& coveragePath) {
                                  (highest ? std::to_string(*highest) : Text(texts::kCouldNotBeRead)));
 }
 
-// The ID base the command takes: a whole number, a sign allowed, at most
-// 2000000000 either way ("2E2" or "12.5" would be refused when the row runs).
+// The ID base the command takes, read as the command reads it: a whole
+// number, a sign allowed, at most 2000000000 either way ("2E2" or "12.5"
+// would be refused when the row runs).
 bool frmCreateLabels::IsIdBase(const std::string& text) {
-  std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (at == text.size()) return false;
-  for (std::size_t i = at; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  std::size_t first = text.find_first_not_of('0', at);
-  if (first == std::string::npos) return true;
-  const std::string digits = text.substr(first);
-  return digits.size() < 10 || (digits.size() == 10 && digits <= "2000000000");
+  return platform::rt::ReadWhole(text, -2000000000LL, 2000000000LL).has_value();
 }
 
 void frmCreateLabels::WarnNotNumeric(const std::string& text) { Warn(text + ": " + Text(texts::kTheIDBaseMustBe)); }

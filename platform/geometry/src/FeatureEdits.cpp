@@ -200,7 +200,7 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   auto dropTable = [&](const std::string& extension) {
     if (!cov.HasTable(extension))
       throw GeometryError("Coverage " + cov.Name() + " has no " + std::string(classWord) + " attribute table");
-    cov.DeleteTable(extension);
+    cov.DeleteTable(door, extension);
   };
   // A file goes through the coverage's door, whatever the case of its name.
   auto dropFile = [&](const std::string& file) {
@@ -215,22 +215,22 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
     if (!cov.HasPolygons()) throw GeometryError("Coverage " + cov.Name() + " has no polygons");
     // The arcs' sides first: with the polygons gone every side is outside (0).
     if (geometry && cov.HasArcs()) ArcSidesOutside(door, cov);
-    if (cov.HasTable("pat")) cov.DeleteTable("pat");
+    if (cov.HasTable("pat")) cov.DeleteTable(door, "pat");
     if (geometry) {
       dropFile("pal.geo");
       dropFile("lab.geo");
     }
   } else if (word == "LINE" || word == "ARC") {
     if (!cov.HasArcs() && !cov.HasTable("aat")) throw GeometryError("Coverage " + cov.Name() + " has no arcs");
-    if (cov.HasTable("aat")) cov.DeleteTable("aat");
+    if (cov.HasTable("aat")) cov.DeleteTable(door, "aat");
     if (geometry) {
-      if (cov.HasTable("nat")) cov.DeleteTable("nat");
+      if (cov.HasTable("nat")) cov.DeleteTable(door, "nat");
       dropFile("arc.geo");
     }
   } else if (word == "POINT") {
     if (cov.HasPolygons() || (!cov.HasLabels() && !cov.HasTable("pat")))
       throw GeometryError("Coverage " + cov.Name() + " has no point features");
-    if (cov.HasTable("pat")) cov.DeleteTable("pat");
+    if (cov.HasTable("pat")) cov.DeleteTable(door, "pat");
     if (geometry) dropFile("lab.geo");
   } else if (word == "NODE") {
     dropTable("nat");  // nodes are the arcs' ends: only their attributes go
@@ -249,7 +249,7 @@ void DropFeatures(const fs::path& cover, std::string_view classWord, bool geomet
   } else if (StartsWithWord(word, "ROUTE.")) {
     const std::string system(classWord.substr(6));
     dropTable("rat" + system);
-    if (cov.HasTable("sec" + system)) cov.DeleteTable("sec" + system);
+    if (cov.HasTable("sec" + system)) cov.DeleteTable(door, "sec" + system);
   } else if (StartsWithWord(word, "ANNOTATION.")) {
     dropTable("tat" + std::string(classWord.substr(11)));
   } else {

@@ -457,7 +457,8 @@ bool Store::Delete(std::string_view name) {
   if (!file) return false;
   if (auto it = entries_.find(file->lexically_normal().string()); it != entries_.end()) Retire(it);
   try {
-    return location.Space().DeleteInfoTable(location.name);
+    const ws::WriteDoor door = ws::WriteDoor::DatasetFile(*file, location.given, "delete");
+    return location.Space().DeleteInfoTable(door, location.name);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());  // "Cannot delete t: <why>"
   }

@@ -117,13 +117,16 @@ void Coverage::WriteTable(const WriteDoor& door, std::string_view extension, con
   table.Write(door, path ? *path : folder_ / (rt::LCase(extension) + ".tdf"));
 }
 
-bool Coverage::DeleteTable(std::string_view extension) const {
+bool Coverage::DeleteTable(const WriteDoor& door, std::string_view extension) const {
   CheckName(extension);
   // Every file of the table goes: a stand-alone one and the coverage's own.
   bool deleted = false;
+  std::optional<fs::path> last;
   while (auto path = FindCoverageTable(*this, extension)) {
-    DeleteTableFile(WriteDoor::DatasetFile(*path, Name() + "." + rt::LCase(extension), "delete"));
+    if (path == last) throw WorkspaceError("Cannot delete " + ShownPath(*path) + ": it is still there");
+    DeleteDatasetFile(door, *path);
     deleted = true;
+    last = path;
   }
   return deleted;
 }

@@ -236,12 +236,15 @@ std::string Workspace::StructuralTableReason(std::string_view name) const {
   return {};
 }
 
-bool Workspace::DeleteInfoTable(std::string_view name) const {
+bool Workspace::DeleteInfoTable(const WriteDoor& door, std::string_view name) const {
   if (std::string why = StructuralTableReason(name); !why.empty())
     throw WorkspaceError("Cannot delete " + std::string(name) + ": " + why);
   auto path = FindInfoTable(name);
   if (!path) return false;
-  DeleteTableFile(WriteDoor::DatasetFile(*path, name, "delete"));
+  if (door.GetKind() != WriteDoor::Kind::DatasetFile || !door.Reaches(*path))
+    throw WorkspaceError("Cannot delete " + std::string(name) + ": it is no file of " + door.Shown() +
+                         ", whose door was opened");
+  DeleteTableFile(door);
   return true;
 }
 

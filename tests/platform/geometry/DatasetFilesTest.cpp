@@ -25,6 +25,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/geometry/VmacGeometry.h"
+#include "platform/interp/Engine.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Text.h"
 #include "platform/tables/Commands.h"
@@ -79,6 +80,9 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
   void SetUp() override {
     VmacWorkspaceTest::SetUp();
     if (HasFatalFailure()) return;
+    // Every command library the programs load, as they load it: a command
+    // an extension registers is run here too.
+    ASSERT_FALSE(platform::interp::LoadVmacExtensions(engine).empty());
     MakeData();
   }
   void MakeData() {
@@ -910,10 +914,11 @@ const std::vector<Writer> kWriters = [] {
   };
 }();
 
-// Every word the engine registers, with both command libraries, is a writer
-// or writes nothing; every writer has a row against each case that applies,
-// and every row's word is a writer's: a new command that writes fails here
-// until it has its rows.
+// Every word the program's engine registers, whatever registered it (the
+// engine itself, or a command library it loads as an extension, as a new
+// command is added), is a writer or writes nothing; every writer has a row
+// against each case that applies, and every row's word is a writer's: a new
+// command that writes fails here until it has its rows.
 TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
   auto writes = [](const std::string& word) {
     return std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; });
@@ -922,7 +927,18 @@ TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
     return std::any_of(kWritesNothing.begin(), kWritesNothing.end(),
                        [&](const auto& e) { return std::find(e.first.begin(), e.first.end(), word) != e.first.end(); });
   };
-  std::vector<std::string> words = engine.CommandWords();
+  // The words of the engine as the programs make it, its command libraries
+  // loaded as extensions; the rows run on this test's engine, which knows
+  // every one of them.
+  const std::unique_ptr<platform::interp::Engine> made = platform::interp::MakeEngine("vmac");
+  const auto* programs = dynamic_cast<const VmacEngine*>(made.get());
+  ASSERT_NE(programs, nullptr);
+  std::vector<std::string> words = programs->CommandWords();
+  ASSERT_GT(words.size(), 40u);
+  std::vector<std::string> known = engine.CommandWords(), registered = words;
+  std::sort(known.begin(), known.end());
+  std::sort(registered.begin(), registered.end());
+  EXPECT_EQ(known, registered) << "the rows run on an engine that knows the program engine's words";
   for (const auto& d : VmacEngine::DirectiveWords()) words.push_back(d);
   for (const auto& t : platform::tables::TableStatementWords()) words.push_back("tables " + t);
   for (const auto& word : words) {

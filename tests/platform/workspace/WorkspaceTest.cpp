@@ -722,8 +722,18 @@ TEST(Workspace, WritesTablesCoveragesAndGridsThatReadBack) {
   EXPECT_THAT(ws.InfoTables(), ElementsAre("results.tbl"));
   EXPECT_EQ(ws.ReadInfoTable("Results.TBL").Value(0, 0), "5.00000");
   EXPECT_THROW(varnell::testing::WriteTable(ws, "../escape", aat), WorkspaceError);
-  EXPECT_TRUE(ws.DeleteInfoTable("RESULTS.tbl"));
-  EXPECT_FALSE(ws.HasInfoTable("results.tbl"));
+  // A table is deleted through the door its caller opened and holds, and
+  // through no other: not another table's, not a coverage's.
+  {
+    const WriteDoor results = WriteDoor::DatasetFile(*ws.FindInfoTable("results.tbl"), "results.tbl", "delete");
+    const WriteDoor lines = InPlace(cov);
+    EXPECT_THROW(ws.DeleteInfoTable(lines, "RESULTS.tbl"), WorkspaceError);
+    EXPECT_TRUE(ws.HasInfoTable("results.tbl"));
+    EXPECT_THROW(cov.DeleteTable(results, "aat"), WorkspaceError);
+    EXPECT_TRUE(cov.HasTable("aat"));
+    EXPECT_TRUE(ws.DeleteInfoTable(results, "RESULTS.tbl"));
+    EXPECT_FALSE(ws.HasInfoTable("results.tbl"));
+  }
 
   cov.WriteArcs(InPlace(cov), {Arc{1, 1, 2, 0, 0, 5, {{0, 0}, {3, 4}}}});
   cov.WritePolygons(InPlace(cov), {Polygon{2, 1, 4, {{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}}}});

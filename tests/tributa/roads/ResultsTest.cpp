@@ -4,6 +4,8 @@
 
 #include "FlowTestSupport.h"
 #include "GridCells.h"
+#include "platform/workspace/DelimitedRecords.h"
+#include "roads/ReadBack.h"
 #include "roads/RoadResults.h"
 #include "roads/SPRE_PNW_frm.h"
 
@@ -93,6 +95,26 @@ TEST_F(DisplayTest, ReferenceListFromTheProgramFolder) {
   user_.Click(refs.Close_Cmd);
   EXPECT_FALSE(refs.Visible());
   EXPECT_TRUE(Forms::IsLoaded<Rd_Erosion_Refs_frm>());
+}
+
+// A line the table manager unloads is read back by the manager's own reader
+// of such lines: each value as it was unloaded (DelimitedText), whatever it
+// holds: a comma, a quote, blanks at either end.
+TEST(RoadResults, UnloadedLinesReadBackAsTheyWereUnloaded) {
+  const std::vector<std::vector<std::string>> records{
+      {"WS1", "1234.5678", "98.7654"},
+      {"North fork, upper", "say \"hi\"", ""},
+      {"  leading", "trailing  ", "x"},
+  };
+  for (const auto& record : records) {
+    std::string line;
+    for (const auto& value : record) line += (line.empty() ? "" : ",") + platform::workspace::DelimitedText(value);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(UnloadedValues(line), record);
+  }
+  // Blanks around quotes are no part of the value; an unquoted value is
+  // given as written, blanks included (as the table manager reads it).
+  EXPECT_EQ(UnloadedValues("  12 ,abc  , \"x, y\" "), (std::vector<std::string>{"  12 ", "abc  ", "x, y"}));
 }
 
 }  // namespace

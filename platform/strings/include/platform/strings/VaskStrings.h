@@ -15,7 +15,9 @@
 
 namespace platform::strings {
 
-inline constexpr com::Guid kVaskStringsClassId{"{E2871A71-807A-11D0-89E2-080009A874FA}"};
+// The class id as text (what CreateObject takes), and as a Guid.
+inline constexpr const char kVaskStringsClassIdText[] = "{E2871A71-807A-11D0-89E2-080009A874FA}";
+inline constexpr com::Guid kVaskStringsClassId{kVaskStringsClassIdText};
 inline constexpr com::Guid kVaskStringsInterfaceId{"{E2871A70-807A-11D0-89E2-080009A874FA}"};
 inline constexpr const char* kVaskStringsClassName = "CAutoStringArray";
 

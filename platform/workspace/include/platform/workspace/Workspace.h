@@ -137,13 +137,15 @@ class Coverage {
   // "patsoils", "ratmain", "secmain", "tatanno", ...), without regard to case,
   // found by the one rule of FindCoverageTable: a stand-alone "<cover>.<ext>"
   // of the info folder beside the coverage first, else the coverage's own
-  // (TablePath gives only the coverage's own). DeleteTable removes both;
-  // WorkspaceError says why one cannot be removed.
+  // (TablePath gives only the coverage's own). DeleteTable removes both,
+  // through the door of the coverage changed (WriteDoor::Change, which
+  // reaches its stand-alone tables) that its caller holds; WorkspaceError
+  // says why one cannot be removed.
   bool HasTable(std::string_view extension) const;
   std::optional<fs::path> TablePath(std::string_view extension) const;
   Table ReadTable(std::string_view extension) const;
   void WriteTable(const WriteDoor& door, std::string_view extension, const Table& table) const;
-  bool DeleteTable(std::string_view extension) const;
+  bool DeleteTable(const WriteDoor& door, std::string_view extension) const;
   // Extensions of the tables present, lower case, sorted.
   std::vector<std::string> TableExtensions() const;
   // Subclass names of the tables whose extension starts with prefix ("pat" for
@@ -437,7 +439,9 @@ class Workspace {
   // False when there is no such table; WorkspaceError saying why when it
   // cannot be deleted (a read-only file or folder, the system's reason, a
   // dataset's own structure: StructuralTableReason).
-  bool DeleteInfoTable(std::string_view name) const;
+  // The caller opens the door of the table's file (WriteDoor::DatasetFile
+  // of the file FindInfoTable finds, verb "delete") and holds it.
+  bool DeleteInfoTable(const WriteDoor& door, std::string_view name) const;
   // The one rule of the table commands for a name "<dataset>.<ext>" that
   // reaches a dataset's own structure (the files its kind's description
   // names, FilesOfDataset, other than its tables): a coverage's tics (tic),
