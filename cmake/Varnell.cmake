@@ -30,6 +30,11 @@ function(varnell_test name)
     VARNELL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VARNELL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     VARNELL_LIB_DIR="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  # The headers every test reads (GoogleTest, GoogleMock, the standard
+  # library) are parsed once for all the test programs (VARNELL_TEST_PCH).
+  if(VARNELL_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM varnell_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   set_property(GLOBAL APPEND PROPERTY VARNELL_TEST_PROGRAMS ${name})
