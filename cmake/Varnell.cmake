@@ -36,7 +36,11 @@ function(varnell_test name)
     target_precompile_headers(${name} REUSE_FROM varnell_test_pch)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # The program's main gives it a home folder of its own (TestHome.h); the
+  # settings that name a person's files, passed on from whoever runs ctest,
+  # are emptied (unset) so that the defaults in that home are used.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "VARNELL_REGISTRY=;VARNELL_LOCKS=;VARNELL_JOB_SPOOL=;VARNELL_KEYFILE=;VARNELL_JOB_LOG=")
   set_property(GLOBAL APPEND PROPERTY VARNELL_TEST_PROGRAMS ${name})
 endfunction()
 

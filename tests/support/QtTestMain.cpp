@@ -2,7 +2,8 @@
 // --help and --gtest_list_tests need no screen and run without one; the
 // tests themselves need one, and without it the program says so instead of
 // aborting in Qt. A word GoogleTest does not take is refused as in every
-// test program (TestOptions.h).
+// test program (TestOptions.h). The tests run in a home folder of their own
+// (TestHome.h).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "TestHome.h"
 #include "TestOptions.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
               << "of its own, as the tests do (tests/support/OnFreeDisplay.sh)\n";
     return 2;
   }
+  const varnell::testing::TestHome home;
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

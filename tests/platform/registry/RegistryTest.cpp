@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -260,6 +261,26 @@ TEST_F(RegistryTest, TheDefaultRegistryFollowsTheSetting) {
   restore("VARNELL_REGISTRY", registry);
   restore("XDG_CONFIG_HOME", xdg);
   restore("HOME", home);
+}
+
+// Every test program runs in a home folder of its own (tests/support/TestHome.h):
+// the default registry, and the lock folder beside the session's, lie in the
+// temporary folder, never among the files of the person running the tests.
+TEST(TestProgramHome, TheDefaultRegistryAndLockFolderAreTheTestProgramsOwn) {
+  const char* named = std::getenv("VARNELL_REGISTRY");
+  const std::string saved = named ? named : "";
+  ::unsetenv("VARNELL_REGISTRY");
+  const std::string file = Registry::DefaultFilePath().string();
+  if (named) ::setenv("VARNELL_REGISTRY", saved.c_str(), 1);
+  const std::string own = (fs::temp_directory_path() / "varnell-home-").string();
+  EXPECT_EQ(file.rfind(own, 0), 0u) << file;
+  EXPECT_EQ(file.substr(file.size() - 34), "/home/.config/varnell/registry.txt");
+  const passwd* person = ::getpwuid(::getuid());
+  ASSERT_NE(person, nullptr);
+  EXPECT_NE(file, std::string(person->pw_dir) + "/.config/varnell/registry.txt");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(runtime, nullptr);
+  EXPECT_EQ(std::string(runtime).rfind(own, 0), 0u) << runtime;
 }
 
 // Runs `body` in a child process; returns the child's id.
