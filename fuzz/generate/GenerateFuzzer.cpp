@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<geo::GeneratedArc> arcs;
   try {
     arcs = geo::ParseGenerateLines(text, "fuzz.gen");
-  } catch (const geo::GeometryError&) {
+  } catch (const geo::GeometryError&) {  // default: refused input
     return 0;
   }
   if (arcs.empty() || arcs.size() > 64) return 0;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again[i].id != arcs[i].id || !SamePoints(again[i].points, arcs[i].points)) __builtin_trap();
   try {
     geo::BuildLines(cover);
-  } catch (const geo::GeometryError&) {
+  } catch (const geo::GeometryError&) {  // default: refused input
     // Lines refused is the expected outcome; only a crash is a finding.
   }
   return 0;

@@ -20,7 +20,7 @@ template <class F>
 void Converts(F convert) {
   try {
     convert();
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: refused input
     // Text refused (error 13 or 6) is the expected outcome; only a crash is a finding.
   }
 }
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double value = CDbl(text);
     accepted = true;
     if (!std::isfinite(value)) __builtin_trap();
-  } catch (const RuntimeError&) {
+  } catch (const RuntimeError&) {  // default: refused input
     // Text refused: accepted stays false.
   }
   if (numeric != accepted) __builtin_trap();

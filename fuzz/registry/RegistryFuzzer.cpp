@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written;
   try {
     written = WrittenBack(file);
-  } catch (const RegistryError&) {
+  } catch (const RegistryError&) {  // default: refused input
     return 0;
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << written;

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)ws::ImageInfo::Read(root / "image.img");
         break;
     }
-  } catch (const ws::WorkspaceError&) {
+  } catch (const ws::WorkspaceError&) {  // default: refused input
     // Bad input refused is the expected outcome; only a crash is a finding.
   }
   return 0;

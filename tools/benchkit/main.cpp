@@ -51,6 +51,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
+#include "platform/workspace/AtomicFile.h"
 
 #ifdef VARNELL_HAVE_QT
 #include <QApplication>
@@ -291,7 +292,7 @@ int main(int argc, char** argv) {
       platform::com::Ptr<platform::com::IDispatch> vask;
       try {
         vask = platform::com::CreateObject(platform::com::kVaskClassIdText);
-      } catch (const platform::rt::RuntimeError&) {
+      } catch (const platform::rt::RuntimeError&) {  // default: optional part
         // Without an interpreter server no tool is marked.
       }
       for (const auto& tool : tools) {
@@ -338,9 +339,11 @@ int main(int argc, char** argv) {
 #endif
     if (!session.empty()) {
       ui::SessionPlayer player(std::cout, std::cerr);
+      player.SetPictureWriter(platform::workspace::WriteFileOfNoDataset);
       return player.PlayFile(session, [&] { toolHost.StartTool(progId, inputs, ui::vbModal); });
     }
     ui::SessionPlayer player(std::cout, std::cerr);
+    player.SetPictureWriter(platform::workspace::WriteFileOfNoDataset);
     std::istringstream none;
     int status = player.Play(none, "benchkit", [&] { toolHost.StartTool(progId, inputs, ui::vbModeless); });
     host::DescribeOpenForms(std::cout);

@@ -38,7 +38,7 @@ std::optional<int16_t> ZoneWidth(const std::string& text) {
   try {
     const int16_t width = platform::rt::CInt(*typed);
     if (width >= 1) return width;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     // beyond a 16-bit whole number
   }
   return std::nullopt;
@@ -159,7 +159,7 @@ void SDRoads_frm::BWidth_txt_LostFocus() {
   if (const std::optional<double> typed = platform::rt::ReadTypedNumber(text)) {
     try {
       BufferWidth = platform::rt::CInt(*typed);
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: no value
       // too large for a width; the run refuses it again
     }
   }

@@ -51,7 +51,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& file) {
     std::vector<std::string> lines;
     while (!stream.AtEndOfStream()) lines.push_back(stream.ReadLine());
     return lines;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: failure answer
     return std::nullopt;
   }
 }
@@ -225,7 +225,7 @@ void frmSplash_sed::DivideStreams_Cmd_Click() {
   if (const std::optional<double> typed = platform::rt::ReadTypedNumber(text)) {
     try {
       length = platform::rt::CInt(*typed);
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: no value
       length.reset();
     }
   }

@@ -45,7 +45,7 @@ void TakeYear(const std::string& text, int16_t& year) {
   if (!typed) return;
   try {
     year = platform::rt::CInt(*typed);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     // A year out of range: the year kept (above).
   }
 }

@@ -139,7 +139,7 @@ void Refs_frm::Form_Unload(int& /*Cancel*/) {
   studies.SetEnabled(true);
   try {
     studies.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: refused by a control
     // A form that cannot take the focus now is only enabled.
   }
 }

@@ -66,7 +66,7 @@ void ReadIntoGrid(platform::ui::MSFlexGrid& grid, const std::string& windowsPath
     }
     // The grid ends with the last row read: no empty row after it.
     if (i > 1) grid.SetRows(i);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: told later
     // No file: the interpreter's boxes have told why; the grid stays empty.
   }
 }

@@ -322,7 +322,7 @@ void EffectEditor::OK_cmd_Click() {
   page.Continue_cmd.SetEnabled(true);
   try {
     page.Continue_cmd.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: refused by a control
     // Page 1 is not shown.
   }
 }

@@ -50,7 +50,7 @@ std::optional<int64_t> WholeCount(const std::string& text) {
 std::string FirstMessage() {
   try {
     return ListItem(VaskMsgList, 0);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     return {};
   }
 }

@@ -20,7 +20,7 @@ frmSplash_flow::frmSplash_flow() : Form("frmSplash_flow") {
   // area stays empty.
   try {
     Image1.SetPicture(platform::ui::LoadPicture(platform::files::AppPath() + "\\images\\flowshift.jpg"));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // The area stays empty.
   }
   lblCompanyProduct.Move(2280, 180, 4500, 330);

@@ -57,7 +57,7 @@ void Climate_frm::ListClimates() {
   }
   try {
     File1.SetPath(climates_);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     File1.Clear();
     return;
   }
@@ -69,7 +69,7 @@ void Climate_frm::ShowDriveOfTree() {
   platform::rt::ScopedValue following(followingTree_, true);
   try {
     Drive1.SetDrive(Dir1.Path());
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     // A folder on no mapped drive: the drive list stays as it is.
   }
 }
@@ -99,7 +99,7 @@ void Climate_frm::Dir1_Change() {
   try {
     platform::rt::ScopedValue puttingBack(puttingBack_, true);
     Dir1.SetPath(climates_);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: told later
     // A folder that cannot be opened: the box below says where climates come from.
   }
   ShowDriveOfTree();

@@ -121,7 +121,7 @@ void Display_AggSP_frm::Form_Load() {
                                         : ShownNumber(RoundedField(field, kCombinedColumns[c].decimals)));
         }
       }
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: shown empty
       noResults();
     }
   }

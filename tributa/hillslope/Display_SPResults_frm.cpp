@@ -94,7 +94,7 @@ void Display_SPResults_frm::ShowTable(const std::string& table) {
         MSFlexGrid1.SetTextMatrix(row, c, ShownNumber(FieldAt(fields, kResultColumns[c].field)));
       }
     }
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     noResults();
   }
 }

@@ -281,7 +281,7 @@ bool LoadParameterFile(const std::string& caller) {
   std::vector<std::string> lines;
   try {
     lines = platform::files::ReadLines(path);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: failure answer
     return Fail(ObsoleteFileMessage(""));
   }
 
@@ -302,7 +302,7 @@ bool LoadParameterFile(const std::string& caller) {
     try {
       if (key->rule == Rule::Flag) entry.setting.flag = platform::rt::CBool(entry.setting.value);
       if (key->rule == Rule::Integer) entry.setting.number = platform::rt::CInt(entry.setting.value);
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: failure answer
       return Fail(ObsoleteFileMessage(entry.setting.value));
     }
     if (key->rule == Rule::Folder) dataDir = entry.setting.value;

@@ -153,7 +153,7 @@ std::string RoundedField(const std::string& field, int decimals) {
   if (!number) return field;
   try {
     return platform::rt::FormatSingle(platform::rt::Round(platform::rt::CSng(*number), decimals));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     return field;  // beyond the single range
   }
 }

@@ -33,7 +33,7 @@ frmSplash_SP::frmSplash_SP() : Form("frmSplash_SP") {
   // box within its border); without it the box stays empty.
   try {
     Picture1.SetPicture(platform::ui::LoadPicture(platform::files::AppPath() + "\\images\\siltra.jpg"));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // The box stays empty.
   }
   Label1.Move(1920, 600, 3000, 480);

@@ -73,7 +73,7 @@ void SPRE_ENF_ChooseSE_frm::Form_Load() {
   // The picture only illustrates the regions: without it the buttons serve.
   try {
     Picture1.SetPicture(platform::ui::LoadPicture(ImagesFolder() + "dosrios.jpg"));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // The picture only illustrates the regions: without it the buttons serve.
   }
 }

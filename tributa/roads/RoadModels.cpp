@@ -27,7 +27,7 @@ void EndRoadWizard(platform::ui::Form& modelPage) {
     platform::ui::Form& menu = Forms::GetByName("frmSplash_SP");
     menu.SetEnabled(true);
     menu.ZOrder();
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // A build without the erosion-suite menu: the main menu stays.
   }
   if (Forms::IsLoaded<SPRE_frm>()) platform::ui::Unload(Forms::Get<SPRE_frm>());
@@ -57,7 +57,7 @@ std::vector<std::string> DataItems(const std::string& layerAndKind) {
   DispatchPtr items = NewStringList();
   try {
     GetItem(DataDir + "\\" + layerAndKind, items);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // No interpreter: no items.
   }
   return ListItems(items);
@@ -203,7 +203,7 @@ std::optional<std::vector<std::string>> UnloadClassFile(const std::string& table
                  "tables");
     if (!fso.FileExists(path)) return std::nullopt;
     return platform::files::ReadLines(path);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: failure answer
     return std::nullopt;
   }
 }

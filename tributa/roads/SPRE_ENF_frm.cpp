@@ -358,7 +358,7 @@ std::array<std::string, 2> WatershedRow(const std::string& line) {
   if (auto value = platform::rt::ReadFileNumber(sp)) {
     try {
       sp = FormatNumber(platform::rt::Round(platform::rt::CSng(*value)));
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: no value
       // Beyond a single: shown as written.
     }
   }

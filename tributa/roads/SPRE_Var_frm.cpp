@@ -170,7 +170,7 @@ void SPRE_Var_frm::Assign_VarSPRE_Cmd_Click() {
   try {
     auto value = platform::rt::ReadFileNumber(count);
     n = value ? platform::rt::CInt(FormatNumber(*value)) : 0;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     n = -2;  // more classes than a count holds
   }
   if (n < 1) {
@@ -397,14 +397,14 @@ void SPRE_Assign_VarRates_frm::Form_Load() {
       if (platform::files::FileSystemObject().FileExists(ratesPath))
         rates = RatesByClass(platform::files::ReadLines(ratesPath));
     }
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     // No rates to show: the cells stay empty.
   }
 
   std::vector<std::string> classes;
   try {
     classes = platform::files::ReadLines(DataDir + "\\" + kClassListFile);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: told later
     // No file: no classes, which the box below reports.
   }
   if (classes.empty()) {

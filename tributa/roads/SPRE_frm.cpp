@@ -168,7 +168,7 @@ float RoadLengthKm(const std::string& junk2) {
   float length = 0;
   try {
     length = platform::rt::CSng(*metres);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     return 0;
   }
   return platform::rt::Round(length / 1000.0f, 1);

@@ -73,7 +73,7 @@ std::optional<int16_t> SegmentLength(const std::string& text) {
     int16_t length = platform::rt::CInt(*typed);
     if (length <= 24) return std::nullopt;
     return length;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     return std::nullopt;  // outside the 16-bit range
   }
 }

@@ -166,7 +166,7 @@ bool ParseWsItemDefinition(const std::string& definition) {
     WsItemOutWidth = outWidth;
     WsItemType = fields[2];
     WsItemDecimals = places;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: no value
     return false;
   }
   return true;

@@ -53,7 +53,7 @@ int32_t RunVmacCommand(const std::string& command) {
       std::string text;
       try {
         text = ListItem(VaskMsgList, item);
-      } catch (const platform::rt::RuntimeError&) {
+      } catch (const platform::rt::RuntimeError&) {  // default: not there
         continue;  // the list holds no such item
       }
       MsgBox(prefix + text, vbOKOnly, kProgramTitle);

@@ -29,6 +29,7 @@
 #include "platform/strings/VaskStrings.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SessionPlayer.h"
+#include "platform/workspace/AtomicFile.h"
 #include "shell/Globals.h"
 #include "shell/frmSplash.h"
 
@@ -245,6 +246,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     platform::ui::SessionPlayer player(std::cout, std::cerr);
+    player.SetPictureWriter(platform::workspace::WriteFileOfNoDataset);
     platform::ui::Forms::Get<tributa::frmSplash>().Show();
     status = player.PlayFile(session);
     Finish();

@@ -40,7 +40,7 @@ Nav_workspace_frm::Nav_workspace_frm() : Form("Nav_workspace_frm") {
   // The drive list starts at the drive of the folder list's current folder.
   try {
     Drive1.SetDrive(Dir1.Path());
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     // A folder on no drive: the drive list keeps its first drive.
   }
   Drive1.Change = [this] { Drive1_Change(); };
@@ -59,7 +59,7 @@ void Nav_workspace_frm::Drive1_Change() {
     platform::rt::ScopedValue restoring(restoringDrive_, true);
     try {
       Drive1.SetDrive(Dir1.Path());
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: unmapped
       // The folder's drive cannot be read either: the drive list stays where it is.
     }
   }
@@ -74,10 +74,10 @@ void Nav_workspace_frm::Form_Activate() {
   const std::string kept = highlighted >= 0 ? Dir1.List(highlighted) : std::string();
   try {
     Dir1.SetPath(Dir1.Path());
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     try {
       Dir1.SetPath(Drive1.Drive());
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: unmapped
       Dir1.Refresh();
     }
     return;

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
+#include "shell/VaskCalls.h"
 #include "shell/WorkDatasets.h"
 #include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
@@ -21,7 +22,7 @@ namespace tributa {
 void FocusIfPossible(platform::ui::Control& control) {
   try {
     control.SetFocus();
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: refused by a control
     // A control that cannot take the focus now (hidden or disabled) is left without it.
   }
 }
@@ -170,7 +171,7 @@ bool MayReplaceFiles(const std::vector<std::string>& files) {
     bool exists = false;
     try {
       exists = platform::files::FileSystemObject().FileExists(path);
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: told later
       // A path the file system cannot look at: the run's own write will say so.
     }
     if (exists) foreign.push_back(path);

@@ -86,7 +86,7 @@ std::string RunHoldFile(const std::string& folder) {
   std::filesystem::path native;
   try {
     native = platform::files::ToNative(folder);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     return {};
   }
   std::error_code ec;

@@ -117,7 +117,7 @@ std::vector<std::string> ScriptsNotInstalled(const std::vector<std::string>& scr
         shown = script.ends_with(".vmac") ? script : script + ".vmac";
         file = platform::files::ToNative(VmacScriptPath(shown));
       }
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: unmapped
       file.clear();
     }
     std::error_code ec;
@@ -129,7 +129,7 @@ std::vector<std::string> ScriptsNotInstalled(const std::vector<std::string>& scr
     try {
       const auto content = platform::files::ReadTextFile(file);
       first = content.Text().substr(0, content.Text().find('\n'));
-    } catch (const platform::files::FileReadError&) {
+    } catch (const platform::files::FileReadError&) {  // default: failure answer
       reasons.push_back(shown + " cannot be read");
       continue;
     }

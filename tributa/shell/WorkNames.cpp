@@ -42,7 +42,7 @@ std::string RunListPath(const std::string& folder) { return folder + "\\" + kRun
 std::optional<fs::path> NativeOf(const std::string& windowsPath) {
   try {
     return platform::files::ToNative(windowsPath);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     return std::nullopt;  // a drive that is not mapped holds nothing
   }
 }
@@ -58,7 +58,7 @@ std::optional<std::vector<std::string>> RunListLines(const std::string& folder) 
   if (!RunListExists(folder)) return std::nullopt;
   try {
     return platform::files::ReadLines(RunListPath(folder));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: to be mended
     return std::nullopt;
   }
 }
@@ -105,7 +105,7 @@ FolderNames NamesInFolder(const std::string& folder) {
       names.tables.insert(Folded(table));
       if (const auto dot = table.find('.'); dot != std::string::npos) names.tablePrefixes.insert(Folded(table.substr(0, dot)));
     }
-  } catch (const platform::workspace::WorkspaceError&) {
+  } catch (const platform::workspace::WorkspaceError&) {  // default: shown empty
     // A folder whose tables cannot be listed holds none the run could meet.
   }
   return names;
@@ -271,7 +271,7 @@ std::optional<std::string> StrayTableOfLayer(const std::string& layer) {
       const auto dot = table.find('.');
       if (dot != std::string::npos && SameName(table.substr(0, dot), layer)) return table;
     }
-  } catch (const platform::workspace::WorkspaceError&) {
+  } catch (const platform::workspace::WorkspaceError&) {  // default: shown empty
     // A folder whose tables cannot be listed holds none a layer could take.
   }
   return std::nullopt;
@@ -297,7 +297,7 @@ void CleanUpRunList(const std::string& folder) {
   if (!lines || !IsRunListText(*lines)) return;  // a person's file: neither read nor deleted
   try {
     for (const std::string& command : RunListCleanUpCommands(folder)) RunVmacCommand(command);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: at the end
     // What is still there stays on the list.
   }
   std::vector<RunListEntry> left;

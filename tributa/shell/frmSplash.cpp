@@ -37,7 +37,7 @@ frmSplash::frmSplash() : Form("frmSplash") {
   // as its area); without it the splash serves all the same.
   try {
     imgLogo.SetPicture(platform::ui::LoadPicture(platform::files::AppPath() + "\\images\\splash.jpg"));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // The area stays empty.
   }
 

@@ -12,7 +12,7 @@ void RegisterLocalWorkstation(platform::registry::Registry& registry, const std:
     try {
       std::error_code error;
       if (std::filesystem::is_directory(platform::files::ToNative(*folder), error)) return;
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: unmapped
       // A drive the present map lacks: the folder is not there.
     }
   }

@@ -66,7 +66,7 @@ double MetricOrDefine(int32_t number, double designTwips) {
   platform::host::LayoutMetrics metrics;
   try {
     return platform::rt::ReadFileNumber(metrics.GetString(number)).value_or(designTwips);
-  } catch (const RuntimeError&) {
+  } catch (const RuntimeError&) {  // default: not there
     platform::host::LayoutMetrics::Define(number, static_cast<int32_t>(designTwips));
     return designTwips;
   }
@@ -86,7 +86,7 @@ void SelectAllText(ui::Control& control) {
     try {
       box->SetSelStart(0);
       box->SetSelLength(static_cast<int>(box->Text().size()));
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError&) {  // default: refused by a control
       // A box that takes no selection keeps the caret where it is.
     }
   }
@@ -191,7 +191,7 @@ BatchToolForm::BatchToolForm(std::string name, BatchToolSpec spec) : ToolForm(st
   cmdHelp.Click = [this] {
     try {
       ShowHelpTopic(spec_.helpContext);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError&) {  // default: optional part
       // No help file: the help button does nothing.
     }
   };
@@ -464,7 +464,7 @@ void BatchToolForm::SetPictures() {
   try {
     auto arrow = platform::host::ResourceImages().LoadPicture(kPictureArrowSingle);
     DrawTransparentBitmap(picArrow, arrow->Handle(), 0, 0, kLightGrey);
-  } catch (const RuntimeError&) {
+  } catch (const RuntimeError&) {  // default: optional part
     // Without the picture the arrow is not drawn; the form works without it.
   }
   ShowBrowsePictures();
@@ -485,7 +485,7 @@ void BatchToolForm::Form_Activate() {
   if (!spec_.keepsRelates || Relates().Count() > 0) return;
   try {
     RelateManager().Load(vask_, Relates());
-  } catch (const RuntimeError&) {
+  } catch (const RuntimeError&) {  // default: optional part
     // The form works on without relates.
     ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
     return;
@@ -782,7 +782,7 @@ void BatchToolForm::SwitchView() {
     try {
       DrawTransparentBitmap(picArrow, platform::host::ResourceImages().LoadPicture(kPictureArrowBatch)->Handle(), 0, 0,
                             kLightGrey);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError&) {  // default: optional part
       // Without the picture the arrow is not drawn; the form works without it.
     }
     batchView_ = true;

@@ -36,7 +36,7 @@ Ptr<platform::host::Collection> KeepNamesOfTypes(const Ptr<IDispatch>& names, co
       bool matches = false;
       try {
         matches = CatalogObjectMatchesType(name, type);
-      } catch (const platform::rt::RuntimeError&) {
+      } catch (const platform::rt::RuntimeError&) {  // default: not there
         // An item the catalog cannot test is not of that type.
       }
       if (matches) {

@@ -130,7 +130,7 @@ int16_t GetWorkstationDatabases(ui::ListControl* list, bool countOnly) {
     }
   } catch (const platform::rt::Error&) {  // default: unmapped
     return 0;  // a folder that no drive maps holds no databases
-  } catch (const std::filesystem::filesystem_error&) {
+  } catch (const std::filesystem::filesystem_error&) {  // default: shown empty
     return 0;  // a folder that cannot be listed holds no databases
   }
   // In name order, as the workstation's file system lists a folder.

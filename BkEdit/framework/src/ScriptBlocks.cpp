@@ -331,7 +331,7 @@ std::string BrowseForFile(bool save, ScriptFileKind kind) {
     }
     dialog.SetFileName("");
     return chosen;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: refused by a control
     ui::Screen().SetMousePointer(ui::vbDefault);
     return {};
   }

@@ -177,7 +177,7 @@ void ToolForm::ShowBrowsePictures() {
       button.SetStyle(1);
       button.SetPicture(picture);
     }
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // Without the picture the browse buttons show their captions.
   }
 }

@@ -17,7 +17,7 @@ namespace {
 double MetricOrDesign(int32_t number, double designValue) {
   try {
     return platform::rt::ReadFileNumber(platform::host::LayoutMetrics().GetString(number)).value_or(designValue);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: not there
     return designValue;  // the service has no such size
   }
 }

@@ -157,7 +157,7 @@ class CornerFiles {
     std::string tried;
     for (const fs::path& base : Bases()) {
       std::string pattern = (base / "bkedit-XXXXXX").string();
-      if (!::mkdtemp(pattern.data())) {
+      if (!::mkdtemp(pattern.data())) {  // writes: temporary
         tried += (tried.empty() ? "" : ", ") + base.string();
         continue;
       }

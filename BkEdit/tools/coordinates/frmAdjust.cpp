@@ -333,7 +333,7 @@ void frmAdjust::OnBrowseLink() {
     std::string parent = GetParentPath(txtLink.Text());
     SaveInputPath(parent);
     SetInputBrowseTip();
-  } catch (const RuntimeError&) {
+  } catch (const RuntimeError&) {  // default: refused by a control
     // A file dialog that fails leaves the link field as it was.
   }
 }

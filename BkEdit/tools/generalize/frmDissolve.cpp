@@ -156,7 +156,7 @@ void frmDissolve::AssignItems() {
       cboDissolveItem.AddItem(AllItems());
     try {
       AddRelateItems(items, input, featureClass);
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError&) {  // default: told later
       // The table's own items are still offered.
       ToolError(ToolErrorExit::KeepForm, ToolErrorKind::Running);
       if (!IsLoaded()) return;

@@ -292,7 +292,7 @@ void frmAddFromAscii::BrowseAscii() {
       SetInputBrowseTip();
     }
     WriteField(kFileColumn, txtAscii.Text());
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: told later
     // Errors in this handler are ignored: the fields keep what they had.
   }
 }
@@ -325,7 +325,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
       try {
         expected[table] = GetFeatureCount(tablePath, "INFO", hWnd());
         order.push_back(table);
-      } catch (const platform::rt::RuntimeError&) {
+      } catch (const platform::rt::RuntimeError&) {  // default: told later
         expected[table] = -1;  // unknown: not read back
       }
     }
@@ -343,7 +343,7 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
     int64_t now = -1;
     try {
       now = GetFeatureCount(tablePath, "INFO", hWnd());
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: told later
       // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {

@@ -69,7 +69,7 @@ std::string frmAddxy::IdentifyClasses(const std::string& path, bool fill) {
   try {
     IdentifyCovFCs(path, fill ? &cboFeatureClass : nullptr, "Point;Node", !fill, first);
     if (fill && cboFeatureClass.ListCount() > 0) first = cboFeatureClass.List(0);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     if (fill) cboFeatureClass.Clear();
     first.clear();
   }

@@ -190,7 +190,7 @@ void FreeUnusedLibraries() {
     HResult answer = kFalse;
     try {
       answer = it->second->CanUnloadNow();
-    } catch (const rt::RuntimeError&) {
+    } catch (const rt::RuntimeError&) {  // default: optional part
       answer = kFalse;  // no DllCanUnloadNow: keep it
     }
     it = answer == kOk ? std::next(it) : loaded.erase(it);

@@ -59,7 +59,7 @@ HResult AsOneWrite(HResult (*entry)()) {
   std::optional<platform::registry::Registry::Batch> batch;
   try {
     batch.emplace(platform::registry::Registry::Default());
-  } catch (const platform::registry::RegistryError&) {
+  } catch (const platform::registry::RegistryError&) {  // default: optional part
     return entry();
   }
   HResult result = entry();

@@ -77,9 +77,9 @@ int Folder::Attributes() const { return AttributesOf(native_, platform::rt::kPat
 bool FileSystemObject::FileExists(std::string_view path) const {
   try {
     return IsRegularFile(ToNative(path));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     return false;
-  } catch (const fs::filesystem_error&) {
+  } catch (const fs::filesystem_error&) {  // default: file test
     return false;
   }
 }
@@ -87,9 +87,9 @@ bool FileSystemObject::FileExists(std::string_view path) const {
 bool FileSystemObject::FolderExists(std::string_view path) const {
   try {
     return IsDirectory(ToNative(path));
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     return false;
-  } catch (const fs::filesystem_error&) {
+  } catch (const fs::filesystem_error&) {  // default: file test
     return false;
   }
 }
@@ -117,7 +117,7 @@ std::vector<std::string> FileSystemObject::ListDirectory(std::string_view patter
   try {
     if (endsWithSep || name.empty()) return Matching(ToNative(pattern), "*", includeFolders);
     return Matching(FolderOf(pattern), name, includeFolders);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     return {};
   }
 }

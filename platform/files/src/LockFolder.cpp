@@ -57,7 +57,8 @@ int LockFolder::OpenFile(const std::string& name) const {
     if (fd >= 0) {
       struct stat folder {};
       if (!usersOwn_ && ::stat(path_.c_str(), &folder) == 0 && (folder.st_mode & 022))
-        ::fchmod(fd, 0666);  // others taking locks in a shared folder must open it too
+        // Others taking locks in a shared folder must open it too.
+        ::fchmod(fd, 0666);  // writes: program state
       return fd;
     }
     if (errno != EEXIST) return -1;  // else another process made it just now: open that

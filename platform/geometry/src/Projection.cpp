@@ -869,7 +869,7 @@ bool SameSystem(const ProjectionDescription& a, const ProjectionDescription& b) 
   try {
     const ProjDefinition x = ToProj(a), y = ToProj(b);
     return x.crs == y.crs && x.xShift == y.xShift && x.yShift == y.yShift && x.unitToDegree == y.unitToDegree;
-  } catch (const GeometryError&) {
+  } catch (const GeometryError&) {  // default: no value
     return ProjectionFileLines(a) == ProjectionFileLines(b);
   }
 }

@@ -514,7 +514,7 @@ bool RasterWorkspace::IsWorkspace(std::string_view folder) {
   try {
     NativeFolder(folder);
     return true;
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: unmapped
     return false;  // a folder that does not exist or that no drive maps
   }
 }

@@ -130,7 +130,7 @@ bool DatasetLockService::HoldAsNeeded(Held& held, const std::string& path, short
   if (folder.empty()) return true;
   try {
     held.hold = std::make_unique<workspace::DatasetHold>(folder, 0);
-  } catch (const workspace::WorkspaceError&) {
+  } catch (const workspace::WorkspaceError&) {  // default: failure answer
     return false;  // another updates it (or it cannot be locked): the lock is refused
   }
   return true;

@@ -28,7 +28,7 @@ std::optional<RegistryKey> RegistryKey::Open(std::string_view path) {
     auto canonical = Reg().CanonicalKey(StripSlashes(path));
     if (!canonical) return std::nullopt;
     return RegistryKey(*canonical);
-  } catch (const platform::registry::KeyPathError&) {
+  } catch (const platform::registry::KeyPathError&) {  // default: not there
     return std::nullopt;  // a text that names no key: no key of that path is there
   } catch (const RegistryError& e) {
     platform::registry::RaiseRuntimeError(e);  // the registry could not be read: not an absent key
@@ -51,7 +51,7 @@ std::optional<RegistryKey> RegistryKey::Parent() const {
 bool RegistryKey::Exists() const {
   try {
     return Reg().KeyExists(path_);
-  } catch (const platform::registry::KeyPathError&) {
+  } catch (const platform::registry::KeyPathError&) {  // default: not there
     return false;  // a text that names no key
   } catch (const RegistryError& e) {
     platform::registry::RaiseRuntimeError(e);

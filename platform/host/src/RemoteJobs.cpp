@@ -148,7 +148,7 @@ int32_t GeoprocessingJob::Submit(const std::string& jobName, const std::string& 
   try {
     const auto job = folder / (std::to_string(id) + ".job");
     workspace::WriteDoor::TextFile(job, job.filename().string(), true).WriteText(out);
-  } catch (const workspace::WorkspaceError&) {
+  } catch (const workspace::WorkspaceError&) {  // default: failure answer
     return kJobSpoolFailed;
   }
   requestId = id;

@@ -221,7 +221,7 @@ void ToolHost::StartTool(const std::string& progId, const std::vector<std::strin
   Ptr<IDispatch> vask;
   try {
     vask = com::CreateObject(com::kVaskClassIdText);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // Without an interpreter server the tool's form makes its own or runs without.
   }
   auto hook = com::AsDispatch(application_);

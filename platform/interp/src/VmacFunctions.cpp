@@ -100,7 +100,7 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
     try {
       opened.reading = std::make_unique<std::istringstream>(std::string(platform::workspace::ReadTextFile(file)),
                                                             std::ios::in | std::ios::binary);
-    } catch (const platform::workspace::WorkspaceError&) {
+    } catch (const platform::workspace::WorkspaceError&) {  // default: failure answer
       engine.SetVariable(args[1], "100");
       return "0";
     }
@@ -122,7 +122,7 @@ std::string OpenFiles::Open(VmacEngine& engine, const std::vector<std::string>& 
     }
     try {
       opened.writing = std::make_unique<platform::workspace::TextAppend>(std::move(*door), mode == "-write");
-    } catch (const platform::workspace::WorkspaceError&) {
+    } catch (const platform::workspace::WorkspaceError&) {  // default: failure answer
       engine.SetVariable(args[1], "100");
       return "0";
     }
@@ -313,7 +313,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     std::optional<std::string> unc;
     try {
       unc = files::CurrentDriveMap().ReverseToShare(e.NativePath(a[0]).lexically_normal());
-    } catch (const VmacError&) {
+    } catch (const VmacError&) {  // default: unmapped
       // A path that no drive maps comes back as it is.
     }
     return unc.value_or(a[0]);

@@ -81,7 +81,7 @@ std::optional<Relate> ReadKept(VmacEngine& e, const std::string& name, const std
   Relate kept{name, "", words[1], words[2], LCase(words[3]), LCase(words[4])};
   try {
     return Checked(e, kept, table, words[0]);
-  } catch (const RelateTableUnreadable&) {
+  } catch (const RelateTableUnreadable&) {  // default: told later
     // A table that cannot be read is still there: the relate is held as it
     // was kept, and each use of it says why its table cannot be read.
     kept.table = table;

@@ -422,7 +422,7 @@ std::string AssignedValue(const SubstitutedText& text) {
   } catch (const NestedTooDeeply&) {
     // Too deep is refused, as in every other expression; it is no text.
     throw;
-  } catch (const VmacError&) {
+  } catch (const VmacError&) {  // default: no value
     return t.text;
   }
 }

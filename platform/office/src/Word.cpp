@@ -112,7 +112,7 @@ class Documents : public com::Object {
     std::filesystem::path file;
     try {
       file = platform::files::ToNative(name);
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: unmapped
       file.clear();
     }
     std::error_code ec;

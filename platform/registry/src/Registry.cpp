@@ -418,8 +418,9 @@ struct Registry::State {
       };
       if (replacing) {
         // Only root can give a file away; others keep the file theirs.
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM) fail("cannot set the owner of");
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail("cannot set the mode of");
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)  // writes: program state
+          fail("cannot set the owner of");
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail("cannot set the mode of");  // writes: program state
       }
       size_t done = 0;
       while (done < text.size()) {

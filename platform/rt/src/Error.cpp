@@ -22,7 +22,7 @@ bool IsAbsence(const Error& error) noexcept {
 std::string DescribeCurrentException() {
   try {
     throw;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc&) {  // default: described
     return DefaultDescription(kOutOfMemory);
   } catch (const std::exception& e) {  // boundary: reason
     return e.what();

@@ -206,7 +206,7 @@ void Store::Hold(const fs::path& file, const std::string& given) {
     try {
       holds_.emplace(key, HeldDataset{std::make_unique<ws::DatasetHold>(folder, 0), given});
       return;
-    } catch (const ws::DatasetBusy&) {
+    } catch (const ws::DatasetBusy&) {  // default: waited for
     }
     // Busy, and earlier in the order than some held: those are let go and
     // taken again after it. Their changes are written first; a table another
@@ -240,7 +240,7 @@ void Store::ReadAnew(const std::set<std::string>& holdKeys) {
     try {
       *entry.table = ReadTableFile(entry.file, entry.location, &entry.version);
       ++it;
-    } catch (const TableCommandError&) {
+    } catch (const TableCommandError&) {  // default: told later
       it = Retire(it);  // gone or unreadable: the next Load says so
     }
   }
@@ -273,7 +273,7 @@ Table& Store::Load(std::string_view name, Reread reread) {
     std::string why;
     try {
       why = platform::files::NotAFileReason(location.Space().InfoTablePathForWriting(location.name));
-    } catch (const ws::WorkspaceError&) {
+    } catch (const ws::WorkspaceError&) {  // default: not there
       // no place for such a table: it does not exist
     }
     if (!why.empty()) throw TableCommandError("Table " + location.given + " cannot be read: " + why);
@@ -390,7 +390,7 @@ void Store::Flush() {
     std::optional<ws::WriteDoor> door;
     try {
       door.emplace(ws::WriteDoor::DatasetFile(entry.file, entry.location.given, "write"));
-    } catch (const ws::DatasetBusy&) {
+    } catch (const ws::DatasetBusy&) {  // default: told later
       if (!failure) failure.emplace("Table " + entry.location.given + " is being updated by another process; it is not written");
       it = Retire(it);
       continue;

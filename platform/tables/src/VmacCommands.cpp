@@ -189,7 +189,7 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
     // What was changed before the failure is kept.
     try {
       tables.store.EndSession(outermost);
-    } catch (const TableCommandError&) {
+    } catch (const TableCommandError&) {  // default: second failure
       // The failure on its way out is the one to report; one of ending the session after it adds nothing.
     }
     throw;

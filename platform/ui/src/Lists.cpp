@@ -430,7 +430,7 @@ void DirListBox::Refresh() {
   subfolders_.clear();
   try {
     subfolders_ = SortedEntries(platform::files::ToNative(path_), true);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     // A folder that cannot be read shows no sub-folders.
   }
   listIndex_ = -1;
@@ -534,7 +534,7 @@ void FileListBox::Refresh() {
   std::vector<std::string> names;
   try {
     names = SortedEntries(platform::files::ToNative(path_), false);
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     // A folder that cannot be read lists no files.
   }
   for (auto& n : names)

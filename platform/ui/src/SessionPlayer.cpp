@@ -425,9 +425,11 @@ void SessionPlayer::PlayLine(const Line& line) {
     if (path.empty()) throw BadLine("missing picture file");
     Display* display = CurrentDisplay();
     if (!display) throw BadLine("snapshot needs a display: play the session on the screen");
+    if (!writePicture_) throw BadLine("snapshot needs a picture writer: this program saves no pictures");
     display->Refresh();
-    if (!display->Snapshot(form, std::string(path)))
-      throw BadLine("cannot save a picture of " + form.Name() + " to " + std::string(path));
+    const std::string png = display->Snapshot(form);
+    if (png.empty()) throw BadLine("cannot take a picture of " + form.Name());
+    writePicture_(std::string(path), png);
   } else {
     throw BadLine("unknown action \"" + std::string(action) + "\"");
   }

@@ -227,6 +227,11 @@ void WriteFileAtomically(const WriteDoor& door, const fs::path& file,
   WriteFileAtomically(Written(door, file), fill, folders);
 }
 
+void WriteFileOfNoDataset(const fs::path& file, std::string_view content) {
+  const WriteDoor door = WriteDoor::TextFile(file, file.string(), true);
+  WriteFileAtomically(door, door.Target(), content);
+}
+
 void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::path& to) {
   CheckReached(door, to);
   const fs::path& file = Written(door, to);

@@ -23,7 +23,7 @@ ImageInfo ImageInfo::Read(const fs::path& file) {
   std::string text;
   try {
     text = ReadTextFile(file);
-  } catch (const WorkspaceError&) {
+  } catch (const WorkspaceError&) {  // default: no value
     return info;  // an image that cannot be read has no head to tell
   }
   // "IMAGE <columns> <rows> <bands>", the first words of the file.

@@ -95,7 +95,7 @@ std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
   try {
     struct stat status {};
     fd = files::OpenForReading(file, &status);
-  } catch (const files::FileReadError&) {
+  } catch (const files::FileReadError&) {  // default: told later
     return std::nullopt;
   }
   char buffer[kBuffer];

@@ -103,6 +103,12 @@ std::filesystem::path Snapshot(const std::string& name) {
   return folder / name;
 }
 
+// Saves a picture the display took (the bytes of a PNG file) as Snapshot(name).
+void SavePicture(const std::string& png, const std::string& name) {
+  EXPECT_FALSE(png.empty()) << name;
+  std::ofstream(Snapshot(name), std::ios::binary | std::ios::trunc) << png;
+}
+
 // Define Table's "Decimal places" is disabled for a character item: it looks
 // disabled (grey, not white as a box that can be typed in), and a click on it
 // leaves the focus where it was, so what is typed next goes there.
@@ -123,7 +129,7 @@ TEST_F(ToolFormOnScreenTest, DefineTablesDisabledDecimalPlacesLooksDisabledAndTa
     display_->Refresh();
     EXPECT_EQ(f.ActiveControl(), name);
     EXPECT_EQ(window->focusWidget(), display_->WidgetOf(*name));
-    EXPECT_TRUE(display_->Snapshot(f, Snapshot("disabled-box.png").string()));
+    SavePicture(display_->Snapshot(f), "disabled-box.png");
     user_.Click(*dynamic_cast<ui::CommandButton*>(f.FindControl("cmdCancel")));
   });
 }
@@ -218,7 +224,7 @@ TEST_F(ToolFormOnScreenTest, TheMessageWindowCopiesWhatIsHighlighted) {
       display_->Refresh();
       EXPECT_EQ(window.rtbErrors.SelText(), c.copied);
       if (c.shown == std::string("3 polygons bu")) {
-        EXPECT_TRUE(display_->Snapshot(window, Snapshot("message-window-selection.png").string()));
+        SavePicture(display_->Snapshot(window), "message-window-selection.png");
       }
       QGuiApplication::clipboard()->clear();
       if (c.menu) {

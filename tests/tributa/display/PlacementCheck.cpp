@@ -107,7 +107,7 @@ class CheckingDisplay : public platform::ui::Display {
       for (auto& wrong : Misplaced(display_, *f)) misplaced.push_back(wrong);
     }
   }
-  bool Snapshot(Form& form, const std::string& path) override { return display_.Snapshot(form, path); }
+  std::string Snapshot(Form& form) override { return display_.Snapshot(form); }
   std::set<std::string> checked;
   std::vector<std::string> misplaced;
 

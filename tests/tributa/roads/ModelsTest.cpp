@@ -13,6 +13,7 @@
 #include "roads/RoadModels.h"
 #include "roads/RoadResults.h"
 #include "roads/SPRE_ENF_frm.h"
+#include "roads/SPRE_PNW_frm.h"
 #include "roads/SPRE_Fixed_frm.h"
 #include "roads/SPRE_Var_LUT_frm.h"
 #include "roads/SPRE_Var_frm.h"

@@ -94,7 +94,7 @@ void frmFileDialog::Prepare(const FileDialogRequest& request) {
     try {
       drvDrive.SetDrive(folder);
       dirFolder.SetPath(folder);
-    } catch (const platform::rt::RuntimeError&) {
+    } catch (const platform::rt::RuntimeError&) {  // default: unmapped
       // A folder of a drive the map does not hold: the current folder.
     }
   }
@@ -116,7 +116,7 @@ void frmFileDialog::DriveChanged() {
 void frmFileDialog::FolderChanged() {
   try {
     filFiles.SetPath(dirFolder.Path());
-  } catch (const platform::rt::RuntimeError&) {
+  } catch (const platform::rt::RuntimeError&) {  // default: shown empty
     // A folder that went meanwhile lists no files.
   }
 }

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <limits>
 
 #include "QtDisplayImpl.h"
@@ -208,13 +210,16 @@ void QtDisplay::LinePlayed() {
   wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool QtDisplay::Snapshot(Form& form, const std::string& path) {
+std::string QtDisplay::Snapshot(Form& form) {
   Refresh();
   QWidget* window = WindowOf(form);
-  if (!window) return false;
+  if (!window) return {};
   window->ensurePolished();
   QPixmap picture = window->grab();
-  return !picture.isNull() && picture.save(Q(path), "PNG");
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return {};
+  return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 int QtDisplay::Run() {

@@ -1,6 +1,8 @@
 // The dialogs on the screen: the dataset browser, the open dialog and the
 // message box.
 
+#include <fstream>
+
 #include "NewDatasets.h"
 #include "QtDisplayFixture.h"
 
@@ -44,7 +46,9 @@ TEST_F(QtDisplayTest, TheDatasetBrowserIsUsedOnTheScreen) {
     for (int i = 0; i < form.lstContents.ListCount(); ++i) seen.push_back(form.lstContents.List(i));
     if (list->count() == 2)
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    EXPECT_TRUE(display.Snapshot(form, picture.string()));
+    const std::string png = display.Snapshot(form);
+    EXPECT_FALSE(png.empty());
+    std::ofstream(picture, std::ios::binary | std::ios::trunc) << png;  // the test's own picture, for a person
     if (form.txtName.Text() != "roads") {
       ADD_FAILURE() << "the click chose \"" << form.txtName.Text() << "\"";
       person.Click(form.cmdCancel);

@@ -3,6 +3,8 @@
 // events as the scripted user's.
 
 #include "QtDisplayFixture.h"
+#include "TempFolder.h"
+#include "platform/workspace/AtomicFile.h"
 
 namespace platform::ui::qt {
 namespace {
@@ -151,6 +153,11 @@ TEST_F(QtDisplayTest, SnapshotActionSavesAPictureOfTheForm) {
   std::filesystem::remove(file);
   std::ostringstream out, err;
   SessionPlayer player(out, err);
+  // Without a picture writer, the program saves no pictures.
+  std::istringstream unsaved("snapshot Tq_frm " + file.string() + "\n");
+  EXPECT_EQ(player.Play(unsaved), 1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  player.SetPictureWriter(platform::workspace::WriteFileOfNoDataset);
   std::istringstream session("type Tq_frm.Name_Txt Lyre\nsnapshot Tq_frm " + file.string() + "\nprint Tq_frm.Name_Txt\n");
   ASSERT_EQ(player.Play(session), 0) << err.str();
   EXPECT_EQ(out.str(), "Tq_frm.Name_Txt:\nLyre\n");
@@ -164,6 +171,30 @@ TEST_F(QtDisplayTest, SnapshotActionSavesAPictureOfTheForm) {
   // A form that is not loaded has no picture.
   std::istringstream bad("snapshot Nothing_frm " + file.string() + "\n");
   EXPECT_EQ(player.Play(bad), 1);
+  // The picture goes through a text file's door: never into a dataset or an
+  // info folder, never over a read-only file (whoever the user is); each is
+  // refused, named, and left as it was.
+  varnell::testing::TempFolder ws{"snapshot"};
+  const std::filesystem::path cover = ws.Path() / "roads";
+  std::filesystem::create_directories(cover);
+  std::filesystem::create_directories(ws.Path() / "info");
+  for (const char* name : {"tic.tdf", "bnd.tdf"}) std::ofstream(cover / name) << "kept";
+  std::ofstream(ws.Path() / "info" / "arc.dir") << "kept";
+  std::ofstream(ws.Path() / "kept.png") << "kept";
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+  std::filesystem::permissions(cover / "tic.tdf", readOnly);
+  std::filesystem::permissions(ws.Path() / "kept.png", readOnly);
+  for (const std::filesystem::path& target :
+       {cover / "tic.tdf", cover / "bnd.tdf", ws.Path() / "info" / "arc.dir", ws.Path() / "kept.png"}) {
+    std::ostringstream told, refused;
+    SessionPlayer doorPlayer(told, refused);
+    doorPlayer.SetPictureWriter(platform::workspace::WriteFileOfNoDataset);
+    std::istringstream over("snapshot Tq_frm " + target.string() + "\n");
+    EXPECT_EQ(doorPlayer.Play(over), 1) << target << ": " << refused.str();
+    EXPECT_NE(refused.str().find(target.filename().string()), std::string::npos) << refused.str();
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << target;
+  }
 }
 
 // The same action by the scripted user and through Qt, on two fresh forms:

@@ -74,8 +74,10 @@ class Display {
   // a form's Refresh, a form shown): bring the screen up to date and draw
   // it, taking no input from the person.
   virtual void Paint() { Refresh(); }
-  // Saves a picture of a shown form to a PNG file; false when it cannot.
-  virtual bool Snapshot(Form& form, const std::string& path) = 0;
+  // A picture of a shown form, as the bytes of a PNG file; empty when it
+  // has none. Writing it is the caller's (a session's snapshot writes it
+  // through the program's picture writer, SessionPlayer::SetPictureWriter).
+  virtual std::string Snapshot(Form& form) = 0;
 };
 
 // The display in use (null when headless); SetDisplay returns the one before.

@@ -49,6 +49,14 @@ class SessionPlayer {
   int PlayFile(const std::filesystem::path& file, std::function<void()> start = {});
   int Play(std::istream& in, std::string sourceName = "session", std::function<void()> start = {});
 
+  // Writes a picture (the bytes of a PNG file) to the path a "snapshot"
+  // line names. The program that plays sessions gives one that writes
+  // through a door (a text file's: never into a dataset, never over a
+  // read-only file), and its refusal stops the run like any line's error;
+  // without one, "snapshot" is refused.
+  using PictureWriter = std::function<void(const std::string& path, const std::string& png)>;
+  void SetPictureWriter(PictureWriter writer) { writePicture_ = std::move(writer); }
+
   // The scripted user that plays the lines (installed as the backend while
   // the player lives).
   ScriptedUser& User() noexcept { return user_; }
@@ -72,7 +80,8 @@ class SessionPlayer {
   int current_ = 0;  // the line being played (the innermost one)
   int last_ = 0;     // the last line played
   int failedLine_ = 0;
-  std::string previousTarget_;  // Form.Control of the line before, when it acted on one
+  std::string previousTarget_;
+  PictureWriter writePicture_;  // Form.Control of the line before, when it acted on one
 };
 
 }  // namespace platform::ui

@@ -73,6 +73,12 @@ void WriteFileAtomically(const WriteDoor& door, const std::filesystem::path& fil
                          const std::function<void(const std::function<void(std::string_view)>&)>& fill,
                          FolderFlushes* folders = nullptr);
 
+// Writes a whole file of no dataset (a session's picture) as
+// WriteFileAtomically does, through a text file's door of its own
+// (WriteDoor::TextFile, replacing one that is there): never as or into a
+// dataset or an info folder, never over a read-only file.
+void WriteFileOfNoDataset(const std::filesystem::path& file, std::string_view content);
+
 // Copies the file `from` (read where it lies, through a link too) to
 // `file` as WriteFileAtomically writes content: only a file the door
 // reaches, the copy whole or not at all. The copy is a file of the door's

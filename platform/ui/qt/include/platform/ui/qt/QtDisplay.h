@@ -61,7 +61,7 @@ class QtDisplay : public Backend, public Display {
   // command running, a form being shown): the program is busy then, and
   // timers that fire are not a person's turn to act.
   bool Drawing() const noexcept;
-  bool Snapshot(Form& form, const std::string& path) override;
+  std::string Snapshot(Form& form) override;
 
   // --- Backend
   int MessageBox(const MessageBoxRequest& request) override;
