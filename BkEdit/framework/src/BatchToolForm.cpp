@@ -1010,10 +1010,28 @@ std::optional<TextList> BatchToolForm::BuildCommandArguments() {
     arguments = ctlBatch1.GetAllArguments(first, last);
     const std::optional<GridColumn> output = spec_.outputColumn;
     if (arguments && output && !ctlBatch1.CheckOutputColumn(*output)) {
-      Warn(Text(ColumnRow(*output)->captionText) + Text(texts::kOutputUsedTwice));
+      // The first name that more than one row gives: the box names it and
+      // its rows, whose cells are marked; the last of them is shown.
+      std::vector<int> rows;
+      std::string name;
+      for (int r = 1; r < ctlBatch1.RowCount() && rows.empty(); ++r) {
+        name = platform::rt::Trim(ctlBatch1.GetCell(r, *output));
+        if (name.empty() || name == "#" || name == Text(texts::kOptional)) continue;
+        for (int other = r + 1; other < ctlBatch1.RowCount(); ++other)
+          if (NamesOneDataset(name, ctlBatch1.GetCell(other, *output))) {
+            if (rows.empty()) rows.push_back(r);
+            rows.push_back(other);
+          }
+      }
+      std::string named;
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        named += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + std::to_string(rows[i]);
+      Warn(Text(ColumnRow(*output)->captionText) + " " + name + Text(texts::kOutputUsedTwice) + " rows " + named + ".");
       ui::Screen().SetMousePointer(ui::vbDefault);
+      if (!rows.empty()) ctlBatch1.SelectRow(rows.back());
       OnRowSelected(ctlBatch1.GetRowValues(ctlBatch1.CurrentRow()));
       SelectColumns(*output, *output);
+      for (int r : rows) ctlBatch1.HighLightCells(r, *output, r, *output);
       EnableParameterControls(true);
       return std::nullopt;
     }

@@ -116,7 +116,11 @@ void BatchToolForm::FillFromPaths(const TextList& given, bool files) {
   // as it is when typed, not first at OK; the first path taken fills the
   // dialog.
   TextList paths;
-  for (const std::string& path : given) {
+  for (std::string path : given) {
+    // A dataset named with a trailing backslash (W:\aud\) is the
+    // dataset itself; a drive's root keeps its own.
+    while (path.size() > 1 && path.back() == '\\' && path[path.size() - 2] != ':' && path[path.size() - 2] != '\\')
+      path.pop_back();
     if (!IntakeRefuses(path)) paths.push_back(path);
     if (!IsLoaded()) return;
   }

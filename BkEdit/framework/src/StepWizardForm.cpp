@@ -201,12 +201,20 @@ void StepWizardForm::Form_Load() {
   SetUpWizard();
   ShowBrowsePictures();
   currentStep_ = 0;
+  focusGiven_ = false;
   ShowStep(0);
   const std::string settings = GetString(texts::kSettings);
   bool topmost = SettingAsBool(GetToolSetting(GetProcessKey(), settings, GetString(texts::kAlwaysOnTop), "0"));
   SetWindowTopmost(hWnd(), topmost ? -1 : 0);
   SaveToolSetting(GetProcessKey(), settings, kToolCurrentlyRunning, "1");
   RestoreFormPosition(*this);
+}
+
+void StepWizardForm::Form_Activate() {
+  if (focusGiven_) return;
+  focusGiven_ = true;
+  if (onSummary_) return;
+  if (ui::Control* focus = StepFocus(currentStep_); focus && focus->IsReachable()) focus->SetFocus();
 }
 
 void StepWizardForm::Form_Unload(int&) {

@@ -192,6 +192,9 @@ struct OutputCheck {
   std::string_view extension = {};
   long windowHandle = 0;
   bool allowNoInfo = false;
+  // A coverage output that is a grid (a grid projected): its name by the
+  // grid name rule, said as a grid name.
+  bool grid = false;
 };
 
 bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, OutputCheck check) {
@@ -252,7 +255,9 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
       }
       if (check.mode == CheckMode::Strict && FileExists(entry)) return refuse(ValidationRefusal::FileExists, entry);
       // The name and the place by the engine's one rule, in its words.
-      if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, leaf)) return refuseWith(*why);
+      if (auto why = vmacnames::NewNameProblem(check.grid ? vmacnames::NameKind::Grid : vmacnames::NameKind::Coverage,
+                                                leaf))
+        return refuseWith(*why);
       if (auto why = OutputPlaceProblem(entry, false)) return refuseWith(*why);
       break;
     case OutputKind::Table: {
@@ -302,6 +307,12 @@ bool ValidateOutput(ValidatedField& field, std::string_view fallbackView, Output
 bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode) {
   ValidatedField field(box);
   return ValidateOutput(field, fallback, {OutputKind::Coverage, mode});
+}
+bool ValidateOutputGridBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode) {
+  ValidatedField field(box);
+  OutputCheck check{OutputKind::Coverage, mode};
+  check.grid = true;
+  return ValidateOutput(field, fallback, check);
 }
 bool ValidateOutputCoverageCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
                                  CheckMode mode) {
@@ -404,6 +415,21 @@ bool MatchesKind(const std::string& entry, RequiredKind kind, bool cells, long h
 
 enum class InputKind { Dataset, Table, File };
 
+// What an existing entry of another kind than the one asked for is, said
+// after the refusal ("... is not a valid Cover or grid. It is a TIN."), so
+// that the refusal reads as a wrong kind, not as a damaged dataset. Nothing
+// for a coverage: the kind word says which features it lacks.
+std::string WhatItIs(const std::string& entry, long windowHandle) {
+  if (IsCoverageDataset(entry)) return "";
+  if (IsTinDataset(entry, windowHandle)) return " It is a TIN.";
+  if (IsGridDataset(entry)) return " It is a grid.";
+  if (IsStackDataset(entry)) return " It is a stack.";
+  if (InfoTableExists(entry, windowHandle)) return " It is an INFO table.";
+  if (FolderExists(entry)) return " It is a folder, not a dataset.";
+  if (FileExists(entry)) return " It is a file, not a dataset.";
+  return "";
+}
+
 struct InputCheck {
   InputKind kind;
   RequiredKind datasetKind{};
@@ -442,7 +468,7 @@ bool ValidateInput(ValidatedField& field, std::string_view fallbackView, const I
       if (!MatchesKind(entry, check.datasetKind, field.IsCells(), check.windowHandle)) {
         std::string word = InputKindWord(check.datasetKind, field.IsCells());
         if (field.IsCells() || FolderExists(entry) || FileExists(entry))
-          return refuseWith(entry + GetString(texts::kIsNotAValid) + word);
+          return refuseWith(entry + GetString(texts::kIsNotAValid) + word + WhatItIs(entry, check.windowHandle));
         return refuseWith(entry + GetString(texts::kDoesNotExist));
       }
       // A coverage or grid whose tables the engine cannot read is refused

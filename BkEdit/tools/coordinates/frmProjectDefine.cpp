@@ -444,6 +444,7 @@ void frmProjectDefine::ZoneFindClicked() {
 
 ui::Control* frmProjectDefine::StepFocus(int step) {
   switch (step) {
+    case 0: return optTask[0].Value() ? &optTask[0] : &optTask[1];  // the chosen task
     case 1: return &txtInDataset;
     case 3: return lstCandidates.Visible() ? &lstCandidates : nullptr;
     case 4: return &cboUnits;

@@ -365,11 +365,22 @@ bool frmProjectWizard::CheckMatchDatum() {
 
 bool frmProjectWizard::CheckOutputDataset() {
   CheckMode mode = CheckMode::Strict;
-  bool ok = Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
+  // A grid is projected into a grid: its output is named by the grid rule.
+  const bool grid = rt::UCase(analysis_.DatasetKind) == "GRID";
+  bool ok = grid ? ValidateOutputGridBox(txtOutDataset, "", mode)
+                 : Routines().ValidateOutputCoverageBox(txtOutDataset, "", mode);
   // The name goes into the project command: the command's name check
   // refuses it here, where it was typed, not at Finish or Save.
-  if (ok && !rt::IsEmptyOrSpaces(txtOutDataset.Text()))
-    if (auto why = vmacnames::CheckCoverPath("Output dataset", rt::Trim(txtOutDataset.Text()))) {
+  const std::string output = rt::Trim(txtOutDataset.Text());
+  auto nameProblem = [&]() -> vmacnames::Reason {
+    if (!grid) return vmacnames::CheckCoverPath("Output dataset", output);
+    const std::size_t cut = output.rfind('\\');
+    if (cut == std::string::npos) return vmacnames::CheckGridName("Output dataset", output);
+    if (auto why = vmacnames::CheckFolderPath("Output dataset", output.substr(0, cut))) return why;
+    return vmacnames::CheckGridName("Output dataset", output.substr(cut + 1));
+  };
+  if (ok && !output.empty())
+    if (auto why = nameProblem()) {
       Warn(*why);
       txtOutDataset.SetText("");
       if (txtOutDataset.IsReachable()) txtOutDataset.SetFocus();
@@ -584,6 +595,7 @@ void frmProjectWizard::AdjustIslandDatums() {
 
 ui::Control* frmProjectWizard::StepFocus(int step) {
   switch (step) {
+    case 0: return optTask[0].Value() ? &optTask[0] : &optTask[1];  // the chosen task
     case 1: return &txtInDataset;
     case 2: return &txtMatchDataset;
     case 3: return &lstCandidates;

@@ -449,7 +449,11 @@ std::optional<TextList> frmDefineTable::RowForDataset(const std::string& path, b
     for (const std::string& item : items_) definitions += item + ";";
   else
     definitions = UCase(Text(texts::kItem)) + "1,8,8,I;";
-  return TextList{path + "\\newtable", definitions};
+  // A workspace named with a trailing backslash (W:\aud\) takes the table
+  // name after it as any other.
+  std::string workspace = path;
+  while (workspace.size() > 1 && workspace.back() == '\\' && workspace[workspace.size() - 2] != ':') workspace.pop_back();
+  return TextList{workspace + (workspace.back() == '\\' ? "" : "\\") + "newtable", definitions};
 }
 
 std::optional<BatchToolForm::TableRow> frmDefineTable::TableRowScript(const TextList& cells) {

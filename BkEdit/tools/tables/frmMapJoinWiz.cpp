@@ -60,17 +60,20 @@ struct Kind {
   const char* word;      // class word of the attribute comparison, or subclass word
   const char* entry;     // the class list's entry ("" for the subclass kinds)
   const char* kindName;  // the subclass kind ("" for the single classes)
-  TextId message;        // a coverage without the kind's type
+  // What a listed coverage without the kind's type means for the common
+  // subclasses: none of the kind is offered (the coverage stays listed; it
+  // is no refusal). None for the single classes.
+  std::optional<TextId> noneOffered;
 };
-constexpr Kind kKinds[] = {
-    {"POINTCOVERAGE", "point", "Point", "", texts::kHasNoPointFeatures},
-    {"LINECOVERAGE", "line", "Line", "", texts::kHasNoLines},
-    {"POLYGONCOVERAGE", "poly", "Poly", "", texts::kHasNoPolygons},
-    {"NODECOVERAGE", "node", "Node", "", texts::kHasNoNodes},
-    {"ANNOTATIONCOVERAGE", "annotation", "", "Annotation", texts::kHasNoAnnotation},
-    {"SECTIONCOVERAGE", "section", "", "Section", texts::kHasNoSections},
-    {"ROUTECOVERAGE", "route", "", "Route", texts::kHasNoRoutes},
-    {"REGIONCOVERAGE", "region", "", "Region", texts::kHasNoRegions},
+const Kind kKinds[] = {
+    {"POINTCOVERAGE", "point", "Point", "", std::nullopt},
+    {"LINECOVERAGE", "line", "Line", "", std::nullopt},
+    {"POLYGONCOVERAGE", "poly", "Poly", "", std::nullopt},
+    {"NODECOVERAGE", "node", "Node", "", std::nullopt},
+    {"ANNOTATIONCOVERAGE", "annotation", "", "Annotation", texts::kHasNoAnnotationToOffer},
+    {"SECTIONCOVERAGE", "section", "", "Section", texts::kHasNoSectionsToOffer},
+    {"ROUTECOVERAGE", "route", "", "Route", texts::kHasNoRoutesToOffer},
+    {"REGIONCOVERAGE", "region", "", "Region", texts::kHasNoRegionsToOffer},
 };
 
 }  // namespace
@@ -591,7 +594,9 @@ std::vector<std::string> frmMapJoinWiz::ListSubclasses(const std::string& kind, 
   for (const Kind& k : kKinds) {
     if (kind != k.kindName) continue;
     if (!CoverageMatchesType(path, k.typeName)) {
-      Warn(path + Text(k.message));
+      if (k.noneOffered)
+        ui::MsgBox(path + Text(*k.noneOffered), ui::vbInformation + ui::vbMsgBoxSetForeground,
+                   Text(texts::kBenchkitWarning));
       return {};
     }
     return Routines().GetCoverageFeatureClasses(path, k.word);

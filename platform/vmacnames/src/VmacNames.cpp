@@ -243,7 +243,12 @@ Problem PathWithName(std::string_view path, std::string_view kind, Problem (*las
   }
   if (auto why = Folders(folder)) return why;
   if (name.empty()) return "names a folder but no " + Kinded(kind);
-  return last(name);
+  Problem problem = last(name);
+  // Said of the name, not of the whole path: a path "C:\data\x" is not
+  // what is longer than 13 characters.
+  if (problem && name.size() != path.size())
+    return "has the " + Kinded(kind) + " \"" + std::string(name) + "\": it " + *problem;
+  return problem;
 }
 
 Reason Check(std::string_view field, std::string_view text, std::string_view kind, const Problem& problem) {

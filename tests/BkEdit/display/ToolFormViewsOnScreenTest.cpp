@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ToolFormOnScreen.h"
+#include "bkedit/framework/ToolTable.h"
 
 namespace bkedit::testing {
 namespace {
@@ -71,6 +72,63 @@ TEST_F(ToolFormViewsOnScreenTest, BrowseButtonsShowTheirPicture) {
       user_.Click(*dynamic_cast<ui::CommandButton*>(form.FindControl("cmdCancel")));
     });
   }
+}
+
+// The first input of a form as a person meets it: the first stop of its Tab
+// order that is typed into (a text box, a list); on a page of choices alone
+// (a wizard's tasks), the first stop that is no button (the chosen option).
+ui::Control* FirstInput(const ui::Form& form) {
+  const ui::Control* first = form.NextTabStop(nullptr);
+  for (bool typed : {true, false}) {
+    for (const ui::Control* at = first; at;) {
+      const bool box = dynamic_cast<const ui::TextBox*>(at) || dynamic_cast<const ui::ListControl*>(at);
+      if (typed ? box : !dynamic_cast<const ui::CommandButton*>(at)) return const_cast<ui::Control*>(at);
+      at = form.NextTabStop(at);
+      if (at == first) break;
+    }
+  }
+  return nullptr;
+}
+
+// Every tool form and wizard opens with the focus in its first input, on the
+// screen as in the form: what a person types goes there, and Enter does not
+// close a wizard on its Cancel (the projection wizards opened on Cancel, the
+// Append wizard on Help).
+TEST_F(ToolFormViewsOnScreenTest, EveryFormOpensWithTheFocusInItsFirstInput) {
+  int checked = 0;
+  for (const ToolSpec& tool : ToolTable()) {
+    if (!tool.formName) continue;
+    SCOPED_TRACE(tool.className);
+    std::string focused = "not shown", expected = "?", onScreen = "?";
+    user_.OnModal(tool.formName, [&](ui::Form& form) {
+      QWidget* window = Window(form);
+      ui::Control* first = FirstInput(form);
+      expected = first ? first->Name() + (first->Index() >= 0 ? "(" + std::to_string(first->Index()) + ")" : "") : "none";
+      ui::Control* active = form.ActiveControl();
+      focused = active ? active->Name() + (active->Index() >= 0 ? "(" + std::to_string(active->Index()) + ")" : "") : "none";
+      QWidget* has = window ? window->focusWidget() : nullptr;
+      onScreen = has && first && (has == display_->WidgetOf(*first) || display_->WidgetOf(*first)->isAncestorOf(has))
+                     ? expected
+                     : std::string(has ? has->metaObject()->className() : "nothing");
+      ui::Unload(form);
+    });
+    auto object = CreateToolLibraryClass(tool.className);
+    if (auto started = object.As<platform::host::IBenchkitTool>()) {
+      started->put_Modality(ui::vbModal);
+      started->Execute(platform::com::Variant::Missing());
+    } else if (auto toolbox = object.As<platform::host::IToolboxTool>()) {
+      toolbox->put_Modality(ui::vbModal);
+      toolbox->ExecuteTool(platform::com::Variant::Missing());
+    }
+    ui::Forms::DiscardAll();
+    SaveToolSetting(GetProcessKey(), "Settings", "ToolCurrentlyRunning", "0");
+    user_.ClearBoxes();
+    if (focused == "not shown") continue;  // a tool that starts from the catalog's selection only
+    EXPECT_EQ(focused, expected) << tool.formName;
+    EXPECT_EQ(onScreen, expected) << tool.formName;
+    ++checked;
+  }
+  EXPECT_GE(checked, 30);
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ std::vector<Case> Cases() {
       {"coverpath", CheckCoverPath, "\\\\gissrv\\data\\", false, "names a folder but no coverage name"},
       {"coverpath", CheckCoverPath, "\\\\gissrv\\data\\\\roads", false, "two \"\\\" in a row"},
       {"coverpath", CheckCoverPath, "\\\\gissrv\\data\\ws\\2roads", false, "does not begin with a letter"},
+      // What is wrong with the name is said of the name, not of the whole path.
+      {"coverpath", CheckCoverPath, "C:\\data\\abcdefghijklmnopq", false,
+       "\"C:\\data\\abcdefghijklmnopq\" has the coverage name \"abcdefghijklmnopq\": it is longer than 13 characters"},
+      {"coverpath", CheckCoverPath, "C:\\data\\2roads", false, "has the coverage name \"2roads\": it does not begin"},
+      {"coverpath", CheckCoverPath, "abcdefghijklmnopq", false, "\"abcdefghijklmnopq\" is longer than 13 characters"},
       {"file", CheckFileName, "results.txt", true, ""},
       {"file", CheckFileName, "C:\\out\\res-1.csv", true, ""},
       {"file", CheckFileName, "C:\\out\\res 1.csv", false, "holds a blank"},

@@ -709,6 +709,45 @@ TEST_F(ProjectWizardTest, ANad83InputIsOfferedEveryDatumTheEngineProjectsAndEach
   });
 }
 
+// A grid is projected into a grid: its output box names what is wrong with
+// the name by the grid rule ("Invalid grid name"), a coverage's by the
+// coverage rule.
+TEST_F(ProjectWizardTest, TheOutputBoxSaysWhichNameRuleItsNameBreaks) {
+  UseVmacEngine();
+  struct Case {
+    const char* input;
+    const char* output;
+    const char* said;
+  } const cases[] = {
+      {"C:\\data\\elev", "C:\\data\\elevation2020x",
+       "Invalid grid name 'elevation2020x': it is longer than 13 characters, the most a grid name can have"},
+      {"C:\\data\\utm27", "C:\\data\\2utm", "Invalid coverage name '2utm': it does not begin with a letter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    user_.ClearBoxes();
+    std::string left = "?";
+    StartTool("BkProjectWizard", {c.input}, "frmProjectWizard", [&](ui::Form& f) {
+      auto& w = dynamic_cast<frmProjectWizard&>(f);
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Choose(w.lstCandidates, "Geographic");
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Click(w.cmdNav[kNavNext]);
+      user_.Choose(w.lstDatums, "North American 1927 (NAD27)");
+      user_.Click(w.cmdNav[kNavNext]);
+      ASSERT_EQ(w.CurrentStep(), 6);
+      user_.AnswerNextBox(ui::vbOK);
+      user_.SetText(w.txtOutDataset, c.output);
+      user_.Press(w.txtOutDataset, ui::vbKeyReturn);
+      left = w.txtOutDataset.Text();
+      user_.Click(w.cmdNav[kNavCancel]);
+    });
+    ASSERT_EQ(user_.Boxes().size(), 1u);
+    EXPECT_THAT(user_.Boxes()[0].Prompt, HasSubstr(c.said));
+    EXPECT_EQ(left, "");
+  }
+}
+
 // A match dataset on WGS84 is taken for a NAD83 input on the Vmac engine,
 // which shifts between the two, and the run ends with the output on WGS84.
 TEST_F(ProjectWizardTest, AMatchDatasetOnADatumTheEngineShiftsToIsTaken) {

@@ -68,7 +68,7 @@ TEST_F(TransformFormTest, BrowsedInputsTakeTheChosenKindAndTwoRowsCannotShareAnO
     EXPECT_EQ(Row(form.ctlBatch1, 3), "C:\\data\\roads||Similarity");
     form.ctlBatch1.RemoveRow(3);
     for (int r = 1; r <= 2; ++r) form.ctlBatch1.SetCell(r, ColumnAt(2), "C:\\data\\placed");
-    user_.AnswerNextBox(ui::vbOK, "Output coverage is named by more than one row.");
+    user_.AnswerNextBox(ui::vbOK, "Output coverage C:\\data\\placed is named by more than one row: rows 1 and 2.");
     user_.Click(form.cmdOK);
     ASSERT_TRUE(form.IsLoaded());
     form.ctlBatch1.SetCell(2, ColumnAt(2), "C:\\data\\plats");

@@ -253,6 +253,26 @@ TEST_F(AppendWizardTest, CoveragesWithStandAloneTablesShareTheirClassOnTheVmacEn
   EXPECT_EQ(ws::Coverage(root_ / "data" / "allrivers").ReadTable("aat").Records().size(), 2u);
 }
 
+// A coverage added beside one with regions that has none is no refusal:
+// the box says what follows from it (no region subclass is offered), as
+// information, not as a warning that it was refused.
+TEST_F(AppendWizardTest, ACoverageWithoutTheFirstsRegionsIsSaidAsWhatIsOffered) {
+  fs::copy(fs::path(VARNELL_FIXTURES) / "workspace" / "ws1" / "soils", root_ / "data" / "soils");
+  StartTool("BkAppendWizard", {"C:\\data\\soils"}, "frmMapJoinWiz", [&](ui::Form& f) {
+    frmMapJoinWiz& form = Wizard(f);
+    for (int k = 0; k < 3; ++k) user_.AnswerNextBox(ui::vbOK);
+    user_.SetText(form.txtInCov, "C:\\data\\plots");
+    user_.Press(form.txtInCov, ui::vbKeyReturn);
+    user_.Click(form.cmdNav[kNavCancel]);
+  });
+  // soils holds a route system and regions; plots neither.
+  ASSERT_GE(user_.Boxes().size(), 2u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt, "C:\\data\\plots has no routes, so no route subclass is offered to append.");
+  EXPECT_EQ(user_.Boxes()[1].Prompt, "C:\\data\\plots has no regions, so no region subclass is offered to append.");
+  EXPECT_EQ(user_.Boxes()[0].Icon, ui::vbInformation);
+  EXPECT_EQ(user_.Boxes()[1].Icon, ui::vbInformation);
+}
+
 // Two polygon coverages whose attribute tables hold other user items are
 // appended as the engine appends them, filling the first one's items by
 // name: the wizard offers their polygons, and the output's table holds

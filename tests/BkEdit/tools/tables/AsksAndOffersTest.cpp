@@ -171,6 +171,52 @@ TEST_F(AsksAndOffersTest, EveryToolThatReplacesOrDeletesAPersonsDataAsksFirst) {
   }
 }
 
+// What the boxes say, case by case, on the embedded engine: a dataset of
+// another kind says what it is; a name too long is said of the name, not of
+// the path; a workspace given with a trailing backslash opens Define table
+// with a table path in it and no box.
+TEST_F(AsksAndOffersTest, TheBoxesSayWhatIsWrongWithWhatWasGiven) {
+  UseVmacEngine();
+  struct Case {
+    Tool tool;
+    std::vector<std::string> inputs;
+    const char* box;    // the field typed into
+    const char* typed;  // what is typed, then Enter
+    std::string said;   // the one box, "" for none
+    std::string left;   // what the box holds after
+  };
+  const Case cases[] = {
+      {{"BkBuild", "frmBuild", Input::Polygons, true}, {}, "txtInCov", "C:\\data\\good\\surf",
+       "C:\\data\\good\\surf is not a valid coverage. It is a TIN.", ""},
+      {{"BkBuild", "frmBuild", Input::Polygons, true}, {}, "txtInCov", "C:\\data\\good\\elev",
+       "C:\\data\\good\\elev is not a valid coverage. It is a grid.", ""},
+      {{"BkClean", "frmClean", Input::Lines, false}, {"C:\\data\\good\\roads"}, "txtOutCov",
+       "C:\\data\\good\\abcdefghijklmnopq",
+       "Invalid entry.\r\nInvalid coverage name 'abcdefghijklmnopq': it is longer than 13 characters, the most a "
+       "coverage name can have: its item ABCDEFGHIJKLMNOPQ# would be longer than 16 characters, the most an item name "
+       "can have",
+       ""},
+      {{"BkDefineTable", "frmDefineTable", Input::Workspace, false}, {"C:\\data\\good\\"}, "txtOutINFOFile", "", "",
+       "C:\\data\\good\\newtable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool.className) + " " + c.typed);
+    std::string left = "?";
+    Seen s = Start(c.tool, c.inputs, [&](BatchToolForm& form, ui::ScriptedUser& user) {
+      ui::TextBox& box = Box(form, c.box);
+      if (*c.typed) {
+        if (!c.said.empty()) user.AnswerNextBox(ui::vbOK);
+        user.SetText(box, c.typed);
+        user.Press(box, ui::vbKeyReturn);
+      }
+      left = box.Text();
+    }, 0);
+    EXPECT_TRUE(s.atStart.empty()) << s.atStart[0];
+    EXPECT_EQ(s.boxes, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    EXPECT_EQ(left, c.left);
+  }
+}
+
 // Generalize offers only what the embedded engine performs: it removes
 // points, not curves; "Remove curves" stays disabled in either view.
 TEST_F(AsksAndOffersTest, GeneralizeOffersOnlyTheMethodTheEnginePerforms) {

@@ -392,7 +392,8 @@ TEST_F(CleanTest, WordsACommandCannotTakeAreRefusedWhereTypedAndNeverSaved) {
   ASSERT_EQ(user_.Boxes().size(), 3u);
   EXPECT_THAT(user_.Boxes()[0].Prompt, ::testing::HasSubstr("\"C:\\w;s"));
   EXPECT_EQ(user_.Boxes()[2].Prompt,
-            "Row 1 cannot run.\r\nOutput cover: \"C:\\data\\it's\" holds \"'\", which a coverage name cannot hold.");
+            "Row 1 cannot run.\r\nOutput cover: \"C:\\data\\it's\" has the coverage name \"it's\": it holds \"'\", "
+            "which a coverage name cannot hold.");
   EXPECT_TRUE(user_.Pending().empty());  // no file was asked for
   EXPECT_FALSE(fs::exists(root_ / "w;s" / "out"));
 }
@@ -468,7 +469,8 @@ TEST_F(CleanTest, ABlockWithAShortLineStopsTheLoadWithTheFormatMessage) {
 }
 
 // A loaded row whose feature class was left out ("#") shows as Poly; two rows
-// naming one output are refused with the output column's caption.
+// naming one output are refused with the output column's caption, the name
+// and the rows.
 TEST_F(CleanTest, AnOmittedClassShowsAsPolyAndTwoRowsNamingOneOutputAreRefused) {
   std::ofstream(root_ / "data" / "clean.vmac")
       << "/* Begin: Clean\r\n/* BAT script created with Benchkit for tool: Clean\r\n"
@@ -484,9 +486,18 @@ TEST_F(CleanTest, AnOmittedClassShowsAsPolyAndTwoRowsNamingOneOutputAreRefused) 
     EXPECT_TRUE(form.optFeatureClass[1].Value());  // row 1: Line
     user_.ClickCell(form.ctlBatch1, 2, 1);
     EXPECT_TRUE(form.optFeatureClass[0].Value());  // row 2: "#", the default class
-    user_.AnswerNextBox(ui::vbOK, "Output cover is named by more than one row.");
+    user_.ClickCell(form.ctlBatch1, 1, 1);
+    // The box names the output and its rows; their output cells are marked
+    // and the last of the rows is shown.
+    user_.AnswerNextBox(ui::vbOK, "Output cover C:\\data\\out1 is named by more than one row: rows 1 and 2.");
     user_.Click(form.cmdOK);
     EXPECT_TRUE(form.IsLoaded());
+    EXPECT_EQ(user_.Boxes().back().Prompt, "Output cover C:\\data\\out1 is named by more than one row: rows 1 and 2.");
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(1, ColumnAt(2)));
+    EXPECT_TRUE(form.ctlBatch1.IsHighlighted(2, ColumnAt(2)));
+    EXPECT_FALSE(form.ctlBatch1.IsHighlighted(2, ColumnAt(1)));
+    EXPECT_EQ(form.ctlBatch1.CurrentRow(), 2);
+    EXPECT_EQ(form.txtInCov.Text(), "C:\\data\\roads");
     user_.Click(form.cmdCancel);
   });
   EXPECT_TRUE(jobs_.empty());

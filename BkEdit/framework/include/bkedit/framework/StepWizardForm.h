@@ -114,6 +114,10 @@ class StepWizardForm : public ToolForm {
   virtual void TearDownWizard() {}
 
   void Form_Load() override;
+  // The first activation after Load gives the focus to the shown step's
+  // first input (StepFocus): Load showed step 0 before the window could
+  // take the focus.
+  void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
 
@@ -123,6 +127,7 @@ class StepWizardForm : public ToolForm {
 
   StepWizardSpec spec_;
   int currentStep_ = 0;
+  bool focusGiven_ = false;
   bool onSummary_ = false;
 };
 

@@ -54,6 +54,8 @@ std::string ResolveDefaultPath(std::string_view name, RememberedFolder folder);
 // trimmed in place.
 
 bool ValidateOutputCoverageBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode);
+// The same for a new grid: its name by the grid name rule.
+bool ValidateOutputGridBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode);
 bool ValidateOutputCoverageCells(std::string& cellText, const CellRange& cells, std::string_view fallback,
                                  CheckMode mode);
 bool ValidateOutputTableBox(platform::ui::TextBox& box, std::string_view fallback, CheckMode mode, long windowHandle,
