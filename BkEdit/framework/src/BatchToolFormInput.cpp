@@ -240,4 +240,37 @@ void BatchToolForm::OnDrop(ui::DataObject& data, int& effect) {
   }
 }
 
+// --- The one question before a tool replaces or deletes a person's data.
+
+bool NamesOneDataset(const std::string& a, const std::string& b) {
+  return platform::rt::StrComp(platform::rt::Trim(a), platform::rt::Trim(b), true) == 0;
+}
+
+bool BatchToolForm::AskBeforeChanging(const std::vector<ChangedData>& changed, TextId question) {
+  std::string prompt;
+  for (const ChangedData& data : changed) {
+    if (data.names.empty()) continue;
+    prompt += (prompt.empty() ? "" : "\r\n") + Text(data.label);
+    for (const std::string& name : data.names) prompt += "\r\n" + name;
+  }
+  if (prompt.empty()) return true;
+  ui::Screen().SetMousePointer(ui::vbDefault);
+  return ui::MsgBox(prompt + "\r\n" + Text(question), ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxSetForeground,
+                    Text(texts::kWarningTitle)) == ui::vbYes;
+}
+
+TextList BatchToolForm::InputsWrittenInPlace(const TextList& arguments, GridColumn output) {
+  TextList inputs;
+  for (const std::string& a : arguments) {
+    TextList words;
+    for (std::string& w : platform::rt::Split(a, " "))
+      if (!w.empty()) words.push_back(std::move(w));
+    const std::string input = RowCell(words, kInputColumn);
+    if (input.empty() || !NamesOneDataset(input, RowCell(words, output))) continue;
+    if (std::none_of(inputs.begin(), inputs.end(), [&](const std::string& i) { return NamesOneDataset(i, input); }))
+      inputs.push_back(input);
+  }
+  return inputs;
+}
+
 }  // namespace bkedit

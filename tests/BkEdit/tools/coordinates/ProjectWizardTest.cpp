@@ -410,7 +410,8 @@ TEST_F(ProjectWizardTest, AGridGoesWithItsVatAndADamagedVatIsRefusedAtTheInput) 
     auto& w = dynamic_cast<frmProjectWizard&>(f);
     user_.Click(w.cmdNav[kNavNext]);
     user_.SetText(w.txtInDataset, "C:\\data\\cutvat");
-    user_.AnswerNextBox(ui::vbOK, "Table C:\\data\\cutvat.vat cannot be read: C:\\data\\cutvat\\vat.tdf, line 12");
+    user_.AnswerNextBox(ui::vbOK, "Table C:\\data\\cutvat.vat cannot be read: C:\\data\\cutvat\\vat.tdf: the file ends in "
+                                  "the values of item NAME");
     user_.Click(w.cmdNav[kNavNext]);
     EXPECT_LT(w.CurrentStep(), 3);
     EXPECT_EQ(w.txtInDataset.Text(), "");
