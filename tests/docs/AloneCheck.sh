@@ -19,8 +19,7 @@ found=$(source_facts "$facts" alone) || { echo "$found"; exit 1; }
 status=0
 while IFS='|' read -r file line _ name where; do
   [ -n "$file" ] || continue
-  in_folders "$file" "$our_folders tests" || continue
-  case $file in tests/fixtures/*) continue ;; esac
+  in_sources_or_tests "$file" || continue
   echo "$file:$line: uses $name, declared in $where, which it does not include (nor what it includes): it compiles only after another source of its batch; include what it uses"
   status=1
 done < <(awk -F'|' '!seen[$1 "|" $4]++' <<<"$found")

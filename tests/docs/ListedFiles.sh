@@ -41,6 +41,12 @@ in_folders() {
   return 1
 }
 
+# Whether FILE is one of our sources or the tests' (not their fixtures).
+in_sources_or_tests() {
+  case $1 in tests/fixtures/*) return 1 ;; esac
+  in_folders "$1" "$our_folders tests"
+}
+
 # The rows of the table "| kind | why | `file`, `file` |" between the heading
 # HEADING of DOC and the next heading, as "kind|file" lines. Fails, saying so,
 # when there is no such table.

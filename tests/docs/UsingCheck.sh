@@ -18,8 +18,7 @@ found=$(source_facts "$facts" using) || { echo "$found"; exit 1; }
 status=0
 while IFS='|' read -r file line _ name; do
   [ -n "$file" ] || continue
-  in_folders "$file" "$our_folders tests" || continue
-  case $file in tests/fixtures/*) continue ;; esac
+  in_sources_or_tests "$file" || continue
   echo "$file:$line: a using-directive at file scope (of $name) reaches every source after it in its unity batch: bring the names in one by one (using a::B;)"
   status=1
 done <<<"$found"
