@@ -16,6 +16,7 @@
 #include "bkedit/framework/ScriptBlocks.h"
 #include "bkedit/framework/Texts.h"
 #include "bkedit/framework/ToolboxStatus.h"
+#include "bkedit/framework/Validation.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Numbers.h"
