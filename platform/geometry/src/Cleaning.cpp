@@ -684,35 +684,10 @@ CleanSummary Clean(const fs::path& in, const fs::path& out, std::optional<double
   // carried, and every other table goes along as it is (docs/commands.md).
   std::vector<workspace::DatasetTable> carried;
   if (!SameFolder(in, out)) {
-    std::vector<std::string> dropped;
-    bool routes = false;  // which clean in place does not take either
-    const workspace::DatasetFiles files = workspace::FilesOfDataset(in);
-    for (const auto& file : files.geometry)
-      if (file.kind == workspace::GeometryKind::Regions) dropped.push_back("region subclass " + file.subclass);
-      else if (file.kind == workspace::GeometryKind::Labels && cls == FeatureClass::Line) dropped.push_back("its label points");
-    for (const auto& table : files.tables) {
-      const std::string ext = rt::LCase(table.extension);
-      auto sub = [&](const char* prefix) { return ext.size() > 3 && ext.rfind(prefix, 0) == 0; };
-      if (ext == "aat" || ext == "pat" || ext == "tic" || ext == "bnd") continue;
-      if (ext == "nat") dropped.push_back("its node table");
-      else if (sub("rat") || sub("sec")) {
-        dropped.push_back("route system " + table.extension.substr(3));
-        routes = true;
-      }
-      else if (sub("pat")) dropped.push_back("region subclass " + table.extension.substr(3));
-      else if (ext == "tat" || sub("tat")) dropped.push_back("annotation " + table.extension);
-      else if (ext == "xat") dropped.push_back("its extension table");
-      else carried.push_back(table);
-    }
-    if (!dropped.empty()) {
-      std::string list;
-      std::set<std::string> named;  // each once, without regard to case
-      for (const auto& what : dropped)
-        if (named.insert(rt::LCase(what)).second) list += (list.empty() ? "" : ", ") + what;
-      throw GeometryError("Cannot clean " + cov.Name() + " into " + out.filename().string() + ": it holds " + list +
-                          ", which clean does not carry into a new coverage; " +
-                          (routes ? "drop them first" : "clean it in place, or drop them first"));
-    }
+    const InputKinds kinds = KindsOfInput(in, cls == FeatureClass::Line);
+    // Clean in place takes every kind along but a route system.
+    RefuseUncarriedKinds(kinds, "clean", cov.Name(), out.filename().string(), !kinds.routes);
+    carried = kinds.carried;
   } else {
     // In place, the node table follows the nodes and the region subclasses
     // are made anew of the new polygons (below); a route system's sections

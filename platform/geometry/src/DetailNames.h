@@ -13,12 +13,13 @@ namespace platform::geometry {
 
 using detail::ArcsAndTable, detail::Carried, detail::CarriedItems, detail::CarryGridTables, detail::Coordinates,
     detail::CoverageTableFile, detail::FeatureOutput, detail::FeatureRecords, detail::Geom, detail::GeometryIndex,
-    detail::Georeference, detail::GeoreferenceOf, detail::Geos, detail::Guard, detail::InPlace, detail::ItemPrefix,
-    detail::Layer, detail::MakeCollection, detail::MakeLine, detail::MakePolygon, detail::NewOutput, detail::NodeEnd,
-    detail::NodeEnds, detail::NodeRecords, detail::NumberNodes, detail::OpenCoverage, detail::OutFeature, detail::Own,
-    detail::PartsIn, detail::PartsOfType, detail::PolygonLocator, detail::PolygonRings, detail::Prepare,
-    detail::Prepared, detail::ReadArcsAndTable, detail::ReadCoverageTable, detail::ReadLines, detail::ReadPolygons,
-    detail::RemovePoints, detail::SameFolder, detail::SegmentsMeetingOtherThanAtEnds, detail::StagedCoverage,
-    detail::WriteCoverage, detail::WriteLineCoverage, detail::WritePolygonCoverage, detail::WriteRenumberedArcs;
+    detail::Georeference, detail::GeoreferenceOf, detail::InputKinds, detail::KindsOfInput, detail::Geos, detail::Guard,
+    detail::InPlace, detail::ItemPrefix, detail::Layer, detail::MakeCollection, detail::MakeLine, detail::MakePolygon,
+    detail::NewOutput, detail::NodeEnd, detail::NodeEnds, detail::NodeRecords, detail::NumberNodes,
+    detail::OpenCoverage, detail::OutFeature, detail::Own, detail::PartsIn, detail::PartsOfType, detail::PolygonLocator,
+    detail::PolygonRings, detail::Prepare, detail::Prepared, detail::ReadArcsAndTable, detail::ReadCoverageTable,
+    detail::ReadLines, detail::ReadPolygons, detail::RefuseUncarriedKinds, detail::RemovePoints, detail::SameFolder,
+    detail::SegmentsMeetingOtherThanAtEnds, detail::StagedCoverage, detail::WriteCoverage, detail::WriteLineCoverage,
+    detail::WritePolygonCoverage, detail::WriteRenumberedArcs;
 
 }  // namespace platform::geometry

@@ -163,9 +163,25 @@ std::vector<std::string> GeneralizeLines(const fs::path& in, const fs::path& out
   if (!(tolerance >= 0)) throw GeometryError("The weed tolerance must be 0 or more");
   if (!SameFolder(in, out)) {
     // The arcs that are features (those with a record) are weeded together
-    // and make the new coverage.
+    // and make the new coverage, a line coverage: it carries every kind of
+    // file of the input that hangs on no feature, and is refused before any
+    // work for one that hangs on the nodes, the routes' arcs, regions or
+    // points; polygons, which the weeded arcs no longer bound, are left
+    // behind with their labels and PAT, and the warning says so
+    // (docs/commands.md).
     workspace::WriteDoor door = NewOutput(out);
-    ArcsAndTable read = ReadArcsAndTable(OpenCoverage(in));
+    workspace::Coverage cov = OpenCoverage(in);
+    const bool polygons = cov.HasPolygons();
+    const InputKinds kinds = KindsOfInput(in, !polygons);
+    // In place takes the nodes, routes, annotation and points along, but not
+    // a coverage with polygons, nor regions, which the arcs no longer bound.
+    RefuseUncarriedKinds(kinds, "generalize", cov.Name(), out.filename().string(), !polygons && !kinds.regions);
+    std::vector<std::string> told;
+    if (polygons)
+      told.push_back("generalize writes " + out.filename().string() + " as a line coverage: the polygons of " +
+                     cov.Name() + ", their label points and its PAT are not carried; clean " + out.filename().string() +
+                     " as POLY to make them anew");
+    ArcsAndTable read = ReadArcsAndTable(cov);
     Layer& layer = read.layer;
     std::vector<workspace::Arc> arcs;
     arcs.reserve(read.places.size());
@@ -173,7 +189,8 @@ std::vector<std::string> GeneralizeLines(const fs::path& in, const fs::path& out
     read.arcs.clear();
     RemovePoints(arcs, tolerance);
     Geos geos;
-    const Georeference from = GeoreferenceOf({in});
+    Georeference from = GeoreferenceOf({in});
+    from.tables = kinds.carried;
     Carried carried = CarriedItems(layer, {}, false);
     std::vector<OutFeature> features;
     for (size_t k = 0; k < arcs.size(); ++k) {
@@ -182,7 +199,7 @@ std::vector<std::string> GeneralizeLines(const fs::path& in, const fs::path& out
       features.push_back(std::move(f));
     }
     WriteLineCoverage(geos, std::move(door), from, std::move(features), carried.items, layer.ids);
-    return {};
+    return told;
   }
   // In place, the coverage is held from the read to the write-back: no other
   // process updates it in between.

@@ -372,6 +372,53 @@ Carried CarriedItems(const Layer& layer, const std::vector<std::string>& skipNam
 
 // ---------------------------------------------------------------- staging
 
+InputKinds KindsOfInput(const fs::path& in, bool labelPoints) {
+  InputKinds kinds;
+  std::set<std::string> named;
+  auto refuse = [&](const std::string& what) {
+    if (named.insert(rt::LCase(what)).second) kinds.uncarried.push_back(what);
+  };
+  const workspace::DatasetFiles files = workspace::FilesOfDataset(in);
+  for (const auto& file : files.geometry)
+    if (file.kind == workspace::GeometryKind::Regions) {
+      refuse("region subclass " + file.subclass);
+      kinds.regions = true;
+    } else if (file.kind == workspace::GeometryKind::Labels && labelPoints) {
+      refuse("its label points");
+    }
+  for (const auto& table : files.tables) {
+    const std::string ext = rt::LCase(table.extension);
+    auto sub = [&](const char* prefix) { return ext.size() > 3 && ext.rfind(prefix, 0) == 0; };
+    if (ext == "aat" || ext == "pat" || ext == "tic" || ext == "bnd") continue;
+    if (ext == "nat") {
+      refuse("its node table");
+    } else if (sub("rat") || sub("sec")) {
+      refuse("route system " + table.extension.substr(3));
+      kinds.routes = true;
+    } else if (sub("pat")) {
+      refuse("region subclass " + table.extension.substr(3));
+      kinds.regions = true;
+    } else if (ext == "tat" || sub("tat")) {
+      refuse("annotation " + table.extension);
+    } else if (ext == "xat") {
+      refuse("its extension table");
+    } else {
+      kinds.carried.push_back(table);
+    }
+  }
+  return kinds;
+}
+
+void RefuseUncarriedKinds(const InputKinds& kinds, const std::string& verb, const std::string& in,
+                          const std::string& out, bool inPlaceTakesThem) {
+  if (kinds.uncarried.empty()) return;
+  std::string list;
+  for (const auto& what : kinds.uncarried) list += (list.empty() ? "" : ", ") + what;
+  throw GeometryError("Cannot " + verb + " " + in + " into " + out + ": it holds " + list + ", which " + verb +
+                      " does not carry into a new coverage; " +
+                      (inPlaceTakesThem ? verb + " it in place, or drop them first" : std::string("drop them first")));
+}
+
 Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicIds) {
   Georeference ref;
   std::map<double, bool> taken;  // the IDTICs given so far
@@ -424,6 +471,13 @@ void StagedCoverage::Take(const Georeference& from) const {
     if (from.projection) workspace::CopyFileAtomically(door_, *from.projection, cover_.Folder() / "prj.tdf");
   } catch (const workspace::WorkspaceError& e) {
     throw GeometryError("Cannot copy the projection file into " + door_.Shown() + ": " + e.what());
+  }
+  for (const auto& table : from.tables) {
+    try {
+      workspace::CopyFileAtomically(door_, table.file, cover_.Folder() / (rt::LCase(table.extension) + ".tdf"));
+    } catch (const workspace::WorkspaceError& e) {
+      throw GeometryError("Cannot copy the table " + table.extension + " into " + door_.Shown() + ": " + e.what());
+    }
   }
 }
 

@@ -125,6 +125,8 @@ struct Georeference {
   std::vector<workspace::Point> ticPoints;
   std::vector<double> ticIds;
   std::optional<fs::path> projection;  // the prj.tdf to copy
+  // Tables a new coverage takes over as they are, as its own (KindsOfInput).
+  std::vector<workspace::DatasetTable> tables;
 };
 // The tics of the inputs in their order and the projection file of the first
 // input that has one. offsetTicIds false: a tic whose IDTIC an earlier input
@@ -132,6 +134,28 @@ struct Georeference {
 // IDTIC of the inputs before it, so every tic stays. GeometryError for a tic
 // table without its items or with a value that is no number.
 Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicIds = false);
+
+// What a new coverage made of an input's arcs (its features made anew, clean
+// and generalize into a new coverage) takes of the input's other files
+// (FilesOfDataset): every table that hangs on no feature (its own and its
+// stand-alone ones) goes along as it is, into `carried`; what hangs on the
+// old features cannot: the node table, region subclasses, route systems,
+// annotation, the extension table and, when `labelPoints`, label points.
+// Those are named in `uncarried`, each once without regard to case, as the
+// refusal says them. The arcs', polygons' and labels' own tables (aat, pat),
+// the tics and the extent are the command's to make.
+struct InputKinds {
+  std::vector<workspace::DatasetTable> carried;
+  std::vector<std::string> uncarried;  // "its node table", "route system bus", ...
+  bool routes = false, regions = false;
+};
+InputKinds KindsOfInput(const fs::path& in, bool labelPoints);
+// The refusal of those kinds, before any work: "Cannot <verb> <in> into
+// <out>: it holds <kinds>, which <verb> does not carry into a new coverage;
+// <verb> it in place, or drop them first", offering the command in place
+// only when `inPlaceTakesThem`; nothing when every kind is carried.
+void RefuseUncarriedKinds(const InputKinds& kinds, const std::string& verb, const std::string& in,
+                          const std::string& out, bool inPlaceTakesThem);
 
 // The door of a new dataset of the kind at target (a coverage, a grid):
 // GeometryError when the workspace is missing, something of that name

@@ -235,6 +235,8 @@ const std::map<std::string, HowRun> kRuns = {
     {"project grid", {"lc", "project grid lc out # nearest 98.425", kToFeet, "out"}},
     {"gridclip", {"lc", "gridclip lc out cover west", {}, "out"}},
     {"clean into a new coverage", {"all", "clean all out # # poly", {}, "out"}},
+    // A weed tolerance that keeps every vertex of the squares' rings.
+    {"generalize into a new coverage", {"all", "generalize all out 1", {}, "out"}},
     {"kill", {"all", "kill all", {}, ""}},
 };
 
@@ -316,6 +318,9 @@ const std::map<std::string, Hand> kByHand = {
       {},
       {512000, 4178000, 512400, 4178400},
       {}}},
+    // The arcs as they were (no vertex within 1 of its neighbours' line), no polygons.
+    {"generalize into a new coverage",
+     {{{1, 1600}, {2, 800}, {3, 400}}, {}, {}, {512000, 4178000, 512400, 4178400}, {}}},
 };
 
 void ExpectNear(double value, double expected, const std::string& what) {
@@ -547,13 +552,15 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
       auto r = Run(run.line);
       // The relate is the user's, no file of the dataset: as it was.
       EXPECT_EQ(platform::files::ReadWholeFile(registry_), registryBefore);
-      if (row.carries == "—" && r.severity == 2) {
-        // A journal the engine refuses holds a deletion back, nothing
-        // deleted: whose update it was is not known. Without it the dataset goes.
-        EXPECT_NE(Joined(r).find("the journal " + run.input + "/.update names"), std::string::npos) << Joined(r);
-        EXPECT_EQ(FolderSnapshot(w.Folder()), workspaceBefore);
-        fs::remove(in / ".update");
-        r = Run(run.line);
+      if (row.carries == "—") {
+        // A journal the engine refuses does not hold a deletion back: it goes
+        // with the folder, never followed, and so does the stray file, each
+        // named at severity 1.
+        EXPECT_EQ(r.severity, 1) << Joined(r);
+        EXPECT_NE(Joined(r).find(run.input +
+                                 " was deleted with what its folder held besides its own files: .update, notes.txt"),
+                  std::string::npos)
+            << Joined(r);
       }
       if (row.drops.starts_with("refuses")) {
         EXPECT_EQ(r.severity, 2) << Joined(r);
@@ -569,7 +576,7 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
         EXPECT_EQ(FolderSnapshot(w.Folder()), workspaceBefore);
         // The remedy the message gives: with those kinds dropped, the command
         // runs. The refused journal holds every change of the input back
-        // until it is removed by hand, as for kill.
+        // until it is removed by hand.
         fs::remove(in / ".update");
         for (const auto& [phrase, dropped] : kDroppedKinds)
           if (row.drops.find(phrase) != std::string::npos) {
@@ -606,6 +613,14 @@ TEST_F(CommandFileKinds, EveryCommandOfTheDocTakesTheFilesItsRowNames) {
       } else if (row.drops.starts_with("refuses")) {
         expected = whole;  // what it refuses is dropped: the rest it carries or makes anew
         if (row.recomputes.find("the settings") != std::string::npos) expected.insert("cov.txt");
+        if (row.drops.find("drops the polygons with their label points and PAT") != std::string::npos) {
+          for (const char* polygonFile : {"pal.geo", "lab.geo", "pat.tdf"}) expected.erase(polygonFile);
+          EXPECT_EQ(r.severity, 1) << Joined(r);
+          EXPECT_NE(Joined(r).find("generalize writes out as a line coverage: the polygons of all, their label "
+                                   "points and its PAT are not carried; clean out as POLY to make them anew"),
+                    std::string::npos)
+              << Joined(r);
+        }
       } else {
         ADD_FAILURE() << "a row this test cannot read: carries \"" << row.carries << "\"";
       }

@@ -442,5 +442,46 @@ TEST_F(Generalization, GeneralizeRefusalsAndErrorCheck) {
   }
 }
 
+// Into a new coverage, generalize carries what hangs on no feature and
+// refuses, before any work, what hangs on the nodes, regions or points,
+// naming it; it offers to generalize in place where in place takes them
+// along (no polygons, no regions), and in place then runs.
+TEST_F(Generalization, ANewOutputRefusesTheKindsItCannotCarry) {
+  MakeLineCover(w / "ways", {{{0, 0}, {10, 0}}});
+  ws::Table nat;
+  nat.AddItem({"WAYS#", 4, 5, 'B', 0});
+  nat.AddItem({"WAYS-ID", 4, 5, 'B', 0});
+  nat.AddRecord({"1", "1"});
+  nat.AddRecord({"2", "2"});
+  ws::Coverage(w / "ways").WriteTable(InPlace(w / "ways"), "nat", nat);
+  MakeLineCover(w / "spots", {{{0, 0}, {10, 0}}});
+  ws::Coverage(w / "spots").WriteLabels(InPlace(w / "spots"), {{1, {5, 5}}});
+  MakePolygonCover(w / "ponds", {{Box(0, 0, 4, 4)}});
+  ws::Coverage(w / "ponds").WriteRegions(InPlace(w / "ponds"), "deep", {{1, {{Box(0, 0, 4, 4)}}}});
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"generalize ways w2 1",
+       "Cannot generalize ways into w2: it holds its node table, which generalize does not carry into a "
+       "new coverage; generalize it in place, or drop them first"},
+      {"generalize spots s2 1",
+       "Cannot generalize spots into s2: it holds its label points, which generalize does not carry "
+       "into a new coverage; generalize it in place, or drop them first"},
+      {"generalize ponds p2 1",
+       "Cannot generalize ponds into p2: it holds region subclass deep, which generalize does not "
+       "carry into a new coverage; drop them first"},
+  };
+  for (const auto& c : cases) {
+    auto r = Run(c.line);
+    EXPECT_EQ(r.severity, 2) << c.line;
+    EXPECT_EQ(Joined(r), std::string(c.message) + "\n") << c.line;
+  }
+  for (const char* none : {"w2", "s2", "p2"}) EXPECT_FALSE(fs::exists(w / none)) << none;
+  // In place, the node table stays as it was.
+  ASSERT_EQ(Run("generalize ways ways 1").severity, 0);
+  EXPECT_EQ(ws::Coverage(w / "ways").ReadTable("nat").Rows(), 2u);
+}
+
 }  // namespace
 }  // namespace geotest

@@ -45,9 +45,13 @@ void Dissolve(const fs::path& in, const fs::path& out, const RelatedItem& relate
 // nodes keep their places. out may be in itself: the arcs and the arc table's
 // lengths are replaced together; a coverage with polygons is then refused,
 // since its polygons are made of the arcs. A new out is a line coverage
-// carrying the items and user ids of the arcs. Returns a warning for each
-// route system of a coverage generalized in place whose arcs changed length:
-// its measures are kept as they were (StaleRouteMeasures).
+// carrying the items and user ids of the arcs, the tics, the projection and
+// every table that hangs on no feature; GeometryError before any work for an
+// input with a node table, a region subclass, a route system, annotation, an
+// extension table or (without polygons) label points, naming them. Returns
+// the warnings: into a new out, that the polygons with their labels and PAT
+// are not carried; in place, one for each route system whose arcs changed
+// length: its measures are kept as they were (StaleRouteMeasures).
 std::vector<std::string> GeneralizeLines(const fs::path& in, const fs::path& out, double tolerance);
 // Why the coverage in cannot be generalized in place, in the engine's words
 // (a coverage with polygons: "Coverage <name> has polygons made of its arcs;
