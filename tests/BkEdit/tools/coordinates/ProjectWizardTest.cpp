@@ -29,7 +29,17 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class ProjectWizardTest : public WizardTest {};
+class ProjectWizardTest : public WizardTest {
+ protected:
+  // From the task page of a wizard on its input to the page after the
+  // parameters of the projection chosen (the datum page, when it is shown).
+  void PastTheParameters(frmProjectWizard& w, const char* projection) {
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Choose(w.lstCandidates, projection);
+    user_.Click(w.cmdNav[kNavNext]);
+    user_.Click(w.cmdNav[kNavNext]);
+  }
+};
 
 // The datums the Vmac engine shifts between (its [show datums]), each of
 // which the wizard's list names once.
@@ -648,10 +658,7 @@ TEST_F(ProjectWizardTest, ANad83InputIsOfferedEveryDatumTheEngineProjectsAndEach
   bool suggestEnabled = false;
   StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
     auto& w = dynamic_cast<frmProjectWizard&>(f);
-    user_.Click(w.cmdNav[kNavNext]);
-    user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
-    user_.Click(w.cmdNav[kNavNext]);
-    user_.Click(w.cmdNav[kNavNext]);
+    PastTheParameters(w, "Universal Transverse Mercator");
     ASSERT_EQ(w.CurrentStep(), 5);
     suggested = Entries(w.lstDatums);
     suggestEnabled = w.chkShowAllDatums.Enabled();
@@ -674,10 +681,7 @@ TEST_F(ProjectWizardTest, ANad83InputIsOfferedEveryDatumTheEngineProjectsAndEach
     const std::string output = "out" + std::to_string(i);
     StartTool("BkProjectWizard", {"C:\\data\\geo"}, "frmProjectWizard", [&](ui::Form& f) {
       auto& w = dynamic_cast<frmProjectWizard&>(f);
-      user_.Click(w.cmdNav[kNavNext]);
-      user_.Choose(w.lstCandidates, "Universal Transverse Mercator");
-      user_.Click(w.cmdNav[kNavNext]);
-      user_.Click(w.cmdNav[kNavNext]);
+      PastTheParameters(w, "Universal Transverse Mercator");
       if (w.chkShowAllDatums.Value() == 1) user_.Click(w.chkShowAllDatums);
       user_.Choose(w.lstDatums, all[i]);
       user_.Click(w.cmdNav[kNavNext]);
@@ -730,10 +734,7 @@ TEST_F(ProjectWizardTest, TheOutputBoxSaysWhichNameRuleItsNameBreaks) {
     std::string left = "?";
     StartTool("BkProjectWizard", {c.input}, "frmProjectWizard", [&](ui::Form& f) {
       auto& w = dynamic_cast<frmProjectWizard&>(f);
-      user_.Click(w.cmdNav[kNavNext]);
-      user_.Choose(w.lstCandidates, "Geographic");
-      user_.Click(w.cmdNav[kNavNext]);
-      user_.Click(w.cmdNav[kNavNext]);
+      PastTheParameters(w, "Geographic");
       user_.Choose(w.lstDatums, "North American 1927 (NAD27)");
       user_.Click(w.cmdNav[kNavNext]);
       ASSERT_EQ(w.CurrentStep(), 6);
