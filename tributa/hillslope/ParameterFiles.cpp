@@ -11,6 +11,7 @@
 #include "hillslope/frmSplash_SP.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
+#include "shell/PageInput.h"
 #include "shell/VaskCalls.h"
 #include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
@@ -31,6 +32,9 @@ bool WriteParameterFile(const char* file, const std::vector<std::string>& lines)
     MsgBox("The parameter file " + std::string(file) + " cannot be written.\r" + *why, vbOKOnly, kProgramTitle);
     return false;
   }
+  // A file of that name this session did not write is someone else's: it
+  // is replaced only when the user says so.
+  if (!MayReplaceFile(file)) return false;
   const std::string path = DataDir + "\\" + file;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

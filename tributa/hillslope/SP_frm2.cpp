@@ -442,6 +442,20 @@ bool SP_frm2::CheckYearItemTypes() {
   return true;
 }
 
+namespace {
+
+// The clip script's line for the layer: the work coverages the script makes
+// (the chosen watersheds it clips with, and those it keeps as the run's
+// watershed layer) go by the names the run list gave them (Continue makes
+// them first).
+std::string WatershedClip(const std::string& layer, const std::string& output) {
+  return ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName,
+                             WorkDatasetName(DatasetKind::Layer, work::kChosenWatersheds),
+                             WorkDatasetName(DatasetKind::Layer, work::kHillslopeWatersheds));
+}
+
+}  // namespace
+
 // Clips the stream or elevation layer into its fixed output and lets the
 // global name the output. A layer that already names the output was clipped
 // before: it is clipped again from the layer remembered when the watershed
@@ -452,13 +466,13 @@ bool SP_frm2::PrepareClippedLayer(std::string& layer, const std::string& output,
                                                                       : "Stream_Cover, " + output + " does not exist";
   const std::string watershed = WatershedKey();
   if (platform::rt::StrComp(layer, output, true) != 0) {
-    RunVmacCommand(ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName));
+    RunVmacCommand(WatershedClip(layer, output));
     source = {layer, watershed};
     layer = output;
     return true;
   }
   if (!source.layer.empty() && source.watershed != watershed) {
-    RunVmacCommand(ClipToWatershedCall(DataDir, source.layer, output, WsCover, WsItem, WsName));
+    RunVmacCommand(WatershedClip(source.layer, output));
     source.watershed = watershed;
     return true;
   }
@@ -494,7 +508,7 @@ bool SP_frm2::ClipActivities() {
   // Each clip's output under the name the run list gives it.
   auto clip = [](const std::string& layer, const char* output) -> std::optional<std::string> {
     const auto made = MakeWorkDataset(DatasetKind::Layer, output);
-    if (made) RunVmacCommand(ClipToWatershedCall(DataDir, layer, *made, WsCover, WsItem, WsName));
+    if (made) RunVmacCommand(WatershedClip(layer, *made));
     return made;
   };
   for (Kind kind : {Kind::Harvest, Kind::Fire}) {
@@ -549,7 +563,9 @@ void SP_frm2::Continue_Cmd_Click() {
     // them (the layer chosen may be this run's clip already).
     const auto streams = ok ? MakeWorkDataset(DatasetKind::Layer, work::kClippedStreams) : std::nullopt;
     const auto elevation = streams ? MakeWorkDataset(DatasetKind::Layer, work::kClippedElevation) : std::nullopt;
-    ok = elevation && PrepareClippedLayer(StreamCover, *streams, "-arc", streamSource_, missing) &&
+    const auto clipWork = elevation ? MakeWorkDatasets(DatasetKind::Layer, {work::kChosenWatersheds, work::kHillslopeWatersheds})
+                                    : std::nullopt;
+    ok = clipWork && PrepareClippedLayer(StreamCover, *streams, "-arc", streamSource_, missing) &&
          PrepareClippedLayer(ElevGrid, *elevation, "-grid", elevSource_, missing);
     if (ok) {
       for (Kind kind : {Kind::Fire, Kind::Harvest}) {

@@ -380,8 +380,8 @@ void SP_frm3::Calc_Cmd_Click() {
     wait.Show();
     wait.Msg_txt.SetText(std::string("Saving model parameters for sediment delivery module: ") +
                          kDeliveryParameterFile);
-    SaveDeliveryParameterFile("SP_frm3");
-    if (ModelScriptsInstalled("hillslope model", HillslopeModelScripts()) && MayReplaceResultFiles()) {
+    if (SaveDeliveryParameterFile("SP_frm3") && ModelScriptsInstalled("hillslope model", HillslopeModelScripts()) &&
+        MayReplaceResultFiles()) {
       SetEnabled(false);
       RunModel();
     }

@@ -17,6 +17,7 @@
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
 #include "shell/Tell.h"
+#include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
 
 namespace tributa {
@@ -262,11 +263,12 @@ std::string OutputCover() { return DensifyKind == "Streams" ? StreamCover : Road
 }  // namespace
 
 bool MayReplaceDensifyWork() {
-  // The work files and the join table have fixed names: one that is
-  // someone else's is replaced only when the user confirms.
+  // The work files have fixed names: one that is someone else's is
+  // replaced only when the user confirms. The join table is a work table of
+  // the run: beside a person's table of its name it takes one of its own.
   if (!MayReplaceFiles({kArcFile, kGenerateFile, kJoinFile, kUnloadFile})) return false;
   RunVmacCommand("w " + DataDir);
-  return MayReplaceDatasets(DatasetKind::Table, {kJoinFile}, "This run joins the attributes of the arcs through it");
+  return MakeWorkDataset(DatasetKind::Table, work::kShorteningJoin).has_value();
 }
 
 bool DensifyArcs() {
@@ -340,12 +342,12 @@ bool DensifyArcs() {
 
 void RejoinArcAttributes() {
   const std::string out = OutputCover();
-  RunVmacCommand("&if [Exists spre_join_file.txt -info] &then; killinfo spre_join_file.txt");
-  RunWithInput({"copy " + CurCover + ".aat spre_join_file.txt nodata",
-                "additem spre_join_file.txt " + out + "# 4 5 b # $recno", "sel spre_join_file.txt",
-                "add from spre_join_file.txt", "q"},
+  const std::string join = WorkDatasetName(DatasetKind::Table, work::kShorteningJoin);
+  RunVmacCommand("&if [Exists " + join + " -info] &then; killinfo " + join);
+  RunWithInput({"copy " + CurCover + ".aat " + join + " nodata", "additem " + join + " " + out + "# 4 5 b # $recno",
+                "sel " + join, std::string("add from ") + kJoinFile, "q"},
                "tables");
-  RunVmacCommand("joinitem " + out + ".aat spre_join_file.txt " + out + ".aat " + out + "# ");
+  RunVmacCommand("joinitem " + out + ".aat " + join + " " + out + ".aat " + out + "# ");
   if (DensifyKind == "Roads") CurCover = RoadCover;
 }
 

@@ -60,11 +60,13 @@ int WalkArcs(platform::files::TextStream& arcs, platform::files::TextStream& rec
 double CalcPointDistance(double x0, double y0, double x1, double y1);
 
 // Whether the work files of the data directory ("ungen_rds_ws.txt",
-// "gen_rds_ws.txt", "spre_join_file.txt", "unload.txt") and the join table
-// "spre_join_file.txt" may be written: those someone else made are replaced
-// only when the user confirms, in one question each (MayReplaceFiles,
-// MayReplaceDatasets). Makes the data directory the workspace. DensifyArcs
-// asks it first; a step that deletes more before DensifyArcs asks it itself.
+// "gen_rds_ws.txt", "spre_join_file.txt", "unload.txt") may be written: those
+// someone else made are replaced only when the user confirms, in one
+// question (MayReplaceFiles). Makes the data directory the workspace, and
+// the join table a work table of the run (work::kShorteningJoin,
+// MakeWorkDataset: a name of its own beside a person's table of that name).
+// DensifyArcs asks it first; a step that deletes more before DensifyArcs
+// asks it itself.
 bool MayReplaceDensifyWork();
 
 // Writes the densified coverage (RoadCover or StreamCover by DensifyKind).

@@ -50,11 +50,11 @@ std::string KillManyCall(std::string_view pattern) {
   return ScriptCall("killmany", {S(pattern), "all"});
 }
 
-std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer,
-                                std::string_view output, std::string_view wsCover,
-                                std::string_view wsItem, std::string_view wsName) {
-  return ScriptCall("clip_to_watershed", {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem),
-                                          vmacnames::QuotedLiteral("Watershed", wsName).text});
+std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer, std::string_view output,
+                                std::string_view wsCover, std::string_view wsItem, std::string_view wsName,
+                                std::string_view chosenCover, std::string_view keptCover) {
+  return ScriptCall("clip_to_watershed", {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem), S(chosenCover),
+                                          S(keptCover), vmacnames::QuotedLiteral("Watershed", wsName).text});
 }
 
 std::string MakeUniqueValuesTableCall(std::string_view table, std::string_view attributeTable,

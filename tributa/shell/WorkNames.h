@@ -41,6 +41,8 @@ inline constexpr const char* kRoadTotals = "spf.tmp";
 inline constexpr const char* kRoadClassSums = "tmp_tbl";
 inline constexpr const char* kRoadClassLengths = "spclass.tmp";
 inline constexpr const char* kShortenedRoads = "tmp";
+// The shortening's join table (the arcs' attributes by their number).
+inline constexpr const char* kShorteningJoin = "spre_join_file.txt";
 std::string RoadStatistics(const std::string& layer);           // "<layer>.stat"
 std::string RoadWatershedStatistics(const std::string& layer);  // "<layer>.wsstat"
 // Flowshift: the pulled items, the joined table, the activity effects, and
@@ -62,6 +64,8 @@ inline constexpr const char* kTotalRoadLength = "totalrdlength";
 inline constexpr const char* kClippedStreams = "tmp_str";
 inline constexpr const char* kClippedElevation = "tmp_el";
 inline constexpr const char* kHillslopeWatersheds = "sp_tmp_ws";
+// The chosen watersheds the hillslope clip script clips with.
+inline constexpr const char* kChosenWatersheds = "tmp_clipws";
 inline constexpr const char* kFireActivities = "sp_Ftmp_act";
 inline constexpr const char* kHarvestActivities = "sp_THtmp_act";
 inline constexpr const char* kFireControls = "sp_tmp_Fcf";

@@ -102,6 +102,7 @@ constexpr SettingRule kSettings[] = {
     {"VARNELL_JOB_SPOOL", CheckFolder, "name a folder by its absolute path, or unset it for the default (docs/settings.md)"},
     {"VARNELL_KEYFILE", CheckFile, "name the key file, or unset it for the default (docs/settings.md)"},
     {"VARNELL_JOB_LOG", CheckFile, "name the job log file, or unset it for the default (docs/settings.md)"},
+    {"VARNELL_DOOR_LOG", CheckFile, "name the file to log the writes in, or unset it (docs/settings.md)"},
 };
 
 const SettingRule& RuleOf(std::string_view name) {

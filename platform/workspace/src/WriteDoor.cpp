@@ -16,6 +16,7 @@
 #include "platform/rt/Text.h"
 #include "platform/workspace/AtomicFile.h"
 #include "platform/workspace/DatasetUpdate.h"
+#include "platform/workspace/DoorLog.h"
 #include "platform/workspace/TextAppend.h"
 #include "platform/workspace/Workspace.h"
 
@@ -53,6 +54,21 @@ std::optional<DatasetKind> KindOfFolder(const fs::path& folder) {
   if (Tin::IsTin(folder)) return DatasetKind::Tin;
   if (IsFile(folder / "stk.tdf")) return DatasetKind::Stack;
   return std::nullopt;
+}
+
+const char* WhatOf(std::optional<DatasetKind> kind) {
+  if (!kind) return "dataset";
+  switch (*kind) {
+    case DatasetKind::Coverage:
+      return "coverage";
+    case DatasetKind::Grid:
+      return "grid";
+    case DatasetKind::Tin:
+      return "tin";
+    case DatasetKind::Stack:
+      return "stack";
+  }
+  return "dataset";
 }
 
 }  // namespace
@@ -118,7 +134,7 @@ WriteDoor WriteDoor::NewDataset(const fs::path& target, DatasetKind kind, std::s
     CheckDatasetWritable(*existing, "replace", door.shown_);
   }
   door.staging_ = StagingFolder(door.target_, door.shown_);
-  return door;
+  return door;  // told to the door log once published
 }
 
 WriteDoor WriteDoor::NewTable(const fs::path& target, std::string_view shown) {
@@ -132,6 +148,7 @@ WriteDoor WriteDoor::NewTable(const fs::path& target, std::string_view shown) {
   if (space.FindInfoTable(name)) throw WorkspaceError("Table " + door.shown_ + " already exists");
   if (std::string why = FileReadOnlyReason(door.target_); !why.empty())
     throw WorkspaceError("Cannot make " + door.shown_ + ": " + why);
+  LogDoor({"made", "table", target});
   return door;
 }
 
@@ -140,6 +157,7 @@ WriteDoor WriteDoor::Change(const fs::path& folder, std::string_view shown, std:
   door.Hold(folder, verb);
   CheckDatasetWritable(folder, verb, door.shown_);
   door.dataset_ = KindOfFolder(folder);
+  LogDoor({"changed", WhatOf(door.dataset_), folder});
   return door;
 }
 
@@ -148,6 +166,7 @@ WriteDoor WriteDoor::Delete(const fs::path& folder, std::string_view shown) {
   door.Hold(folder, "delete");
   CheckDatasetWritable(folder, "delete", door.shown_);
   door.dataset_ = KindOfFolder(folder);
+  LogDoor({"deleted", WhatOf(door.dataset_), folder});
   return door;
 }
 
@@ -158,6 +177,7 @@ WriteDoor WriteDoor::TextFile(const fs::path& file, std::string_view shown, bool
   // link, the file it leads to (checked above), and the link stays.
   if (std::error_code ec; fs::is_symlink(file, ec) || ReachedPath(file) != fs::absolute(file, ec).lexically_normal())
     door.target_ = ReachedPath(file);
+  LogDoor({"written", "file", door.target_});
   return door;
 }
 
@@ -166,6 +186,7 @@ WriteDoor WriteDoor::DatasetFile(const fs::path& file, std::string_view shown, s
   door.Hold(DatasetFolderOf(file), verb);
   if (std::string why = FileReadOnlyReason(file); !why.empty())
     throw WorkspaceError("Cannot " + std::string(verb) + " " + door.shown_ + ": " + why);
+  LogDoor({verb == "delete" ? "deleted" : "written", "file", file});
   return door;
 }
 
@@ -180,6 +201,7 @@ WriteDoor WriteDoor::DeleteFile(const fs::path& file, std::string_view shown) {
     if (auto dataset = DatasetOfFile(file)) throw WorkspaceError(fail + "it is a file of " + *dataset + "; kill the dataset instead");
   if (inInfo) door.Hold(holder, "delete");
   if (std::string why = FileReadOnlyReason(file); !why.empty()) throw WorkspaceError(fail + why);
+  LogDoor({"deleted", "file", file});
   return door;
 }
 
@@ -198,11 +220,13 @@ WriteDoor WriteDoor::NewWorkspace(const fs::path& folder, std::string_view shown
     if (std::string why = ReadOnlyReason(made / "x"); !why.empty()) throw WorkspaceError("Cannot create " + named + ": " + why);
   if (IsFolder(folder))
     if (std::string why = ReadOnlyReason(folder / "info"); !why.empty()) throw WorkspaceError("Cannot create " + named + ": " + why);
+  LogDoor({"made", "workspace", folder});
   return door;
 }
 
 void WriteDoor::Publish() {
   if (kind_ != Kind::NewDataset || published_) throw WorkspaceError("Nothing to publish for " + shown_);
+  LogDoor({replaces_ ? "replaced" : "made", WhatOf(dataset_), target_});
   if (replaces_)
     ReplaceDataset(staging_, target_);
   else

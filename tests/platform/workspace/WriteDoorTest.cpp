@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "NewDatasets.h"
 #include "TempFolder.h"
 #include "platform/workspace/AtomicFile.h"
+#include "platform/workspace/DoorLog.h"
 #include "platform/workspace/Workspace.h"
 #include "vmacnames/VmacNames.h"
 
@@ -484,6 +486,54 @@ TEST(WriteDoor, ACoveragesWritersWriteOnlyThroughItsDoor) {
   EXPECT_THROW(Coverage::Create(WriteDoor::Change(ws / "d", "d")), WorkspaceError);
   EXPECT_THROW(Coverage::Create(WriteDoor::TextFile(ws / "e", "e", false)), WorkspaceError);
   EXPECT_EQ(Files(ws), before);
+}
+
+// The door log tells each door once its rules let it open, a new dataset's
+// once it is published: a run's every dataset, table and file made, changed
+// or deleted. A door its rules refuse, and a new dataset never published,
+// are not told.
+TEST(WriteDoor, TheLogTellsEveryDoorThatOpened) {
+  varnell::testing::TempFolder root("door");
+  const fs::path ws = root / "ws";
+  std::vector<std::string> told;
+  SetDoorLogListener([&](const DoorLogEntry& e) { told.push_back(DoorLogLine(e)); });
+  Workspace::Create(ws);
+  NewCoverage(ws / "c");
+  WriteDoor::NewTable(ws / "T.x", "T.x").WriteText("");
+  WriteDoor::TextFile(ws / "a.txt", "a.txt", true).WriteText("a");
+  { const WriteDoor change = WriteDoor::Change(ws / "c", "c"); }
+  { const WriteDoor unpublished = WriteDoor::NewDataset(ws / "n", DatasetKind::Grid, "n"); }
+  EXPECT_THROW(WriteDoor::TextFile(ws / "a.txt", "a.txt", false), WorkspaceError);
+  WriteDoor::DatasetFile(ws / "info" / "T.x.tdf", "T.x", "delete").Remove();
+  WriteDoor::DeleteFile(ws / "a.txt", "a.txt").Remove();
+  DeleteDataset(WriteDoor::Delete(ws / "c", "c"));
+  SetDoorLogListener({});
+  const std::vector<std::string> expected = {
+      "made\tworkspace\t" + ws.string(),
+      "made\tcoverage\t" + (ws / "c").string(),
+      "made\ttable\t" + (ws / "T.x").string(),
+      "written\tfile\t" + (ws / "a.txt").string(),
+      "changed\tcoverage\t" + (ws / "c").string(),
+      "deleted\tfile\t" + (ws / "info" / "T.x.tdf").string(),
+      "deleted\tfile\t" + (ws / "a.txt").string(),
+      "deleted\tcoverage\t" + (ws / "c").string(),
+  };
+  EXPECT_EQ(told, expected);
+}
+
+// Without a listener the lines go to the file VARNELL_DOOR_LOG names,
+// appended; unset, nothing is logged anywhere.
+TEST(WriteDoor, TheLogIsTheSettingsFileWhenSet) {
+  varnell::testing::TempFolder root("door");
+  const fs::path log = root / "doors.log";
+  std::ofstream(log) << "earlier\n";
+  ::setenv("VARNELL_DOOR_LOG", log.string().c_str(), 1);
+  WriteDoor::TextFile(root / "a.txt", "a.txt", true).WriteText("a");
+  ::unsetenv("VARNELL_DOOR_LOG");
+  WriteDoor::TextFile(root / "b.txt", "b.txt", true).WriteText("b");
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "earlier\nwritten\tfile\t" + (root / "a.txt").string() + "\n");
 }
 
 }  // namespace write_door

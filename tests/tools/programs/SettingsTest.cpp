@@ -74,6 +74,7 @@ TEST_F(SettingsTest, EveryProgramRefusesEveryWrongSettingAtItsStart) {
       {"VARNELL_JOB_SPOOL", (root_ / "afile" / "jobs").string(), "afile is a file, not a folder"},
       {"VARNELL_KEYFILE", root_.string(), "names a folder, not a file"},
       {"VARNELL_JOB_LOG", root_.string(), "names a folder, not a file"},
+      {"VARNELL_DOOR_LOG", root_.string(), "names a folder, not a file"},
   };
   // The table holds every setting there is.
   std::set<std::string> covered;

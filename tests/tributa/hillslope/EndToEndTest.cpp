@@ -536,6 +536,9 @@ TEST_F(EndToEndTest, BackgroundRateBoxRefusesWhatTheTablesCannotHold) {
        "Please enter an undisturbed erosion rate of 0 or more (Mg/ha yr).  Default is 0.1"},
   };
   for (const auto& [typed, why] : cases) {
+    // Each case on the example as shipped: the parameter file the case
+    // before saved is another session's to this one.
+    fs::remove(dir_ / "hillslope" / "parameter_file_sp.txt");
     // One box when the box is left for the button, one from the step.
     ASSERT_EQ(
         PlaySession(prepared + typed + "answer OK\nanswer OK\nclick SP_frm3.Enter_Fire_Rec\nexpect-box " + why + "\n"),

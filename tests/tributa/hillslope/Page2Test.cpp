@@ -91,7 +91,8 @@ class Page2Test : public testing::HillslopeTest {
 
   static std::string Clip(const std::string& layer, const std::string& output, const std::string& dir = "D:\\ws",
                           const std::string& ws = "'Alder Creek'") {
-    return Script() + "clip_to_watershed " + dir + " " + layer + " " + output + " wsheds WS_NAME " + ws;
+    return Script() + "clip_to_watershed " + dir + " " + layer + " " + output + " wsheds WS_NAME tmp_clipws sp_tmp_ws " +
+           ws;
   }
   static std::vector<std::string> TypeTest(const std::string& cover, const std::string& item, const std::string& t,
                                            const std::string& dir = "D:\\ws") {

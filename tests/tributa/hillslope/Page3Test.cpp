@@ -324,6 +324,9 @@ TEST_F(Page3Test, CalcRunsTheModelAndCombinesTheKinds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     TearDown();
+    // A fresh data directory: the parameter file the case before wrote
+    // would be another session's to this one, asked about first.
+    std::filesystem::remove(dir_ / "ws" / "parameter_file.txt");
     SetUp();
     SP_frm3& page = Ready();
     FlagFire = FlagFireCF = c.fire;

@@ -2,6 +2,7 @@
 // back, all or nothing, against the scripted engine.
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "HillslopeTestSupport.h"
@@ -226,6 +227,34 @@ TEST_F(ParameterFilesTest, WriterReportsAFileItCannotWrite) {
   user_.AnswerNextBox(vbOK, "cannot be written");
   EXPECT_FALSE(SaveDeliveryParameterFile("SP_frm3"));
   EXPECT_TRUE(user_.Pending().empty());
+}
+
+// A parameter file of that name the session did not write, in any letter
+// case, is someone else's: the save asks first, and No writes nothing and
+// keeps it byte for byte; Yes writes it, and a later save asks no more.
+TEST_F(ParameterFilesTest, AParameterFileOfAnotherIsReplacedOnlyWhenTheUserSays) {
+  for (const char* file : {"PARAMETER_FILE_SP.TXT", "Parameter_File.txt"}) Write(file, "a person's\r\n");
+  using platform::ui::vbNo;
+  using platform::ui::vbYes;
+  struct Case {
+    const char* saved;  // as the person's file is named
+    std::function<bool()> save;
+  };
+  const Case cases[] = {{"PARAMETER_FILE_SP.TXT", [] { return SaveHillslopeParameterFile(); }},
+                        {"Parameter_File.txt", [] { return SaveDeliveryParameterFile("SP_frm3"); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    user_.AnswerNextBox(vbNo, "exists already");
+    EXPECT_FALSE(c.save());
+    EXPECT_EQ(File(c.saved), "a person's\r\n");
+    user_.AnswerNextBox(vbYes, "exists already");
+    EXPECT_TRUE(c.save());
+    EXPECT_NE(File(c.saved).find("WS_Name Alder Creek\r\n"), std::string::npos);
+    const std::size_t boxes = user_.Boxes().size();
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(user_.Boxes().size(), boxes);
+    EXPECT_TRUE(user_.Pending().empty());
+  }
 }
 
 }  // namespace

@@ -163,6 +163,34 @@ TEST_F(RoadPages, PreparationPageKeepsTheLayerWithoutAShortenedOne) {
   EXPECT_EQ(RoadCover, "roads2");
 }
 
+// The join table is a work table of the run: beside a person's INFO table
+// of its name, in another letter case, it takes one of its own, and the
+// person's is neither asked about nor deleted; the arcs' attributes still
+// come from the join file spre_join_file.txt.
+TEST_F(RoadPages, TheJoinTableTakesANameOfItsOwnBesideAPersons) {
+  platform::workspace::Table mine;
+  mine.AddItem({"ID", 4, 5, 'B', 0});
+  mine.AddRecord({"7"});
+  varnell::testing::WriteTable(platform::workspace::Workspace(dir_ / "ws"), "Spre_Join_File.TXT", mine);
+  CurCover = "roads2";
+  RoadCover = "tmp";
+  DensifyKind = "Roads";
+  MaxSegLen = 100;
+  engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
+  engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+  ASSERT_TRUE(DensifyArcs());
+  RejoinArcAttributes();
+  EXPECT_TRUE(user_.Boxes().empty());
+  const auto commands = Commands();
+  EXPECT_EQ(std::vector<std::string>(commands.end() - 3, commands.end()),
+            (std::vector<std::string>{"&if [Exists spre_join_file_1.txt -info] &then; killinfo spre_join_file_1.txt",
+                                      "tables", "joinitem tmp.aat spre_join_file_1.txt tmp.aat tmp# "}));
+  EXPECT_EQ(PushedBefore(*engine_, "tables"),
+            (std::vector<std::string>{"copy roads2.aat spre_join_file_1.txt nodata",
+                                      "additem spre_join_file_1.txt tmp# 4 5 b # $recno", "sel spre_join_file_1.txt",
+                                      "add from spre_join_file.txt", "q"}));
+}
+
 TEST_F(RoadPages, DensifyCommandsAndRejoin) {
   CurCover = "roads2";
   RoadCover = "tmp";
@@ -174,7 +202,6 @@ TEST_F(RoadPages, DensifyCommandsAndRejoin) {
   RejoinArcAttributes();
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "w D:\\ws",
-                            "&if [exists spre_join_file.txt -info] &then; &sv junk = true; &else; &sv junk = false",
                             "&if [exists D:\\ws\\ungen_rds_ws.txt ] &then; &sys del D:\\ws\\ungen_rds_ws.txt",
                             "&if [exists D:\\ws\\gen_rds_ws.txt ] &then; &sys del D:\\ws\\gen_rds_ws.txt",
                             "&if [exists D:\\ws\\spre_join_file.txt ] &then; &sys del D:\\ws\\spre_join_file.txt",

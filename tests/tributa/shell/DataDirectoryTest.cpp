@@ -4,6 +4,7 @@
 #include "shell/Nav_workspace_frm.h"
 #include "shell/VaskCalls.h"
 #include "shell/WorkDatasets.h"
+#include "shell/WorkNames.h"
 
 namespace tributa {
 namespace {
@@ -108,32 +109,41 @@ TEST_F(DataDirectoryTest, FillsEachCallersListsByTheTag) {
   }
 }
 
-// The program's own work coverages (the clips of the activities and of the
-// watershed, the road delivery's buffers, the divided streams of the stream
-// layer "strm") are offered by no chooser (Flowshift's activities, the road
-// layers), nor tested: one list of what the choosers hide (IsWorkCoverage),
-// which the watershed chooser hides too. The hillslope wizard offers them
-// on purpose (docs/tributa.md).
+// The work coverages this program's runs made in the data directory (the
+// clip of the activities, the road delivery's buffers, the divided streams
+// of the stream layer "strm"), by the run list, in whatever letter case the
+// folder lists them, are offered by no chooser (Flowshift's activities, the
+// road layers), nor tested: one list of what the choosers hide
+// (IsWorkCoverage), which the watershed chooser hides too. A person's
+// coverages named like work ones (TMP_WS, RdBuff40, which no run made) are
+// the person's and are offered. The hillslope wizard offers the work
+// coverages on purpose (docs/tributa.md).
 TEST_F(DataDirectoryTest, WorkCoveragesAreLeftOutOfEveryChooser) {
   for (const std::string tag : {"flow", "SDR", "SPRE"}) {
     SCOPED_TRACE(tag);
     TearDown();
+    std::filesystem::remove_all(folder_);
     SetUp();
     StreamCover = "strm";
+    DataDir = ws_;
+    const std::vector<std::string> made = {work::kClipActivities, work::StreamBuffer(30), work::BufferedRoads(30), "strm50"};
+    for (const std::string& name : made) ASSERT_EQ(MakeWorkDataset(DatasetKind::Layer, name), std::optional<std::string>(name));
     engine_->On("&dv .junk").Unset(".junk");
     engine_->SetList(ListKind::Cover, ws_,
-                     {"wsheds", "tmp_ACT", "roads", "RdBuff30", "StrBuff30", "strm", "strm50", "tmp_WS", "rdbuffer"});
+                     {"wsheds", "TMP_ACT", "roads", "RdBuff30", "STRBUFF30", "strm", "strm50", "TMP_WS", "rdbuffer",
+                      "RdBuff40"});
     Answer("wsheds", "POLYGONS");
     Answer("roads", "ARCS");
     Answer("strm", "ARCS");
     Answer("rdbuffer", "ARCS");
-    for (const char* work : {"tmp_ACT", "tmp_WS"}) Answer(work, "POLYGONS");
-    for (const char* work : {"RdBuff30", "StrBuff30", "strm50"}) Answer(work, "ARCS");
+    Answer("RdBuff40", "ARCS");
+    for (const char* work : {"TMP_ACT", "TMP_WS"}) Answer(work, "POLYGONS");
+    for (const char* work : {"RdBuff30", "STRBUFF30", "strm50"}) Answer(work, "ARCS");
     Nav_workspace_frm& dialog = Open(tag, ws_);
     user_.Click(dialog.OK_cmd);
-    EXPECT_EQ(CallerLists(tag), Expected(tag, {"wsheds"}, {"rdbuffer", "roads", "strm"}, {}));
+    EXPECT_EQ(CallerLists(tag), Expected(tag, {"TMP_WS", "wsheds"}, {"RdBuff40", "rdbuffer", "roads", "strm"}, {}));
     const auto commands = Commands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), 4);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "&dv .junk"), 6);
   }
 }
 
@@ -167,21 +177,41 @@ TEST_F(DataDirectoryTest, ListsKeepTheOrderOfNamesFromRunToRun) {
   EXPECT_EQ(CallerLists("SPRE"), Expected("SPRE", {}, {"A1", "rds", "RDS2", "rdsn", "Roads_B", "zeta"}, {}));
 }
 
-TEST(WorkDatasets, NamesTheProgramsOwn) {
-  StreamCover = "strm";
+// What is a work dataset is what the run list says this program's runs made
+// in the data directory, compared by the engine's one fold (SameName, not an
+// ASCII lower case): the names made, and the tables of a work layer, in any
+// letter case; a person's data named like a work dataset, which no run
+// made, is not one, nor is anything in a data directory where no run was
+// made.
+TEST_F(DataDirectoryTest, AWorkDatasetIsOneTheRunListNames) {
+  DataDir = ws_;
+  std::filesystem::create_directories(folder_ / "RdBuff20");
+  ASSERT_EQ(MakeWorkDataset(DatasetKind::Layer, work::kClipActivities), std::optional<std::string>("tmp_ACT"));
+  ASSERT_EQ(MakeWorkDataset(DatasetKind::Layer, work::BufferedRoads(20)), std::optional<std::string>("RdBuff20_1"));
+  ASSERT_EQ(MakeWorkDataset(DatasetKind::Layer, "Ñandú50"), std::optional<std::string>("Ñandú50"));
+  ASSERT_EQ(MakeWorkDataset(DatasetKind::Table, work::FlowYear(1995)), std::optional<std::string>("calc1995.tmp"));
   const std::pair<const char*, bool> coverages[] = {
-      {"tmp_ACT", true},  {"TMP_ws", true},     {"RdBuff30", true}, {"StrBuff20", true}, {"strm50", true},
-      {"sp_Ftmp_act", true}, {"roads", false},  {"RdBuff", false},  {"RdBuffer", false}, {"strm", false},
-      {"strm5a", false},  {"tmp_roads", false}, {"wsheds", false},
+      {"tmp_ACT", true},  {"TMP_act", true},   {"rdbuff20_1", true}, {"ñANDÚ50", true},  {"RdBuff20", false},
+      {"tmp_WS", false},  {"StrBuff20", false}, {"sp_Ftmp_act", false}, {"roads", false},
   };
   for (const auto& [name, work] : coverages) EXPECT_EQ(IsWorkCoverage(name), work) << name;
   const std::pair<const char*, bool> tables[] = {
-      {"spre_join_file.txt", true}, {"tmp_tbl", true}, {"RdL30", true},       {"calc1995.tmp", true},
-      {"tmp_ACT.pat", true},        {"tmpsum1", false}, {"totalrdlength", true}, {"rates.txt", false},
-      {"roads.aat", false},         {"rdl", false},    {"lut_pnw", false},
+      {"CALC1995.TMP", true},   {"tmp_act.PAT", true}, {"ÑANDÚ50.aat", true}, {"calc1996.tmp", false},
+      {"spf.tmp", false},       {"RdBuff20.aat", false}, {"roads.stat", false}, {"tmp_tbl", false},
+      {"spre_join_file.txt", false},
   };
   for (const auto& [name, work] : tables) EXPECT_EQ(IsWorkTable(name), work) << name;
-  StreamCover.clear();
+  // A name typed for the run's own data is refused as a work dataset's by
+  // the same rule.
+  EXPECT_EQ(NameOfRunDataset("Name", "CALC1995.TMP", {}, DatasetKind::Table),
+            "Name: \"CALC1995.TMP\" is a work table of the program, which it writes over and deletes.");
+  EXPECT_EQ(NameOfRunDataset("Name", "TMP_act", {}, DatasetKind::Layer),
+            "Name: \"TMP_act\" is a work layer of the program, which it writes over.");
+  EXPECT_EQ(NameOfRunDataset("Name", "RdBuff20", {}, DatasetKind::Layer), std::nullopt);
+  // Another data directory holds none of this run's.
+  DataDir = platform::files::ToWindows(dir_);
+  EXPECT_FALSE(IsWorkCoverage("tmp_ACT"));
+  EXPECT_FALSE(IsWorkTable("calc1995.tmp"));
 }
 
 TEST_F(DataDirectoryTest, SecondChoiceReplacesTheListsAndNothingIsDoubled) {

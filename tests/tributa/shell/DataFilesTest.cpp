@@ -16,6 +16,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/office/Excel.h"
 #include "platform/rt/Error.h"
+#include "shell/WorkNames.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
 #include "roads/ArcDensifier.h"
@@ -110,6 +111,8 @@ TEST_F(DataFilesTest, EveryWriterOfTheProgramGoesThroughTheDoor) {
       // user lets it write them.
       WrittenFiles.clear();
       if (writer.files.front() == std::string("gen_rds_ws.txt")) user_.AnswerNextBox(platform::ui::vbYes, "exist already");
+      // So are the parameter files of another.
+      if (writer.files.front().rfind("parameter_file", 0) == 0) user_.AnswerNextBox(platform::ui::vbYes, "exists already");
       if (!c.why.empty() && !deletesInInfo && writer.files.front() != "report.xlsx") user_.AnswerNextBox(vbOK, c.why);
       const std::string why = writer.run();
       const auto after = Snapshot();
@@ -123,6 +126,10 @@ TEST_F(DataFilesTest, EveryWriterOfTheProgramGoesThroughTheDoor) {
           kept.erase(key);
           keptBefore.erase(key);
         }
+        // The densifier's join table is a work table of the run: its name
+        // is written in the run list first.
+        if (writer.files.front() == std::string("gen_rds_ws.txt"))
+          EXPECT_EQ(kept.erase(fs::path(c.folder + "/" + kRunListFile).generic_string()), 1u);
         EXPECT_EQ(kept, keptBefore);
         if (writer.files.front() == "gen_rds_ws.txt") {  // the arc as the walk writes it, 20 m: not cut
           EXPECT_EQ(platform::files::ReadWholeFile(folder / "gen_rds_ws.txt"), "1\r\n0 0\r\n20  0\r\nEND\r\nEND\r\n");

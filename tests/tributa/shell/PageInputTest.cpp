@@ -86,7 +86,8 @@ TEST(NameOfRunDataset, AnyLetterCaseAndTheRole) {
 
 // Each kind of name is checked against the run's names of its kind; a
 // table also against the attribute tables of the run's layers and of any
-// layer, and every kind against the program's work datasets.
+// layer, and every kind against the program's work datasets (those a run
+// made: DataDirectoryTest, AWorkDatasetIsOneTheRunListNames).
 TEST(NameOfRunDataset, EachKindAgainstItsOwnNames) {
   const std::vector<RunDataset> run = {{"rds", "the road layer of this run"},
                                        {"rates", "the look-up table of this run", DatasetKind::Table},
@@ -101,8 +102,9 @@ TEST(NameOfRunDataset, EachKindAgainstItsOwnNames) {
       {"Rds.AAT", DatasetKind::Table, "Name: \"Rds.AAT\" is the attribute table of the road layer of this run."},
       {"other.pat", DatasetKind::Table,
        "Name: \"other.pat\" names the attribute table of a layer, which a run would write over."},
-      {"calc.tmp", DatasetKind::Table, "Name: \"calc.tmp\" is a work table of the program, which it writes over and deletes."},
-      {"tmp_ACT", DatasetKind::Layer, "Name: \"tmp_ACT\" is a work layer of the program, which it writes over."},
+      // Named like work datasets, but no run made them: a person's names.
+      {"calc.tmp", DatasetKind::Table, std::nullopt},
+      {"tmp_ACT", DatasetKind::Layer, std::nullopt},
       {"class", DatasetKind::Item, "Name: \"class\" is the summary field of this run."},
       {"class", DatasetKind::Table, std::nullopt},
       {"rds", DatasetKind::Item, std::nullopt},
