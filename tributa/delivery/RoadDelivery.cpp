@@ -103,6 +103,7 @@ bool FindBufferWidth() {
     const std::string& streams = zone->streams;
     const std::string& roads = zone->roads;
     const std::string& table = zone->length;
+    if (auto clash = OutputItemClash(RoadCover, "-line", roads, "The zone width is not calculated.")) return Stop(*clash);
     RemoveZoneObjects(*zone);
     RunVmacCommand("buffer " + StreamCover + " " + streams + " # # " + std::to_string(width) +
                    " # line round full");

@@ -465,13 +465,23 @@ bool SP_frm2::PrepareClippedLayer(std::string& layer, const std::string& output,
   const std::string doesNotExist = std::string(kindOption) == "-grid" ? "Elevation grid, " + output + " does not exist"
                                                                       : "Stream_Cover, " + output + " does not exist";
   const std::string watershed = WatershedKey();
+  // A stream layer holding an item of the clip's own for its output is
+  // refused before the clip.
+  auto clashes = [&](const std::string& from) {
+    const auto clash = std::string(kindOption) == "-arc" ? OutputItemClash(from, "-line", output, "Nothing was clipped.")
+                                                         : std::nullopt;
+    if (clash) Tell(*clash);
+    return clash.has_value();
+  };
   if (platform::rt::StrComp(layer, output, true) != 0) {
+    if (clashes(layer)) return false;
     RunVmacCommand(WatershedClip(layer, output));
     source = {layer, watershed};
     layer = output;
     return true;
   }
   if (!source.layer.empty() && source.watershed != watershed) {
+    if (clashes(source.layer)) return false;
     RunVmacCommand(WatershedClip(source.layer, output));
     source.watershed = watershed;
     return true;
@@ -508,7 +518,12 @@ bool SP_frm2::ClipActivities() {
   // Each clip's output under the name the run list gives it.
   auto clip = [](const std::string& layer, const char* output) -> std::optional<std::string> {
     const auto made = MakeWorkDataset(DatasetKind::Layer, output);
-    if (made) RunVmacCommand(WatershedClip(layer, *made));
+    if (!made) return made;
+    if (auto clash = OutputItemClash(layer, "-poly", *made, "Nothing was clipped.")) {
+      Tell(*clash);
+      return std::nullopt;
+    }
+    RunVmacCommand(WatershedClip(layer, *made));
     return made;
   };
   for (Kind kind : {Kind::Harvest, Kind::Fire}) {
@@ -565,7 +580,13 @@ void SP_frm2::Continue_Cmd_Click() {
     const auto elevation = streams ? MakeWorkDataset(DatasetKind::Layer, work::kClippedElevation) : std::nullopt;
     const auto clipWork = elevation ? MakeWorkDatasets(DatasetKind::Layer, {work::kChosenWatersheds, work::kHillslopeWatersheds})
                                     : std::nullopt;
-    ok = clipWork && PrepareClippedLayer(StreamCover, *streams, "-arc", streamSource_, missing) &&
+    // The clip copies the watershed layer into both: one holding an item of
+    // theirs ("sp_tmp_ws#") is refused before anything is clipped.
+    std::optional<std::string> wsClash;
+    for (std::size_t i = 0; clipWork && !wsClash && i < clipWork->size(); ++i)
+      wsClash = OutputItemClash(WsCover, "-poly", (*clipWork)[i], "Nothing was clipped.");
+    if (wsClash) Tell(*wsClash);
+    ok = clipWork && !wsClash && PrepareClippedLayer(StreamCover, *streams, "-arc", streamSource_, missing) &&
          PrepareClippedLayer(ElevGrid, *elevation, "-grid", elevSource_, missing);
     if (ok) {
       for (Kind kind : {Kind::Fire, Kind::Harvest}) {

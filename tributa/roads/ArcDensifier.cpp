@@ -16,6 +16,7 @@
 #include "roads/RoadModels.h"
 #include "shell/Gateway.h"
 #include "shell/Globals.h"
+#include "shell/PageInput.h"
 #include "shell/Tell.h"
 #include "shell/WorkNames.h"
 #include "vmacnames/VmacNames.h"
@@ -284,6 +285,12 @@ bool DensifyArcs() {
     return false;
   }
   const std::string out = OutputCover();
+  // The shortened layer numbers its arcs in "<out>#", by which they take the
+  // attributes of theirs (RejoinArcAttributes).
+  if (auto clash = OutputItemClash(CurCover, "-line", out, "Nothing was shortened.")) {
+    Tell(*clash);
+    return false;
+  }
 
   if (!MayReplaceDensifyWork()) return false;
   const std::string arcFile = DataDir + "\\" + kArcFile;

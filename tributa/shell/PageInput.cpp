@@ -263,6 +263,21 @@ std::optional<std::string> WatershedFieldProblem(const std::string& item, const 
   return std::nullopt;
 }
 
+std::optional<std::string> OutputItemClash(const std::string& layer, const char* kind, const std::string& output,
+                                           const std::string& notDone) {
+  DispatchPtr items = NewStringList();
+  GetItem(DataDir + "\\" + layer + " " + kind, items);
+  for (const std::string& item : ListItems(items)) {
+    for (const std::string& own : {output + "#", output + "-ID"}) {
+      if (!SameTypedName(item, own)) continue;
+      return "The layer " + layer + " has an item " + item + " of its own, and " + own + " is an item of " + output +
+             ", the layer this run makes of it, which gives it that item anew: rename the item in " + layer + ". " +
+             notDone;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> CarriedItemProblem(const std::string& layer, const std::vector<std::string>& layerItems,
                                               bool lines) {
   const std::string clip = WorkDatasetName(DatasetKind::Layer, work::kClipWatersheds);

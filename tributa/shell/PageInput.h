@@ -155,6 +155,15 @@ std::optional<std::string> WatershedFieldProblem(const std::string& item, const 
 // clip's output, so a run would read the layer's values for the
 // watershed's. Why the layer `layer` with `layerItems` cannot be clipped,
 // naming the item, or nothing.
+// Why the coverage `layer` (its features `kind`: "-line" or "-poly") cannot
+// be made into the new layer `output` by a command that gives its output
+// items of its own, "<output>#" and "<output>-ID" (a clip, the shortening's
+// join): the layer holds an item of one of those names, on which the command
+// would fail half way or which it would keep for its own. `notDone` ends the
+// message ("Nothing was clipped."). Nothing when the layer holds none.
+std::optional<std::string> OutputItemClash(const std::string& layer, const char* kind, const std::string& output,
+                                           const std::string& notDone);
+
 std::optional<std::string> CarriedItemProblem(const std::string& layer, const std::vector<std::string>& layerItems,
                                               bool lines);
 

@@ -89,6 +89,16 @@ class Page2Test : public testing::HillslopeTest {
     user_.Choose(page.Stream_Combo, "streams");
   }
 
+  // The items of a coverage about to be clipped, read for a clash with the
+  // output's own (OutputItemClash).
+  static std::string ItemsRead(const std::string& layer, const char* kind, const std::string& dir = "D:\\ws") {
+    return "GetList 7: " + dir + "\\" + layer + " " + kind;
+  }
+  // Continue reads the watershed layer's items for each of the clip's two
+  // work layers.
+  static std::vector<std::string> WatershedItemsRead(const std::string& dir = "D:\\ws") {
+    return {ItemsRead("wsheds", "-poly", dir), ItemsRead("wsheds", "-poly", dir)};
+  }
   static std::string Clip(const std::string& layer, const std::string& output, const std::string& dir = "D:\\ws",
                           const std::string& ws = "'Alder Creek'") {
     return Script() + "clip_to_watershed " + dir + " " + layer + " " + output + " wsheds WS_NAME tmp_clipws sp_tmp_ws " +
@@ -144,17 +154,17 @@ TEST_F(Page2Test, ContinueSendsTheChecksClipsAndYearTestsOfTheKindsInUse) {
   const std::vector<Case> cases = {
       {"fire with its control coverage", true, false,
        Join({TypeTest("fires", "FIRE_YR", "B"),
-             {Clip("streams", "tmp_str"), Clip("elev", "tmp_el"), Clip("fires", "sp_Ftmp_act")},
-             YearValues("sp_Ftmp_act", "FIRE_YR"), {Clip("geology", "sp_tmp_Fcf")}})},
+             WatershedItemsRead(), {ItemsRead("streams", "-line"), Clip("streams", "tmp_str"), Clip("elev", "tmp_el"), ItemsRead("fires", "-poly"), Clip("fires", "sp_Ftmp_act")},
+             YearValues("sp_Ftmp_act", "FIRE_YR"), {ItemsRead("geology", "-poly"), Clip("geology", "sp_tmp_Fcf")}})},
       {"harvest without one", false, true,
        Join({TypeTest("harvest", "TH_YR", "I"),
-             {Clip("streams", "tmp_str"), Clip("elev", "tmp_el"), Clip("harvest", "sp_THtmp_act")},
+             WatershedItemsRead(), {ItemsRead("streams", "-line"), Clip("streams", "tmp_str"), Clip("elev", "tmp_el"), ItemsRead("harvest", "-poly"), Clip("harvest", "sp_THtmp_act")},
              YearValues("sp_THtmp_act", "TH_YR"), Page3Load()})},
       {"both, harvest first", true, true,
        Join({TypeTest("fires", "FIRE_YR", "B"), TypeTest("harvest", "TH_YR", "I"),
-             {Clip("streams", "tmp_str"), Clip("elev", "tmp_el"), Clip("harvest", "sp_THtmp_act")},
-             YearValues("sp_THtmp_act", "TH_YR"), {Clip("fires", "sp_Ftmp_act")},
-             YearValues("sp_Ftmp_act", "FIRE_YR"), {Clip("geology", "sp_tmp_Fcf")}})},
+             WatershedItemsRead(), {ItemsRead("streams", "-line"), Clip("streams", "tmp_str"), Clip("elev", "tmp_el"), ItemsRead("harvest", "-poly"), Clip("harvest", "sp_THtmp_act")},
+             YearValues("sp_THtmp_act", "TH_YR"), {ItemsRead("fires", "-poly"), Clip("fires", "sp_Ftmp_act")},
+             YearValues("sp_Ftmp_act", "FIRE_YR"), {ItemsRead("geology", "-poly"), Clip("geology", "sp_tmp_Fcf")}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,14 +360,21 @@ TEST_F(Page2Test, SecondContinueClipsAgainForAnotherWatershed) {
   const std::vector<Case> cases = {
       // Each bare name is looked for with the data directory the workspace.
       {"nothing changed", [] {},
-       {"workspace D:\\ws", "&if [exists tmp_str -arc]" + exists, "GetVariable: junk", "workspace D:\\ws",
-        "&if [exists tmp_el -grid]" + exists, "GetVariable: junk"}},
+       Join({WatershedItemsRead(),
+             {"workspace D:\\ws", "&if [exists tmp_str -arc]" + exists, "GetVariable: junk", "workspace D:\\ws",
+              "&if [exists tmp_el -grid]" + exists, "GetVariable: junk"}})},
       {"another watershed", [] { WsName = "Birch Creek"; },
-       {Clip("streams", "tmp_str", "D:\\ws", "'Birch Creek'"), Clip("elev", "tmp_el", "D:\\ws", "'Birch Creek'")}},
+       Join({WatershedItemsRead(),
+             {ItemsRead("streams", "-line"), Clip("streams", "tmp_str", "D:\\ws", "'Birch Creek'"),
+              Clip("elev", "tmp_el", "D:\\ws", "'Birch Creek'")}})},
       {"all watersheds", [] { WsName = "All"; },
-       {Clip("streams", "tmp_str", "D:\\ws", "'All'"), Clip("elev", "tmp_el", "D:\\ws", "'All'")}},
+       Join({WatershedItemsRead(),
+             {ItemsRead("streams", "-line"), Clip("streams", "tmp_str", "D:\\ws", "'All'"),
+              Clip("elev", "tmp_el", "D:\\ws", "'All'")}})},
       {"another data directory", [] { DataDir = "D:\\ws2"; },
-       {Clip("streams", "tmp_str", "D:\\ws2"), Clip("elev", "tmp_el", "D:\\ws2")}},
+       Join({WatershedItemsRead("D:\\ws2"),
+             {ItemsRead("streams", "-line", "D:\\ws2"), Clip("streams", "tmp_str", "D:\\ws2"),
+              Clip("elev", "tmp_el", "D:\\ws2")}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include "roads/SPRE_frm.h"
 #include "roads/SPRE_frm2.h"
 #include "shell/Tributa_frm.h"
+#include "shell/WorkNames.h"
 
 namespace tributa {
 namespace {
@@ -189,6 +190,35 @@ TEST_F(RoadPages, TheJoinTableTakesANameOfItsOwnBesideAPersons) {
             (std::vector<std::string>{"copy roads2.aat spre_join_file_1.txt nodata",
                                       "additem spre_join_file_1.txt tmp# 4 5 b # $recno", "sel spre_join_file_1.txt",
                                       "add from spre_join_file.txt", "q"}));
+}
+
+// A layer holding an item named like the shortened layer's own ("tmp#",
+// "TMP-ID": the shortening's join item and its number), in any letter
+// case, is refused naming both before anything is written or deleted; any
+// other item is the layer's and goes through.
+TEST_F(RoadPages, ALayerHoldingTheJoinItemIsRefusedBeforeTheShortening) {
+  CurCover = "roads2";
+  RoadCover = "tmp";
+  DensifyKind = "Roads";
+  MaxSegLen = 100;
+  struct Case {
+    std::vector<std::string> items;
+    const char* clash;  // the item refused, or none
+  };
+  const Case cases[] = {{{"LENGTH", "Tmp#"}, "Tmp#"}, {{"tmp-id", "CLASS"}, "tmp-id"}, {{"TMP_WS#", "TMPID"}, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items[1]);
+    engine_->SetList(platform::interp::ListKind::Item, "D:\\ws\\roads2 -line", c.items);
+    EXPECT_EQ(OutputItemClash("roads2", "-line", "tmp", "").has_value(), c.clash != nullptr);
+    if (!c.clash) continue;
+    engine_->ClearLog();
+    user_.AnswerNextBox(vbOK, "The layer roads2 has an item " + std::string(c.clash) + " of its own, and tmp" +
+                                  (c.clash[3] == '#' ? "#" : "-ID") + " is an item of tmp, the layer this run makes of it");
+    EXPECT_FALSE(DensifyArcs());
+    EXPECT_TRUE(user_.Pending().empty());
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "ws" / kRunListFile));
+  }
 }
 
 TEST_F(RoadPages, DensifyCommandsAndRejoin) {

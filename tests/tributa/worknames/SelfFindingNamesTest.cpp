@@ -311,8 +311,8 @@ class SelfFindingNames : public testing::MillSessionTest, public ::testing::With
       return RoadModelPage(AllSheds(), "rdsp", "PNW_Option") + "type SPRE_frm2.Length_txt 50\n" +
              "click SPRE_frm2.Densifyarc_Cmd\n" + gradients +
              "choose SPRE_PNW_frm.Sum_item_List WS_NAME\nclick SPRE_PNW_frm.Calc_cmd\n" + display;
-    if (model == "Fixed")
-      return RoadModelPage(AllSheds(), "rdsf", "Fixed_Option") +
+    if (model == "Fixed")  // one watershed: its lines are taken from those of every one
+      return RoadModelPage(Watershed("SPRE_frm", "Mill, Upper"), "rdsf", "Fixed_Option") +
              "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list WS_NAME\nclick SPRE_Fixed_frm.Calc_Cmd\n" +
              display;
     if (model == "Variable")
