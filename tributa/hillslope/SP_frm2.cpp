@@ -449,9 +449,10 @@ namespace {
 // watershed layer) go by the names the run list gave them (Continue makes
 // them first).
 std::string WatershedClip(const std::string& layer, const std::string& output) {
+  auto name = [](const char* work) { return WorkDatasetName(DatasetKind::Layer, work); };
   return ClipToWatershedCall(DataDir, layer, output, WsCover, WsItem, WsName,
-                             WorkDatasetName(DatasetKind::Layer, work::kChosenWatersheds),
-                             WorkDatasetName(DatasetKind::Layer, work::kHillslopeWatersheds));
+                             {name(work::kChosenWatersheds), name(work::kClipLineWatersheds), name(work::kClipLinePieces)},
+                             name(work::kHillslopeWatersheds));
 }
 
 }  // namespace
@@ -578,7 +579,8 @@ void SP_frm2::Continue_Cmd_Click() {
     // them (the layer chosen may be this run's clip already).
     const auto streams = ok ? MakeWorkDataset(DatasetKind::Layer, work::kClippedStreams) : std::nullopt;
     const auto elevation = streams ? MakeWorkDataset(DatasetKind::Layer, work::kClippedElevation) : std::nullopt;
-    const auto clipWork = elevation ? MakeWorkDatasets(DatasetKind::Layer, {work::kChosenWatersheds, work::kHillslopeWatersheds})
+    const auto clipWork = elevation ? MakeWorkDatasets(DatasetKind::Layer, {work::kChosenWatersheds, work::kClipLineWatersheds,
+                                                                           work::kClipLinePieces, work::kHillslopeWatersheds})
                                     : std::nullopt;
     // The clip copies the watershed layer into both: one holding an item of
     // theirs ("sp_tmp_ws#") is refused before anything is clipped.

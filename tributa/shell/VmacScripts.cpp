@@ -52,9 +52,12 @@ std::string KillManyCall(std::string_view pattern) {
 
 std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer, std::string_view output,
                                 std::string_view wsCover, std::string_view wsItem, std::string_view wsName,
-                                std::string_view chosenCover, std::string_view keptCover) {
-  return ScriptCall("clip_to_watershed", {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem), S(chosenCover),
-                                          S(keptCover), vmacnames::QuotedLiteral("Watershed", wsName).text});
+                                const std::vector<std::string>& work, std::string_view keptCover) {
+  std::vector<std::string> arguments = {S(dataDir), S(layer), S(output), S(wsCover), S(wsItem)};
+  arguments.insert(arguments.end(), work.begin(), work.end());
+  arguments.push_back(S(keptCover));
+  arguments.push_back(vmacnames::QuotedLiteral("Watershed", wsName).text);
+  return ScriptCall("clip_to_watershed", arguments);
 }
 
 std::string MakeUniqueValuesTableCall(std::string_view table, std::string_view attributeTable,

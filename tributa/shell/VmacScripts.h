@@ -30,12 +30,13 @@ std::string KillManyCall(std::string_view pattern);
 
 // Clips a layer to the watershed ("All" for all of them) under the output name;
 // the watershed goes in the quotes it does not hold (vmacnames::QuotedLiteral).
-// The script makes two work coverages under the names given: the chosen
-// watersheds it clips with, deleted at its end, and the watersheds it keeps
+// The script makes its work coverages under the names given: the chosen
+// watersheds it clips with and the two of a clip of lines to one watershed
+// (`work`, in that order), deleted at its end, and the watersheds it keeps
 // for the run (the hillslope run's watershed layer).
 std::string ClipToWatershedCall(std::string_view dataDir, std::string_view layer, std::string_view output,
                                 std::string_view wsCover, std::string_view wsItem, std::string_view wsName,
-                                std::string_view chosenCover, std::string_view keptCover);
+                                const std::vector<std::string>& work, std::string_view keptCover);
 
 // A table with one record per distinct value of the item, with its area.
 std::string MakeUniqueValuesTableCall(std::string_view table, std::string_view attributeTable,

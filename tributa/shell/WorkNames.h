@@ -64,8 +64,11 @@ inline constexpr const char* kTotalRoadLength = "totalrdlength";
 inline constexpr const char* kClippedStreams = "tmp_str";
 inline constexpr const char* kClippedElevation = "tmp_el";
 inline constexpr const char* kHillslopeWatersheds = "sp_tmp_ws";
-// The chosen watersheds the hillslope clip script clips with.
+// The chosen watersheds the hillslope clip script clips with, and the two
+// work coverages of its clip of lines to one watershed.
 inline constexpr const char* kChosenWatersheds = "tmp_clipws";
+inline constexpr const char* kClipLineWatersheds = "tmp_clipln";
+inline constexpr const char* kClipLinePieces = "tmp_clipall";
 inline constexpr const char* kFireActivities = "sp_Ftmp_act";
 inline constexpr const char* kHarvestActivities = "sp_THtmp_act";
 inline constexpr const char* kFireControls = "sp_tmp_Fcf";

@@ -427,30 +427,30 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
     std::function<void()> check;
   };
   std::vector<Case> cases = {
-      {"act sp_ftmp_act ws WS_NAME tmp_clipws sp_tmp_ws 'South'",
+      {"act sp_ftmp_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'South'",
        [&] {
          auto pat = ws::Coverage(w / "sp_ftmp_act").ReadTable("pat");
          ASSERT_EQ(pat.Records().size(), 1u);
          EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
          EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
        }},
-      {"act all_act ws WS_NAME tmp_clipws sp_tmp_ws 'All'",
+      {"act all_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'All'",
        [&] {
          auto pat = ws::Coverage(w / "all_act").ReadTable("pat");
          EXPECT_EQ(pat.Records().size(), 2u);  // the harvest square stays whole
          EXPECT_NEAR(Number(pat, 1, "AREA"), 100, 1e-9);
        }},
-      {"roads tmp_str ws WS_NAME tmp_clipws sp_tmp_ws 'North'",
+      {"roads tmp_str ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'North'",
        [&] { EXPECT_NEAR(Number(ws::Coverage(w / "tmp_str").ReadTable("aat"), 0, "LENGTH"), 15, 1e-9); }},
-      {"elev tmp_el ws WS_NAME tmp_clipws sp_tmp_ws 'North'",
+      {"elev tmp_el ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'North'",
        [&] {
          auto clipped = ws::Grid::Read(w / "tmp_el");
          EXPECT_EQ(clipped.cells, (std::vector<std::optional<double>>{1, 2}));
        }},
       // A second run replaces the output, a grid as well as a coverage.
-      {"elev tmp_el ws WS_NAME tmp_clipws sp_tmp_ws 'South'",
+      {"elev tmp_el ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'South'",
        [&] { EXPECT_EQ(ws::Grid::Read(w / "tmp_el").cells, (std::vector<std::optional<double>>{3})); }},
-      {"act sp_ftmp_act ws WS_NAME tmp_clipws sp_tmp_ws 'North'",
+      {"act sp_ftmp_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'North'",
        [&] { EXPECT_EQ(Value(ws::Coverage(w / "sp_ftmp_act").ReadTable("pat"), 0, "TYPE"), "fire"); }},
   };
   for (const auto& c : cases) {
@@ -460,7 +460,7 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
     c.check();
     EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
   }
-  auto r = Run(Script("clip_to_watershed") + " " + dir + " missing out ws WS_NAME tmp_clipws sp_tmp_ws 'North'");
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " missing out ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'North'");
   EXPECT_EQ(r.severity, 2);
   EXPECT_NE(Joined(r).find("missing is no polygon or line coverage and no grid"), std::string::npos) << Joined(r);
 }
@@ -470,13 +470,13 @@ TEST_F(ProgramScripts, ClipToWatershedClipsPolygonsLinesAndGridsToOneOrAllWaters
 TEST_F(ProgramScripts, ClipToWatershedTakesANameWithBlanks) {
   ASSERT_EQ(Run("tables; sel ws.pat; reselect WS_NAME = 'South'; calc WS_NAME = 'S Fork'; q").severity, 0);
   std::string dir = Win(w.Folder());
-  auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME tmp_clipws sp_tmp_ws 'S Fork'");
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'S Fork'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   auto pat = ws::Coverage(w / "south_act").ReadTable("pat");
   ASSERT_EQ(pat.Records().size(), 1u);
   EXPECT_EQ(Value(pat, 0, "TYPE"), "harvest");
   EXPECT_NEAR(Number(pat, 0, "AREA"), 50, 1e-9);
-  r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME tmp_clipws sp_tmp_ws 'All'");
+  r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'All'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(ws::Coverage(w / "all_act").ReadTable("pat").Records().size(), 2u);
   EXPECT_FALSE(fs::exists(w / "tmp_clipws"));
@@ -497,13 +497,13 @@ TEST_F(ProgramScripts, ClipToWatershedLeavesTheChosenWatershedsAsSpTmpWs) {
     }
     return found;
   };
-  auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME tmp_clipws sp_tmp_ws 'South'");
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'South'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"South", 150}}));
-  r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME tmp_clipws sp_tmp_ws 'All'");
+  r = Run(Script("clip_to_watershed") + " " + dir + " act all_act ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'All'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"North", 150}, {"South", 150}}));
-  r = Run(Script("clip_to_watershed") + " " + dir + " roads north_roads sp_tmp_ws WS_NAME tmp_clipws sp_tmp_ws 'North'");
+  r = Run(Script("clip_to_watershed") + " " + dir + " roads north_roads sp_tmp_ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'North'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"North", 150}}));
   EXPECT_NEAR(Number(ws::Coverage(w / "north_roads").ReadTable("aat"), 0, "LENGTH"), 15, 1e-9);
@@ -516,7 +516,7 @@ TEST_F(ProgramScripts, ClipToWatershedLeavesTheChosenWatershedsAsSpTmpWs) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   const std::string persons = bytes(w / "tmp_clipws" / "pat.tdf");
-  r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME clip_1 kept_1 'South'");
+  r = Run(Script("clip_to_watershed") + " " + dir + " act south_act ws WS_NAME clip_1 clipln_1 clipall_1 kept_1 'South'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(areas(), (std::vector<std::pair<std::string, double>>{{"North", 150}}));
   EXPECT_TRUE(ws::Coverage::IsCoverage(w / "kept_1"));
@@ -553,7 +553,7 @@ TEST_F(ProgramScripts, ClipToWatershedCountsAStreamOnADivideOnce) {
   const std::vector<std::string> items = {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "OUT#", "OUT-ID", "NAME", "AREA"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cover + " " + c.watershed);
-    auto r = Run(Script("clip_to_watershed") + " " + Win(w.Folder()) + " streams out " + c.cover + " WS_NAME tmp_clipws sp_tmp_ws '" + c.watershed + "'");
+    auto r = Run(Script("clip_to_watershed") + " " + Win(w.Folder()) + " streams out " + c.cover + " WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws '" + c.watershed + "'");
     ASSERT_EQ(r.severity, 0) << Joined(r);
     auto aat = ws::Coverage(w / "out").ReadTable("aat");
     std::vector<std::string> names;
@@ -586,7 +586,7 @@ TEST_F(ProgramScripts, ClipToWatershedCountsAStreamOnADivideOnce) {
 TEST_F(ProgramScripts, ClipToWatershedOfLinesWithoutPiecesOrOnItsWorkNames) {
   MakeLineCover(w / "brook", {{{2, 2}, {8, 2}}});
   const std::string dir = Win(w.Folder());
-  auto r = Run(Script("clip_to_watershed") + " " + dir + " brook out ws WS_NAME tmp_clipws sp_tmp_ws 'South'");
+  auto r = Run(Script("clip_to_watershed") + " " + dir + " brook out ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'South'");
   ASSERT_EQ(r.severity, 0) << Joined(r);
   EXPECT_EQ(ws::Coverage(w / "out").ReadTable("aat").Records().size(), 0u);
   MakeLineCover(w / "keyed", {{{2, 2}, {8, 2}}}, {{ws::Item{"CLIP_KEY", 4, 8, 'B', 0}, {"7"}}});
@@ -600,7 +600,7 @@ TEST_F(ProgramScripts, ClipToWatershedOfLinesWithoutPiecesOrOnItsWorkNames) {
   };
   for (const auto& [args, message] : refused) {
     SCOPED_TRACE(args);
-    r = Run(Script("clip_to_watershed") + " " + dir + " " + args + " WS_NAME tmp_clipws sp_tmp_ws 'North'");
+    r = Run(Script("clip_to_watershed") + " " + dir + " " + args + " WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws 'North'");
     EXPECT_EQ(r.severity, 2);
     EXPECT_NE(Joined(r).find(message), std::string::npos) << Joined(r);
     EXPECT_EQ(ws::Coverage(w / "tmp_clipall").ReadArcs().size(), 1u);
@@ -623,7 +623,7 @@ TEST_F(ProgramScripts, ClipToWatershedKeepsAGridCellCentredOnADivideInBoth) {
       {"North", {1, 2}}, {"South", {2, 3}}, {"All", {1, 2, 3}}};
   for (const auto& [watershed, cells] : cases) {
     SCOPED_TRACE(watershed);
-    auto r = Run(Script("clip_to_watershed") + " " + Win(w.Folder()) + " elev out_el ws WS_NAME tmp_clipws sp_tmp_ws '" + watershed + "'");
+    auto r = Run(Script("clip_to_watershed") + " " + Win(w.Folder()) + " elev out_el ws WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws '" + watershed + "'");
     ASSERT_EQ(r.severity, 0) << Joined(r);
     EXPECT_EQ(ws::Grid::Read(w / "out_el").cells, cells);
   }

@@ -94,14 +94,14 @@ class Page2Test : public testing::HillslopeTest {
   static std::string ItemsRead(const std::string& layer, const char* kind, const std::string& dir = "D:\\ws") {
     return "GetList 7: " + dir + "\\" + layer + " " + kind;
   }
-  // Continue reads the watershed layer's items for each of the clip's two
+  // Continue reads the watershed layer's items for each of the clip's four
   // work layers.
   static std::vector<std::string> WatershedItemsRead(const std::string& dir = "D:\\ws") {
-    return {ItemsRead("wsheds", "-poly", dir), ItemsRead("wsheds", "-poly", dir)};
+    return std::vector<std::string>(4, ItemsRead("wsheds", "-poly", dir));
   }
   static std::string Clip(const std::string& layer, const std::string& output, const std::string& dir = "D:\\ws",
                           const std::string& ws = "'Alder Creek'") {
-    return Script() + "clip_to_watershed " + dir + " " + layer + " " + output + " wsheds WS_NAME tmp_clipws sp_tmp_ws " +
+    return Script() + "clip_to_watershed " + dir + " " + layer + " " + output + " wsheds WS_NAME tmp_clipws tmp_clipln tmp_clipall sp_tmp_ws " +
            ws;
   }
   static std::vector<std::string> TypeTest(const std::string& cover, const std::string& item, const std::string& t,
