@@ -31,18 +31,6 @@ class RoadMillSessions : public testing::MillSessionTest {
     for (const auto& item : t.Items()) items.push_back(item.name);
     return items;
   }
-  // The look-up table "rates": CLASS "Rd.12Axy" 2.5 kg, "Ruta B" 0.5 kg.
-  void WriteRates() const {
-    ws::Table rates;
-    rates.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
-    rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
-    for (auto [cls, sed] : std::vector<std::pair<const char*, double>>{{"Rd.12Axy", 2.5}, {"Ruta B", 0.5}}) {
-      const std::size_t r = rates.AddRecord();
-      rates.SetValue(r, 0, cls);
-      rates.SetNumber(r, 1, sed);
-    }
-    varnell::testing::WriteTable(ws::Workspace(Mill()), "rates", rates);
-  }
   std::vector<std::string> Column(const std::string& cover, const char* kind, const char* item) const {
     const ws::Table t = ws::Coverage(Mill() / cover).ReadTable(kind);
     std::vector<std::string> values;

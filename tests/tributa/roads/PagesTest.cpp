@@ -33,6 +33,16 @@ class RoadPages : public testing::FlowTest {
     page.Show();
     return page;
   }
+  // The shortening of roads2 into tmp, arcs of 100 m at most: the engine
+  // leaves one 250 m arc and its attributes in the work files.
+  void ShortenRoads2() {
+    CurCover = "roads2";
+    RoadCover = "tmp";
+    DensifyKind = "Roads";
+    MaxSegLen = 100;
+    engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
+    engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+  }
 };
 
 TEST_F(RoadPages, Page1CopiesTheRoadLayerAndReportsItsLength) {
@@ -173,12 +183,7 @@ TEST_F(RoadPages, TheJoinTableTakesANameOfItsOwnBesideAPersons) {
   mine.AddItem({"ID", 4, 5, 'B', 0});
   mine.AddRecord({"7"});
   varnell::testing::WriteTable(platform::workspace::Workspace(dir_ / "ws"), "Spre_Join_File.TXT", mine);
-  CurCover = "roads2";
-  RoadCover = "tmp";
-  DensifyKind = "Roads";
-  MaxSegLen = 100;
-  engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
-  engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+  ShortenRoads2();
   ASSERT_TRUE(DensifyArcs());
   RejoinArcAttributes();
   EXPECT_TRUE(user_.Boxes().empty());
@@ -197,10 +202,7 @@ TEST_F(RoadPages, TheJoinTableTakesANameOfItsOwnBesideAPersons) {
 // case, is refused naming both before anything is written or deleted; any
 // other item is the layer's and goes through.
 TEST_F(RoadPages, ALayerHoldingTheJoinItemIsRefusedBeforeTheShortening) {
-  CurCover = "roads2";
-  RoadCover = "tmp";
-  DensifyKind = "Roads";
-  MaxSegLen = 100;
+  ShortenRoads2();
   struct Case {
     std::vector<std::string> items;
     const char* clash;  // the item refused, or none
@@ -222,12 +224,7 @@ TEST_F(RoadPages, ALayerHoldingTheJoinItemIsRefusedBeforeTheShortening) {
 }
 
 TEST_F(RoadPages, DensifyCommandsAndRejoin) {
-  CurCover = "roads2";
-  RoadCover = "tmp";
-  DensifyKind = "Roads";
-  MaxSegLen = 100;
-  engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
-  engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+  ShortenRoads2();
   ASSERT_TRUE(DensifyArcs());
   RejoinArcAttributes();
   EXPECT_EQ(Commands(), (std::vector<std::string>{

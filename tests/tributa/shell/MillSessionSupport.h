@@ -24,6 +24,7 @@
 
 #include "NewDatasets.h"
 #include "ShellTestSupport.h"
+#include "TestTables.h"
 #include "platform/files/Paths.h"
 #include "platform/interp/Engine.h"
 #include "platform/workspace/Workspace.h"
@@ -113,6 +114,20 @@ class MillSessionTest : public ShellTest {
   }
 
   std::filesystem::path Mill() const { return dir_ / "mill"; }
+
+  // The look-up table "rates": CLASS "Rd.12Axy" 2.5 kg, "Ruta B" 0.5 kg.
+  void WriteRates() const {
+    namespace ws = platform::workspace;
+    ws::Table rates;
+    rates.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
+    rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
+    for (auto [cls, sed] : std::vector<std::pair<const char*, double>>{{"Rd.12Axy", 2.5}, {"Ruta B", 0.5}}) {
+      const std::size_t r = rates.AddRecord();
+      rates.SetValue(r, 0, cls);
+      rates.SetNumber(r, 1, sed);
+    }
+    varnell::testing::WriteTable(ws::Workspace(Mill()), "rates", rates);
+  }
 
   // Runs the lines on an engine of the test's own, each to succeed.
   void Run(const std::vector<std::string>& lines) {

@@ -251,17 +251,7 @@ class SelfFindingNames : public testing::MillSessionTest, public ::testing::With
  protected:
   void SetUp() override {
     MillSessionTest::SetUp();
-    // The look-up table of the road models: CLASS "Rd.12Axy" 2.5 kg,
-    // "Ruta B" 0.5 kg.
-    ws::Table rates;
-    rates.AddItem(ws::Item{"CLASS", 10, 10, 'C', 0});
-    rates.AddItem(ws::Item{"SED", 4, 10, 'F', 2});
-    for (auto [cls, sed] : std::vector<std::pair<const char*, double>>{{"Rd.12Axy", 2.5}, {"Ruta B", 0.5}}) {
-      const std::size_t r = rates.AddRecord();
-      rates.SetValue(r, 0, cls);
-      rates.SetNumber(r, 1, sed);
-    }
-    varnell::testing::WriteTable(ws::Workspace(Mill()), "rates", rates);
+    WriteRates();  // the look-up table of the road models
     fs::copy(fs::path(VARNELL_EXAMPLES) / "hillslope", dir_ / "hillslope", fs::copy_options::recursive);
     fs::create_directories(dir_ / "clean");
     for (const char* folder : {"mill", "hillslope"})
