@@ -107,7 +107,7 @@ TEST_F(CopyTest, RefusesNamesThatWouldChangeTheCommand) {
     Copy(source, "C:\\b\\roads2");
     EXPECT_TRUE(Forms::Get<Copy_frm>().Visible()) << source;
   }
-  user_.AnswerNextBox(vbOK, "Copy To: \"C:\\b\\roads 2\" holds a blank");
+  user_.AnswerNextBox(vbOK, "Copy To: \"C:\\b\\roads 2\" has the coverage name \"roads 2\": it holds a blank");
   Copy("C:\\a\\roads", "C:\\b\\roads 2");
   EXPECT_TRUE(engine_->Log().empty());
   EXPECT_FALSE(menu_->Enabled());

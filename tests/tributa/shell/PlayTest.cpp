@@ -87,7 +87,9 @@ TEST_F(PlayTest, SplashMenuCopyAndQuit) {
   session += "click Tributa_frm.Quit_Cmd\n";
 
   ASSERT_EQ(Play(session), 0) << out_;
-  EXPECT_NE(out_.find("Copy From: \"" + ws_ + "\\old roads\" holds a blank"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("Copy From: \"" + ws_ + "\\old roads\" has the coverage name \"old roads\": it holds a blank"),
+            std::string::npos)
+      << out_;
   EXPECT_NE(out_.find("Coverage already exists: " + ws_ + "\\wsheds"), std::string::npos) << out_;
   EXPECT_TRUE(fs::is_directory(dir_ / "ws" / "roads2"));
 }
