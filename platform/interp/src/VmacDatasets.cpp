@@ -108,7 +108,7 @@ bool Exists(VmacEngine& engine, const std::string& path, const std::string& opti
     if (kind == "-region") return HasSubclass(*cov, "pat", sub, false);
     if (kind == "-route") return HasSubclass(*cov, "rat", sub, false);
     if (kind == "-section") return HasSubclass(*cov, "sec", sub, false);
-  } catch (const VmacError&) {
+  } catch (const VmacError&) {  // default: unmapped
     // A path that no drive maps exists nowhere.
   } catch (const WorkspaceError&) {
     // A dataset that cannot be found or opened is not one of that kind; a
@@ -583,7 +583,7 @@ std::optional<std::vector<std::string>> VmacEngine::GetList(ListKind kind, std::
         if (words.size() != 3) return std::nullopt;
         return UniqueValues(*this, Unquote(words[0]), words[1], words[2]);
     }
-  } catch (const VmacError&) {
+  } catch (const VmacError&) {  // default: not there
     // A path that no drive maps, a folder, table or item that is not there
     // lists nothing. A table that is there and cannot be read is the
     // WorkspaceError it is, naming the file, as [exists] says it: damage is

@@ -60,7 +60,7 @@ bool Sync(const fs::path& path) noexcept {
   try {
     SyncToDisk(path);
     return true;
-  } catch (const WorkspaceError&) {
+  } catch (const WorkspaceError&) {  // default: failure answer
     return false;  // the reason is not needed: the caller keeps the journal
   }
 }
@@ -154,7 +154,7 @@ std::optional<Journal> ReadJournal(const fs::path& file, const fs::path& folder)
     std::string text = ReadTextFile(file);
     if (text.empty() || text.back() != '\n') return std::nullopt;
     in.str(std::move(text));
-  } catch (const WorkspaceError&) {
+  } catch (const WorkspaceError&) {  // default: told later
     return std::nullopt;  // said by SettleDamagedJournal (JournalDamage)
   }
   // "UPDATE 1 <pid> <host>", "DELETE 1 <pid> <host>" or "REPLACE 1 <pid>
@@ -766,7 +766,7 @@ std::string SettleDamagedJournal(const fs::path& folder) {
              ") and no update it could name is left: it is removed");
         return {};
       }
-    } catch (const WorkspaceError&) {
+    } catch (const WorkspaceError&) {  // default: waited for
       // held by another: left for now, as below
     }
   }
@@ -813,7 +813,7 @@ void FinishDeletion(const fs::path& folder, const Writer& writer) {
   std::optional<DatasetHold> hold;
   try {
     hold.emplace(folder, 0.0);
-  } catch (const WorkspaceError&) {
+  } catch (const WorkspaceError&) {  // default: waited for
     return;
   }
   // Under the hold, the journal read again: another may have finished it,
