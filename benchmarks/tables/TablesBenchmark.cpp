@@ -634,7 +634,7 @@ int main(int argc, char** argv) try {
     long before = Memory("VmRSS:");
     Interpreter interpreter{fs::path(argv[2])};
     if (!interpreter.Tables(kYearWork, std::size(kYearWork))) return 1;
-    std::FILE* out = std::fopen(argv[3], "w");  // bytes: writer
+    std::FILE* out = std::fopen(argv[3], "w");
     if (!out) return 1;
     std::fprintf(out, "%ld %ld\n", PeakMemory(), before);
     return std::fclose(out) == 0 ? 0 : 1;

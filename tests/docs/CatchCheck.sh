@@ -19,19 +19,12 @@
 # mentions or compares it does not report) turns an error into a default: it
 # is allowed only for an expected absence, its `catch` line ends with
 # `// default: KIND`, and docs/architecture.md ("Handlers that give a
-# default") lists its file under that kind. A file listed there under
-# "being mended" may hold such handlers unmarked while a change that mends
-# them is under way. Our sources are read (not the tests). Every failure
-# names file:line.
+# default") lists its file under that kind. Our sources are read (not the
+# tests). Every failure names file:line.
 set -euo pipefail
-source=$1
-facts=$2
-doc="$source/docs/architecture.md"
 source "$(dirname "$0")/ListedFiles.sh"
 
-pairs=$(listed_files "$doc" "### Catch boundaries") || { echo "$pairs"; exit 1; }
-defaults=$(listed_files "$doc" "### Handlers that give a default") || { echo "$defaults"; exit 1; }
-found=$(source_facts "$facts" catch) || { echo "$found"; exit 1; }
+found=$(source_facts "$2" catch) || { echo "$found"; exit 1; }
 # A handler in a template is seen as written and in each instance: it
 # rethrows or reports when it does in any of them. A handler of a class of no
 # error (a signal that ends the program, platform::ui::EndProgram) is none.
@@ -44,9 +37,9 @@ found=$(awk -F'|' -v OFS='|' '$4 != "signal" {
   END { for (i = 1; i <= n; ++i) { k = order[i]; split(row[k], f, "|"); f[6] = rethrows[k]; f[7] = reports[k]
         print f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8] } }' <<<"$found")
 
-status=0
-boundaries=()
-quiet=()
+# The handlers of everything that do not rethrow, and the others that do not
+# report, as "file|line|what|kind" (the kind of a mark of their own sort).
+boundaries=() quiet=()
 while IFS='|' read -r file line _ takes class rethrows reports mark; do
   [ -n "$file" ] || continue
   in_folders "$file" "$our_folders" || continue
@@ -55,43 +48,24 @@ while IFS='|' read -r file line _ takes class rethrows reports mark; do
   if [ "$takes" = broad ]; then
     [ "$rethrows" = 1 ] && continue
     [ "${mark%%:*}" = boundary ] || kind=""
-    boundaries+=("$file|$kind")
-    if [ -z "$kind" ]; then
-      echo "$file:$line: a handler of everything ($class) that neither rethrows nor is marked as a boundary (catch the error base, or see docs/architecture.md, \"Catch boundaries\")"
-      status=1
-    elif ! grep -qxF "$kind|$file" <<<"$pairs"; then
-      echo "$file:$line: a boundary of kind \"$kind\" that docs/architecture.md (\"Catch boundaries\") does not list for $file"
-      status=1
-    fi
+    boundaries+=("$file|$line|a handler of everything ($class)|$kind")
   else
     [ "$reports" = 1 ] && continue
     [ "${mark%%:*}" = default ] || kind=""
-    quiet+=("$file|$kind")
     what="a handler of the error base"
     [ "$takes" = error ] && [ "$class" != platform::rt::Error ] && what="a handler of $class, a class of the error base,"
     [ "$takes" = other ] && what="a handler of $class"
-    # A file under "being mended" holds handlers a change under way mends.
-    [ -z "$kind" ] && grep -qxF "being mended|$file" <<<"$defaults" && continue
-    if [ -z "$kind" ]; then
-      echo "$file:$line: $what that returns without reporting (hand the error on, or mark an expected absence: see docs/architecture.md, \"Handlers that give a default\")"
-      status=1
-    elif ! grep -qxF "$kind|$file" <<<"$defaults"; then
-      echo "$file:$line: a default of kind \"$kind\" that docs/architecture.md (\"Handlers that give a default\") does not list for $file"
-      status=1
-    fi
+    quiet+=("$file|$line|$what|$kind")
   fi
 done <<<"$found"
 
-# Every file of a table holds a handler of its kind.
-each_listed_holds() {
-  local kind file held
-  held=$(printf '%s\n' "${@:3}")
-  while IFS='|' read -r kind file; do
-    [ "$kind" = "being mended" ] && continue
-    grep -qxF "$file|$kind" <<<"$held" ||
-      { echo "docs/architecture.md lists $file $2 of kind \"$kind\", but it holds none"; status=1; }
-  done <<<"$1"
-}
-each_listed_holds "$defaults" "as giving a default" "${quiet[@]+"${quiet[@]}"}"
-each_listed_holds "$pairs" "as a boundary" "${boundaries[@]+"${boundaries[@]}"}"
+status=0
+printf '%s\n' "${boundaries[@]+"${boundaries[@]}"}" |
+  judge_marks "$1" docs/architecture.md "Catch boundaries" "a boundary" "a boundary" \
+    "that neither rethrows nor is marked as a boundary (catch the error base, or see docs/architecture.md, \"Catch boundaries\")" ||
+  status=1
+printf '%s\n' "${quiet[@]+"${quiet[@]}"}" |
+  judge_marks "$1" docs/architecture.md "Handlers that give a default" "a default" "giving a default" \
+    "that returns without reporting (hand the error on, or mark an expected absence: see docs/architecture.md, \"Handlers that give a default\")" ||
+  status=1
 exit $status

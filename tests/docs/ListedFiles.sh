@@ -1,8 +1,9 @@
 # Sourced by the tree checks. Not run on its own.
 
-# The folders of our code: the libraries, the deliverables, the programs, the
-# benchmarks and the fuzz targets (not the tests).
-our_folders="platform BkEdit tributa vask Glossa tools benchmarks fuzz"
+# The folders of our code: the libraries, the deliverables and the programs
+# (the products), the benchmarks and the fuzz targets (not the tests).
+product_folders="platform BkEdit tributa vask Glossa tools"
+our_folders="$product_folders benchmarks fuzz"
 
 # Our sources under SOURCE, one a line, relative to it: every C++ source and
 # header kind the build compiles, in the folders of our code.
@@ -61,29 +62,58 @@ listed_files() {
   }' <<<"$table"
 }
 
-# An awk function for the text checks' programs (awk "$code_awk"'...'): the
-# code of a source line with its comments and the insides of its string and
-# character literals blanked. A block comment may span lines: `block` carries
-# it to the next line; a program resets it at each file's first line
-# (FNR == 1 { block = 0 }). A "/*" in a string or after "//" starts nothing.
-code_awk='
-function code_of(line,   out, i, n, c, d, q) {
-  out = ""; n = length(line)
-  for (i = 1; i <= n; ++i) {
-    c = substr(line, i, 1); d = substr(line, i, 2)
-    if (block) { if (d == "*/") { block = 0; ++i }; continue }
-    if (d == "/*") { block = 1; ++i; out = out " "; continue }
-    if (d == "//") break
-    if (c == "\"" || c == "'\''") {
-      q = c; out = out c
-      for (++i; i <= n; ++i) {
-        c = substr(line, i, 1)
-        if (c == "\\") { ++i; continue }
-        if (c == q) break
-      }
-      out = out q; continue
-    }
-    out = out c
-  }
-  return out
-}'
+# The facts of category CATEGORY under FACTS (source_facts) that lie in the
+# folders FOLDERS, with the mark "MARK: KIND" each may end its line with, as
+# "file|line|what|kind" lines (KIND empty when the line has no such mark).
+marked_facts() {
+  local facts=$1 category=$2 mark=$3 folders=$4 found
+  found=$(source_facts "$facts" "$category") || { echo "$found"; return 1; }
+  awk -F'|' -v OFS='|' -v mark="$mark: " -v folders="$folders" '
+    BEGIN { n = split(folders, folder, " ") }
+    {
+      for (i = 1; i <= n && index($1, folder[i] "/") != 1; ++i) {}
+      if (i > n) next
+      print $1, $2, $4, (index($5, mark) == 1 ? substr($5, length(mark) + 1) : "")
+    }' <<<"$found"
+}
+
+# judge_marks SOURCE DOC HEADING NOUN AS ADVICE [HOME]: judges the facts on
+# the input, "file|line|what|kind" (KIND of the line's mark, empty when it has
+# none), against the table under "### HEADING" of DOC (a path under SOURCE).
+# A fact in a file of the row HOME (the one place allowed to do it; the row
+# must be there) passes; an unmarked one is named as "file:line: WHAT
+# ADVICE", one whose kind the table does not give its file as "NOUN of kind
+# ..."; a file the table lists under a kind but holds no fact of that kind
+# (under HOME: none at all) as "DOC lists FILE as AS of kind ...". Fails when
+# it names any.
+judge_marks() {
+  local source=$1 doc=$2 heading=$3 noun=$4 as=$5 advice=$6 home=${7-}
+  local pairs status=0 file line what kind
+  local -A listed=() homes=() held=()
+  pairs=$(listed_files "$source/$doc" "### $heading") || { echo "$pairs"; return 1; }
+  while IFS='|' read -r kind file; do
+    listed["$kind|$file"]=1
+    [ "$kind" = "$home" ] && homes["$file"]=1
+  done <<<"$pairs"
+  [ -z "$home" ] || [ ${#homes[@]} -gt 0 ] || { echo "$source/$doc: no row \"$home\" under \"### $heading\""; return 1; }
+  while IFS='|' read -r file line what kind; do
+    [ -n "$file" ] || continue
+    held["$file|$kind"]=1 held["$file"]=1
+    [ -n "${homes[$file]-}" ] && continue
+    if [ -z "$kind" ]; then
+      echo "$file:$line: $what $advice"
+      status=1
+    elif [ -z "${listed[$kind|$file]-}" ]; then
+      echo "$file:$line: $noun of kind \"$kind\" that $doc (\"$heading\") does not list for $file"
+      status=1
+    fi
+  done
+  # Every file of the table holds a fact of its kind (a home: any).
+  while IFS='|' read -r kind file; do
+    [ -n "${held[$file|$kind]-}" ] && continue
+    [ "$kind" = "$home" ] && [ -n "${held[$file]-}" ] && continue
+    echo "$doc lists $file as $as of kind \"$kind\", but it holds none"
+    status=1
+  done <<<"$pairs"
+  return $status
+}

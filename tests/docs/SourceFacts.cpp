@@ -8,6 +8,14 @@
 // line, fields split by "|":
 //   FILE|LINE|write|WHAT|MARK          a file opened for writing, changed,
 //                                      moved or deleted, or a library's save
+//   FILE|LINE|read|WHAT|MARK           a file read by its own means: a stream
+//                                      or fopen that reads, a descriptor's
+//                                      read, the raw whole-file read
+//   FILE|LINE|list|WHAT|MARK           a folder listed: a directory iterator
+//                                      made of a folder, opendir, glob, ...
+//   FILE|LINE|column|made              a grid column made from a number
+//   FILE|LINE|column|cell              a tool form's row of cells read by a
+//                                      constant place
 //   FILE|LINE|catch|TAKES|CLASS|RETHROWS|REPORTS|MARK
 //                                      a handler: TAKES is "broad" (catch
 //                                      (...), std::exception or
@@ -29,8 +37,8 @@
 //                                      in WHERE, a file FILE does not include
 //                                      (not even through its own includes):
 //                                      FILE compiles only after another
-// MARK is the mark at the end of the line ("writes: KIND", "boundary: KIND",
-// "default: KIND"), empty when there is none.
+// MARK is the mark at the end of the line ("writes: KIND", "bytes: KIND",
+// "lists: KIND", "boundary: KIND", "default: KIND"), empty when there is none.
 // Built at configure time with the compiler's own headers (libclang-NN-dev);
 // clang is built without RTTI, and so is this.
 
@@ -114,7 +122,7 @@ class Files {
     start = start == StringRef::npos ? 0 : start + 1;
     size_t end = buffer.find('\n', offset);
     StringRef line = buffer.slice(start, end == StringRef::npos ? buffer.size() : end);
-    for (StringRef kind : {"// writes: ", "// boundary: ", "// default: "}) {
+    for (StringRef kind : {"// writes: ", "// bytes: ", "// lists: ", "// boundary: ", "// default: "}) {
       size_t at_mark = line.rfind(kind);
       if (at_mark != StringRef::npos) return (kind.drop_front(3) + line.drop_front(at_mark + kind.size()).rtrim()).str();
     }
@@ -203,6 +211,11 @@ const llvm::StringSet<> kMemberChangers = {
     "QDir::remove", "QDir::rmdir", "QDir::rmpath", "QDir::removeRecursively", "QDir::rename", "QSaveFile::commit",
     "QImageWriter::write", "QTextDocumentWriter::write", "QSettings::sync"};
 
+// The C and POSIX calls that list a folder.
+const llvm::StringSet<> kListers = {"opendir", "fdopendir", "readdir", "readdir64", "readdir_r", "scandir",
+                                    "scandir64", "scandirat", "nftw", "nftw64", "ftw", "ftw64", "fts_open",
+                                    "glob", "glob64"};
+
 const llvm::StringSet<> kNumberReaders = {
     "strtod", "strtof", "strtold", "strtol", "strtoll", "strtoul", "strtoull", "strtoimax", "strtoumax", "strtod_l",
     "strtof_l", "strtold_l", "strtol_l", "strtoll_l", "strtoul_l", "strtoull_l", "wcstod", "wcstof", "wcstold", "wcstol",
@@ -287,6 +300,34 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
       if (name == "std::basic_ofstream" || StreamModeWrites(mode))
         Write(construct->getBeginLoc(), "a file stream");
     }
+    if (name == "std::basic_ifstream" || name == "std::basic_fstream") {
+      if (construct->getNumArgs() > 0 && !construct->getConstructor()->isCopyOrMoveConstructor() &&
+          (name == "std::basic_ifstream" || StreamModeReads(construct->getNumArgs() > 1 ? construct->getArg(1) : nullptr)))
+        Read(construct->getBeginLoc(), "a file stream");
+    } else if (name == "platform::files::WholeFile" && !construct->getConstructor()->isCopyOrMoveConstructor()) {
+      Read(construct->getBeginLoc(), "the raw whole-file read");
+    } else if ((name == "std::filesystem::directory_iterator" || name == "std::filesystem::recursive_directory_iterator" ||
+                name == "QDirIterator") &&
+               construct->getNumArgs() > 0 && !construct->getConstructor()->isCopyOrMoveConstructor()) {
+      List(construct->getBeginLoc(), name == "QDirIterator" ? "a QDir listing" : "a directory_iterator");
+    }
+    return true;
+  }
+
+  // A value of a grid column made from one of another type (a number).
+  bool VisitCastExpr(clang::CastExpr* cast) {
+    if (IsGridColumn(cast->getType()) && !IsGridColumn(cast->getSubExpr()->getType()))
+      Fact(cast->getBeginLoc(), "column|made");
+    return true;
+  }
+
+  // GridColumn{3}, GridColumn column{n}: a list that makes a column of a number.
+  // (The list as written has no type: the type is its meaning's.)
+  bool VisitInitListExpr(clang::InitListExpr* list) {
+    const clang::InitListExpr* meant = list->isSemanticForm() ? list : list->getSemanticForm();
+    if (meant && IsGridColumn(meant->getType()) && list->getNumInits() == 1 &&
+        !IsGridColumn(list->getInit(0)->IgnoreImpCasts()->getType()))
+      Fact(list->getBeginLoc(), "column|made");
     return true;
   }
 
@@ -333,8 +374,22 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
       Write(at, name);
     } else if (name == "fopen" || name == "fopen64" || name == "freopen" || name == "freopen64" || name == "fdopen") {
       const clang::StringLiteral* mode = call->getNumArgs() > 1 ? LiteralOf(call->getArg(1)) : nullptr;
-      if (!mode) Write(at, name + " with a mode the check cannot read");
-      else if (mode->getString().find_first_of("wa+") != StringRef::npos) Write(at, name + " for writing");
+      if (!mode) {
+        Write(at, name + " with a mode the check cannot read");
+        Read(at, name + " with a mode the check cannot read");
+      } else {
+        if (mode->getString().find_first_of("wa+") != StringRef::npos) Write(at, name + " for writing");
+        if (mode->getString().find_first_of("r+") != StringRef::npos) Read(at, name + " for reading");
+      }
+    } else if (name == "read" || name == "pread" || name == "pread64" || name == "readv" || name == "preadv" ||
+               name == "preadv2") {
+      Read(at, name + " of a descriptor");
+    } else if (name == "platform::files::ReadWholeFile") {
+      Read(at, "the raw whole-file read");
+    } else if (kListers.contains(name)) {
+      List(at, name);
+    } else if (name == "platform::batchgrid::ColumnAt") {
+      Fact(at, "column|made");
     } else if (name == "open" || name == "open64" || name == "openat" || name == "openat64") {
       const unsigned flagsAt = name.compare(0, 6, "openat") == 0 ? 2 : 1;
       int64_t flags = 0;
@@ -395,6 +450,35 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
     return (value & (1 | 16 | 32)) != 0;
   }
 
+  // Whether a std::fstream's mode (none: in and out) opens for reading.
+  bool StreamModeReads(const Expr* mode) {
+    int64_t value = 0;
+    if (!mode || !ConstantOf(mode, context_, value)) return true;
+    return (value & 8) != 0;  // libstdc++'s openmode: in 8
+  }
+
+  static bool IsGridColumn(clang::QualType type) {
+    const auto* column = type.isNull() ? nullptr : type.getCanonicalType()->getAs<clang::EnumType>();
+    return column && NameOf(column->getDecl()) == "platform::batchgrid::GridColumn";
+  }
+
+  // A tool form's row of cells: a list of words a member function of a form
+  // (a class of bkedit::BatchToolForm) takes, whatever it is called.
+  static bool IsRowOfCells(const Expr* object) {
+    const auto* ref = object ? llvm::dyn_cast<DeclRefExpr>(object->IgnoreParenImpCasts()) : nullptr;
+    const auto* parameter = ref ? llvm::dyn_cast<clang::ParmVarDecl>(ref->getDecl()) : nullptr;
+    if (!parameter) return false;
+    const auto* list = parameter->getType().getNonReferenceType()->getAsCXXRecordDecl();
+    const auto* words = llvm::dyn_cast_or_null<clang::ClassTemplateSpecializationDecl>(list);
+    if (!words || NameOf(words) != "std::vector" || words->getTemplateArgs().size() < 1 ||
+        words->getTemplateArgs()[0].getKind() != clang::TemplateArgument::Type)
+      return false;
+    const CXXRecordDecl* word = words->getTemplateArgs()[0].getAsType()->getAsCXXRecordDecl();
+    if (!word || NameOf(word) != "std::basic_string") return false;
+    const auto* method = llvm::dyn_cast<clang::CXXMethodDecl>(parameter->getDeclContext());
+    return method && DerivesFrom(method->getParent(), "bkedit::BatchToolForm");
+  }
+
   void Member(const CallExpr* call, const clang::CXXMethodDecl* method, SourceLocation at) {
     const std::string owner = NameOf(method->getParent());
     const std::string name = method->getNameAsString();
@@ -403,10 +487,21 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
     } else if (name == "save" && (owner == "QPixmap" || owner == "QImage" || owner == "QPicture") &&
                method->getNumParams() > 0 && !method->getParamDecl(0)->getType()->isPointerType()) {
       Write(at, owner + "::save");
-    } else if (name == "open" && (owner == "std::basic_ofstream" || owner == "std::basic_fstream" ||
-                                  owner == "std::basic_filebuf")) {
+    } else if (name == "open" && (owner == "std::basic_ofstream" || owner == "std::basic_ifstream" ||
+                                  owner == "std::basic_fstream" || owner == "std::basic_filebuf")) {
       const Expr* mode = call->getNumArgs() > 1 ? call->getArg(1) : nullptr;
-      if (owner == "std::basic_ofstream" || StreamModeWrites(mode)) Write(at, "a file stream");
+      if (owner == "std::basic_ofstream" || (owner != "std::basic_ifstream" && StreamModeWrites(mode)))
+        Write(at, "a file stream");
+      if (owner == "std::basic_ifstream" || (owner != "std::basic_ofstream" && StreamModeReads(mode)))
+        Read(at, "a file stream");
+    } else if ((name == "entryList" || name == "entryInfoList") && owner == "QDir") {
+      List(at, "a QDir listing");
+    } else if ((name == "operator[]" || name == "at") && owner == "std::vector") {
+      const auto* member = llvm::dyn_cast<CXXMemberCallExpr>(call);
+      const Expr* object = member ? member->getImplicitObjectArgument() : call->getArg(0);
+      const Expr* place = call->getArg(member ? 0 : 1);
+      int64_t constant = 0;
+      if (IsRowOfCells(object) && ConstantOf(place, context_, constant)) Fact(at, "column|cell");
     } else if (name == "open" && (owner == "QFile" || owner == "QSaveFile" || owner == "QFileDevice")) {
       if (QtModeWrites(call)) Write(at, owner + "::open for writing");
     }
@@ -602,6 +697,8 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
   }
 
   void Write(SourceLocation at, const std::string& what) { Fact(at, "write|" + what + "|" + files_.MarkOf(at)); }
+  void Read(SourceLocation at, const std::string& what) { Fact(at, "read|" + what + "|" + files_.MarkOf(at)); }
+  void List(SourceLocation at, const std::string& what) { Fact(at, "list|" + what + "|" + files_.MarkOf(at)); }
 
   void Fact(SourceLocation at, const std::string& rest) {
     const std::string& path = files_.PathOf(at);
