@@ -181,7 +181,15 @@ TEST_F(AppendWizardTest, ItsNoteAndMessagesTakeTheirOwnTexts) {
 }
 
 TEST_F(AppendWizardTest, NoMoreThanFiveHundredCoverages) {
-  for (int i = 0; i < 501; ++i) MakeCoverage("c" + std::to_string(i), Cover::Lines);
+  // Each made alone in a folder beside the workspace, then moved in: a new
+  // dataset looks through the folder it is made in, and 501 made one after
+  // another in one folder took half the test's time.
+  fs::create_directories(root_ / "made" / "info");
+  for (int i = 0; i < 501; ++i) {
+    const std::string name = "c" + std::to_string(i);
+    MakeCoverage(name, Cover::Lines, root_ / "made");
+    fs::rename(root_ / "made" / name, root_ / "data" / name);
+  }
   std::vector<std::string> many;
   for (int i = 0; i < 501; ++i) many.push_back("C:\\data\\c" + std::to_string(i));
   user_.AnswerNextBox(ui::vbOK, "500");

@@ -102,10 +102,10 @@ class TablesTest : public ToolFormTest {
   // Coverages of the workspace C:\data: a polygon coverage of two unit
   // squares side by side, a line coverage of one arc from (0,0) to (3,4), or
   // a point coverage of two labels at (1.5,2) and (4,-1); each with its
-  // attribute table of standard items.
+  // attribute table of standard items. Made in `folder` when one is given.
   enum class Cover { Polygons, Lines, Points };
-  ws::Coverage MakeCoverage(const std::string& name, Cover kind) const {
-    ws::Coverage cov = varnell::testing::NewCoverage(root_ / "data" / name);
+  ws::Coverage MakeCoverage(const std::string& name, Cover kind, const fs::path& folder = {}) const {
+    ws::Coverage cov = varnell::testing::NewCoverage((folder.empty() ? root_ / "data" : folder) / name);
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ws::Table table;
