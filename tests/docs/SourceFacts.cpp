@@ -10,7 +10,8 @@
 //                                      moved or deleted, or a library's save
 //   FILE|LINE|read|WHAT|MARK           a file read by its own means: a stream
 //                                      or fopen that reads, a descriptor's
-//                                      read, the raw whole-file read
+//                                      read, the raw whole-file read, a
+//                                      library's own load
 //   FILE|LINE|list|WHAT|MARK           a folder listed: a directory iterator
 //                                      made of a folder, opendir, glob, ...
 //   FILE|LINE|column|made              a grid column made from a number
@@ -306,6 +307,9 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
         Read(construct->getBeginLoc(), "a file stream");
     } else if (name == "platform::files::WholeFile" && !construct->getConstructor()->isCopyOrMoveConstructor()) {
       Read(construct->getBeginLoc(), "the raw whole-file read");
+    } else if ((name == "QPixmap" || name == "QImage" || name == "QImageReader") && construct->getNumArgs() > 0 &&
+               IsQString(construct->getConstructor()->getParamDecl(0)->getType())) {
+      Read(construct->getBeginLoc(), name + " of a file");
     } else if ((name == "std::filesystem::directory_iterator" || name == "std::filesystem::recursive_directory_iterator" ||
                 name == "QDirIterator") &&
                construct->getNumArgs() > 0 && !construct->getConstructor()->isCopyOrMoveConstructor()) {
@@ -457,6 +461,11 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
     return (value & 8) != 0;  // libstdc++'s openmode: in 8
   }
 
+  static bool IsQString(clang::QualType type) {
+    const CXXRecordDecl* text = type.getNonReferenceType()->getAsCXXRecordDecl();
+    return text && NameOf(text) == "QString";
+  }
+
   static bool IsGridColumn(clang::QualType type) {
     const auto* column = type.isNull() ? nullptr : type.getCanonicalType()->getAs<clang::EnumType>();
     return column && NameOf(column->getDecl()) == "platform::batchgrid::GridColumn";
@@ -494,6 +503,9 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
         Write(at, "a file stream");
       if (owner == "std::basic_ifstream" || (owner != "std::basic_ofstream" && StreamModeReads(mode)))
         Read(at, "a file stream");
+    } else if (name == "load" && (owner == "QPixmap" || owner == "QImage" || owner == "QPicture") &&
+               method->getNumParams() > 0 && !method->getParamDecl(0)->getType()->isPointerType()) {
+      Read(at, owner + "::load");
     } else if ((name == "entryList" || name == "entryInfoList") && owner == "QDir") {
       List(at, "a QDir listing");
     } else if ((name == "operator[]" || name == "at") && owner == "std::vector") {

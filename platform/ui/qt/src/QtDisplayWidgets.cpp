@@ -59,7 +59,7 @@ QPixmap PixmapOf(const Picture& picture) {
   }
   if (!picture.FileName.empty()) {
     QPixmap pixmap;
-    if (pixmap.load(Q(platform::files::ToNative(picture.FileName).string()))) return pixmap;
+    if (pixmap.load(Q(platform::files::ToNative(picture.FileName).string()))) return pixmap;  // bytes: binary
   }
   return {};
 }
