@@ -19,4 +19,16 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::
   return out;
 }
 
+// The same with each entry's mode: a file's mode and bytes, a folder's
+// mode, so that a mode changed is told too.
+inline std::map<std::string, std::string> FolderSnapshotWithModes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string mode = std::to_string(static_cast<int>(std::filesystem::symlink_status(e.path()).permissions()));
+    out[e.path().lexically_relative(folder).generic_string()] =
+        e.is_directory() ? "folder " + mode : mode + " " + platform::files::ReadWholeFile(e.path());
+  }
+  return out;
+}
+
 }  // namespace varnell::testing

@@ -31,6 +31,20 @@ inline void NewTin(const std::filesystem::path& target, const platform::workspac
   NewDataset(target, platform::workspace::DatasetKind::Tin, [&](const platform::workspace::WriteDoor& door) { tin.Write(door); });
 }
 
+// The grid of one cell of 1 and the TIN of three nodes: a dataset of each
+// of those kinds where what it holds does not matter.
+inline void NewOneCellGrid(const std::filesystem::path& target) {
+  platform::workspace::Grid g;
+  g.ncols = g.nrows = 1;
+  g.cells = {1};
+  NewGrid(target, g);
+}
+inline void NewThreeNodeTin(const std::filesystem::path& target) {
+  platform::workspace::Tin tin;
+  tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+  NewTin(target, tin);
+}
+
 // A new coverage with an empty tic table and the extent (Coverage::Create),
 // published; its other files are written through InPlace.
 inline platform::workspace::Coverage NewCoverage(const std::filesystem::path& target,

@@ -77,11 +77,13 @@ void SetMeasures(workspace::Table& table, const std::string& cover, const std::v
 void ProjectPointFile(const fs::path& in, const fs::path& out, const Projector& projector, std::string_view shownOut) {
   // An existing output is never replaced, its own input least of all; nor
   // is a dataset, or a file inside one, ever written.
-  std::error_code ec;
-  if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
+  // The door's rules first, as every writer of a text file has them (a
+  // dataset named as what it is); then anything of that name, a link too.
   const workspace::WriteDoor door = detail::Guard([&] {
     return workspace::WriteDoor::TextFile(out, shownOut.empty() ? out.filename().string() : std::string(shownOut), false);
   });
+  std::error_code ec;
+  if (fs::exists(out, ec) || fs::is_symlink(out, ec)) throw GeometryError(out.filename().string() + " already exists");
   std::string content;
   try {
     content = workspace::ReadTextFile(in);

@@ -1,6 +1,9 @@
 #pragma once
 // What the geometry library's Vmac commands take from the command kit, and
-// the one thing they add to it.
+// what they add to it.
+
+#include <filesystem>
+#include <string>
 
 #include "platform/geometry/CoverageGeometry.h"
 #include "platform/interp/CommandKit.h"
@@ -18,9 +21,19 @@ using interp::kit::Argument, interp::kit::CheckPerformed, interp::kit::CheckUsag
     interp::kit::NotPerformedText, interp::kit::Option, interp::kit::RegisterNotPerformed;
 // Datasets, names and errors.
 using interp::kit::CheckNewName, interp::kit::ExistingCoverage, interp::kit::ExistingGrid, interp::kit::AsCommandError;
+// What each command writes (VmacEngine::RegisterCommand).
+using interp::kit::MakesOrChangesInPlace, interp::kit::WritesNothing, interp::kit::WritesOperand;
+using Act = interp::WrittenOperand::Act;
+using What = interp::WrittenOperand::What;
 // Text and numbers.
 using interp::kit::LCase, interp::kit::UCase, interp::kit::Unquote, rt::Trimmed, rt::TrimChars;
 using interp::kit::ReadFileNumber, interp::kit::ReadWhole;
+
+// The output coverage of a command that may write into its input (clean,
+// generalize): an existing coverage of that name (so that an output equal to
+// the input is found however it is written), else the new folder, whose name
+// follows the one rule of names before anything of that name is looked at.
+std::filesystem::path OutputCoverage(VmacEngine& engine, const std::string& name);
 
 // Runs an operation; its failures become the statement's error.
 template <class F>

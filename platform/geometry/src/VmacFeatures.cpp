@@ -89,9 +89,9 @@ void AppendCommand(VmacEngine& engine, const CommandCall& call) {
 }  // namespace
 
 void RegisterFeatureCommands(VmacEngine& engine) {
-  engine.RegisterCommand("addxy", AddXYCommand);
-  engine.RegisterCommand("dropfeatures", DropFeaturesCommand);
-  engine.RegisterCommand("append", AppendCommand, AppendRefusal);
+  engine.RegisterCommand("addxy", AddXYCommand, {}, WritesOperand(0, Act::Changes, What::Coverage));
+  engine.RegisterCommand("dropfeatures", DropFeaturesCommand, {}, WritesOperand(0, Act::Changes, What::Coverage));
+  engine.RegisterCommand("append", AppendCommand, AppendRefusal, WritesOperand(0, Act::Makes, What::Coverage));
   RegisterNotPerformed(engine, "mapjoin");
 }
 

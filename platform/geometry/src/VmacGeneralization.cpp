@@ -8,17 +8,14 @@
 
 namespace platform::geometry {
 
-namespace {
-
-// The output: an existing coverage of that name (so that an output equal to
-// the input is found however it is written), else the new folder, whose
-// name follows the one rule of names.
 fs::path OutputCoverage(VmacEngine& engine, const std::string& name) {
   auto where = engine.Locate(Unquote(name));
   if (auto path = workspace::Workspace(where.folder).FindCoverage(where.name)) return *path;
   CheckNewName(vmacnames::NameKind::Coverage, where.name);
   return where.folder / where.name;
 }
+
+namespace {
 
 // DISSOLVE of nets (polygons and lines together) and of region subclasses is
 // not performed.
@@ -91,8 +88,8 @@ void GeneralizeCommand(VmacEngine& engine, const CommandCall& call) {
 }  // namespace
 
 void RegisterGeneralizationCommands(VmacEngine& engine) {
-  engine.RegisterCommand("dissolve", DissolveCommand, DissolveRefusal);
-  engine.RegisterCommand("generalize", GeneralizeCommand, GeneralizeRefusal);
+  engine.RegisterCommand("dissolve", DissolveCommand, DissolveRefusal, WritesOperand(1, Act::Makes, What::Coverage));
+  engine.RegisterCommand("generalize", GeneralizeCommand, GeneralizeRefusal, MakesOrChangesInPlace(0, 1, What::Coverage));
 }
 
 }  // namespace platform::geometry

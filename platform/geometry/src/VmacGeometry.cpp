@@ -237,14 +237,16 @@ const char* const kNotPerformed[] = {
 }  // namespace
 
 void RegisterGeometryCommands(VmacEngine& engine) {
-  engine.RegisterCommand("intersect", [](VmacEngine& e, const CommandCall& c) { Overlay(e, c, true); });
-  engine.RegisterCommand("clip", [](VmacEngine& e, const CommandCall& c) { Overlay(e, c, false); });
-  engine.RegisterCommand("buffer", BufferCommand);
-  engine.RegisterCommand("ungenerate", UngenerateCommand);
-  engine.RegisterCommand("generate", GenerateCommand);
-  engine.RegisterCommand("build", BuildCommand, BuildRefusal);
-  engine.RegisterCommand("gridclip", GridClipCommand, GridClipRefusal);
-  engine.RegisterCommand("arcgradient", GradientCommand);
+  engine.RegisterCommand("intersect", [](VmacEngine& e, const CommandCall& c) { Overlay(e, c, true); }, {},
+                         WritesOperand(2, Act::Makes, What::Coverage));
+  engine.RegisterCommand("clip", [](VmacEngine& e, const CommandCall& c) { Overlay(e, c, false); }, {},
+                         WritesOperand(2, Act::Makes, What::Coverage));
+  engine.RegisterCommand("buffer", BufferCommand, {}, WritesOperand(1, Act::Makes, What::Coverage));
+  engine.RegisterCommand("ungenerate", UngenerateCommand, {}, WritesOperand(2, Act::Makes, What::TextFile));
+  engine.RegisterCommand("generate", GenerateCommand, {}, WritesOperand(0, Act::Makes, What::Coverage));
+  engine.RegisterCommand("build", BuildCommand, BuildRefusal, WritesOperand(0, Act::Changes, What::Coverage));
+  engine.RegisterCommand("gridclip", GridClipCommand, GridClipRefusal, WritesOperand(1, Act::Makes, What::Grid));
+  engine.RegisterCommand("arcgradient", GradientCommand, {}, WritesOperand(0, Act::Changes, What::Coverage));
   RegisterProjectionCommands(engine);
   RegisterGeneralizationCommands(engine);
   RegisterTransformCommands(engine);

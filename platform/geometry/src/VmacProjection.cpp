@@ -156,7 +156,12 @@ void ProjectCommand(VmacEngine& engine, const CommandCall& call) {
 }  // namespace
 
 void RegisterProjectionCommands(VmacEngine& engine) {
-  engine.RegisterCommand("project", ProjectCommand, ProjectRefusal);
+  // Its output is the third word: a file, a coverage or a grid as the first says.
+  engine.RegisterCommand("project", ProjectCommand, ProjectRefusal, [](const std::vector<std::string>& args) {
+    const std::string kind = args.empty() ? "" : LCase(Unquote(args[0]));
+    const What what = kind == "file" ? What::TextFile : kind == "grid" ? What::Grid : What::Coverage;
+    return std::vector<interp::WrittenOperand>{{2, Act::Makes, what}};
+  });
   // The datums PROJECT shifts between, parted by blanks.
   engine.RegisterShow("datums", [](VmacEngine&, const std::vector<std::string>& args) {
     if (!args.empty()) throw VmacError("Usage: [show datums]");

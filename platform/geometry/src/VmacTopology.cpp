@@ -36,16 +36,8 @@ void CleanCommand(VmacEngine& engine, const CommandCall& call) {
   auto dangle = Tolerance(call, 2, "dangle length");
   auto fuzzy = Tolerance(call, 3, "fuzzy tolerance");
   fs::path in = ExistingCoverage(engine, Unquote(call.args[0]));
-  std::string outName = Argument(call, 1);
-  fs::path out = in;
-  if (!outName.empty()) {
-    auto where = engine.Locate(outName);
-    out = where.folder / where.name;
-    if (auto found = workspace::FindChild(where.folder, where.name))
-      out = *found;
-    else
-      CheckNewName(vmacnames::NameKind::Coverage, where.name);
-  }
+  const std::string outName = Argument(call, 1);
+  const fs::path out = outName.empty() ? in : OutputCoverage(engine, outName);
   CleanSummary s = Clean(in, out, dangle, fuzzy, fc);
   engine.Message(Counted(s.arcs, "arc", "arcs") +
                  (fc == FeatureClass::Poly ? ", " + Counted(s.polygons, "polygon", "polygons") : "") + ", " +
@@ -100,11 +92,12 @@ void CentroidLabelsCommand(VmacEngine& engine, const CommandCall& call) {
 }  // namespace
 
 void RegisterTopologyCommands(VmacEngine& engine) {
-  engine.RegisterCommand("clean", CleanCommand);
-  engine.RegisterCommand("renode", RenodeCommand);
-  engine.RegisterCommand("idedit", IdEditCommand);
-  engine.RegisterCommand("createlabels", CreateLabelsCommand);
-  engine.RegisterCommand("centroidlabels", CentroidLabelsCommand);
+  engine.RegisterCommand("clean", CleanCommand, {}, MakesOrChangesInPlace(0, 1, What::Coverage));
+  engine.RegisterCommand("renode", RenodeCommand, {}, WritesOperand(0, Act::Changes, What::Coverage));
+  // It checks the user ids and says what it finds.
+  engine.RegisterCommand("idedit", IdEditCommand, {}, WritesNothing());
+  engine.RegisterCommand("createlabels", CreateLabelsCommand, {}, WritesOperand(0, Act::Changes, What::Coverage));
+  engine.RegisterCommand("centroidlabels", CentroidLabelsCommand, {}, WritesOperand(0, Act::Changes, What::Coverage));
 }
 
 }  // namespace platform::geometry

@@ -41,7 +41,8 @@ const char* const kCogoWords[] = {"createcogo", "arccogo", "addcogoatt", "lotare
 }  // namespace
 
 void RegisterTransformCommands(VmacEngine& engine) {
-  engine.RegisterCommand("transform", TransformCommand);
+  // Into an existing coverage, whose tics it takes.
+  engine.RegisterCommand("transform", TransformCommand, {}, WritesOperand(1, Act::Changes, What::Coverage));
   for (const char* word : kCogoWords) RegisterNotPerformed(engine, word);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/interp/CommandKit.h"
 
+#include "platform/rt/CaseFold.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/workspace/Workspace.h"
@@ -28,7 +29,27 @@ void RegisterNotPerformed(VmacEngine& engine, std::string_view word) {
   const std::string upper = UCase(word);
   engine.RegisterCommand(
       word, [upper](VmacEngine&, const CommandCall&) { NotPerformed(upper); },
-      [upper](const std::vector<std::string>&) -> std::optional<std::string> { return NotPerformedText(upper); });
+      [upper](const std::vector<std::string>&) -> std::optional<std::string> { return NotPerformedText(upper); },
+      WritesNothing());
+}
+
+WritesTest WritesNothing() {
+  return [](const std::vector<std::string>&) { return std::vector<WrittenOperand>(); };
+}
+
+WritesTest WritesOperand(size_t argument, WrittenOperand::Act act, WrittenOperand::What what) {
+  return [operand = WrittenOperand{argument, act, what}](const std::vector<std::string>&) {
+    return std::vector<WrittenOperand>{operand};
+  };
+}
+
+WritesTest MakesOrChangesInPlace(size_t in, size_t out, WrittenOperand::What what) {
+  return [in, out, what](const std::vector<std::string>& args) {
+    const std::string output = out < args.size() ? Unquote(args[out]) : "";
+    if (output.empty() || output == "#" || (in < args.size() && rt::FoldCase(output) == rt::FoldCase(Unquote(args[in]))))
+      return std::vector<WrittenOperand>{{in, WrittenOperand::Act::Changes, what}};
+    return std::vector<WrittenOperand>{{out, WrittenOperand::Act::Makes, what}};
+  };
 }
 
 void CheckPerformed(const VmacEngine& engine, std::string_view word, const std::vector<std::string>& options) {
@@ -53,3 +74,15 @@ void CheckNewName(vmacnames::NameKind kind, std::string_view name) {
 }
 
 }  // namespace platform::interp::kit
+
+namespace platform::interp {
+
+// What a command declared it writes, beside the kit's forms of a declaration.
+std::optional<std::vector<WrittenOperand>> VmacEngine::Writes(std::string_view word,
+                                                              const std::vector<std::string>& args) const {
+  auto it = writes_.find(rt::LCase(rt::Trimmed(word, rt::TrimChars::kSpacesTabsAndLineEnds)));
+  if (it == writes_.end() || !it->second) return std::nullopt;
+  return it->second(args);
+}
+
+}  // namespace platform::interp

@@ -7,6 +7,7 @@
 
 #include "VmacInternal.h"
 #include "VmacText.h"
+#include "platform/interp/CommandKit.h"
 #include "platform/files/Paths.h"
 #include "platform/files/WholeFile.h"
 #include "platform/workspace/AtomicFile.h"
@@ -601,8 +602,9 @@ void RegisterCoreCommands(VmacEngine& engine) {
     }
     e.SetWorkspace(call.rest);
   };
-  engine.RegisterCommand("workspace", workspaceCommand);
-  engine.RegisterCommand("w", workspaceCommand);
+  // The engine's current workspace, which is no file.
+  engine.RegisterCommand("workspace", workspaceCommand, {}, kit::WritesNothing());
+  engine.RegisterCommand("w", workspaceCommand, {}, kit::WritesNothing());
   engine.RegisterCommand("createworkspace", [](VmacEngine& e, const CommandCall& call) {
     if (call.args.size() != 1) throw VmacError("Usage: CREATEWORKSPACE <workspace>");
     fs::path native = e.NativePath(call.args[0]);
@@ -620,7 +622,7 @@ void RegisterCoreCommands(VmacEngine& engine) {
       if (size_t at = why.find(machine); at != std::string::npos) why.replace(at, machine.size(), call.args[0]);
       throw VmacError(why);
     }
-  });
+  }, {}, kit::WritesOperand(0, WrittenOperand::Act::Makes, WrittenOperand::What::Workspace));
 }
 
 }  // namespace platform::interp

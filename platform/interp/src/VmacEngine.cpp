@@ -997,8 +997,9 @@ std::optional<std::string> VmacEngine::GetProperty(std::string_view name) {
   return std::nullopt;
 }
 
-void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals) {
+void VmacEngine::RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals, WritesTest writes) {
   impl_->commands[LCase(word)] = {std::move(handler), std::move(refusals)};
+  writes_[LCase(word)] = std::move(writes);  // answered by Writes (CommandKit.cpp)
 }
 
 std::optional<std::string> VmacEngine::Refusal(std::string_view word, const std::vector<std::string>& options) const {

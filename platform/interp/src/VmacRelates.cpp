@@ -19,6 +19,7 @@
 
 #include "VmacInternal.h"
 #include "VmacText.h"
+#include "platform/interp/CommandKit.h"
 #include "platform/registry/Registry.h"
 #include "platform/rt/Error.h"
 #include "platform/workspace/Workspace.h"
@@ -184,6 +185,7 @@ void VmacEngine::KeepRelatesInSettings() {
 }
 
 void RegisterRelateCommands(VmacEngine& engine) {
+  // Relates are kept in the user's settings, in no workspace.
   engine.RegisterCommand("relate", [](VmacEngine& e, const CommandCall& call) {
     std::vector<std::string> args;
     for (const std::string& a : call.args) args.push_back(Unquote(a));
@@ -202,7 +204,7 @@ void RegisterRelateCommands(VmacEngine& engine) {
     } else {
       throw VmacError("Usage: RELATE ADD|DROP|LIST ...");
     }
-  });
+  }, {}, kit::WritesNothing());
   engine.RegisterShow("relates", [](VmacEngine& e, const std::vector<std::string>&) {
     std::string names;
     for (const Relate& r : e.Relates()) names += (names.empty() ? "" : " ") + r.name;

@@ -93,18 +93,11 @@ bool IsWhole(const std::string& text) {
 }
 
 void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
-  std::string in, out;
-  size_t first;
-  if (args.size() >= 6 && IsWhole(args[3])) {
-    in = args[0];
-    out = args[1];
-    first = 2;
-  } else if (args.size() >= 5 && IsWhole(args[2])) {
-    in = out = args[0];
-    first = 1;
-  } else {
+  const auto form = AddItemForm(args);
+  if (!form)
     throw TableCommandError("Usage: additem <in> <out> <item> <width> <output width> <type> [<decimals>] [<after item>]");
-  }
+  const std::string in = args[form->in], out = args[form->out];
+  const size_t first = form->item;
   size_t used = 0;
   ws::Item item = ParseItemDefinition(args, first, &used);
   CheckOutput(host, store, in, out);
@@ -251,6 +244,9 @@ fs::path NewCoveragePath(Host& host, const std::string& name) {
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }
+  // Its name is judged before what is there, in the door's order
+  // (WriteDoor.h): a name the rule refuses is refused as such.
+  if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::Coverage, location.name)) throw TableCommandError(*why);
   if (location.Space().FindCoverage(location.name) || ws::FindChild(location.folder, location.name))
     throw TableCommandError("Coverage " + name + " already exists");
   return location.folder / location.name;
@@ -441,6 +437,12 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
 }
 
 }  // namespace
+
+std::optional<AddItemWords> AddItemForm(const std::vector<std::string>& args) {
+  if (args.size() >= 6 && IsWhole(args[3])) return AddItemWords{0, 1, 2};
+  if (args.size() >= 5 && IsWhole(args[2])) return AddItemWords{0, 0, 1};
+  return std::nullopt;
+}
 
 void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSource& input, const std::string& word,
                      const std::vector<std::string>& args, const ManagerRunner& runManager) {

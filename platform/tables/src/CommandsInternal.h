@@ -3,6 +3,7 @@
 // host entry point and the Vmac engine adaptor.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,14 @@ using ManagerRunner = std::function<void(ManagerMode)>;
 // Runs a command given by its lower-case word; TableCommandError on failure.
 void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSource& input, const std::string& word,
                      const std::vector<std::string>& args, const ManagerRunner& runManager);
+
+// Where additem finds its tables among its words: "additem <in> <out>
+// <item> <width> ..." or "additem <in> <item> <width> ...", whose output is
+// its input; `item` is where the item's definition starts. nullopt for
+// neither form.
+struct AddItemWords {
+  size_t in, out, item;
+};
+std::optional<AddItemWords> AddItemForm(const std::vector<std::string>& args);
 
 }  // namespace platform::tables

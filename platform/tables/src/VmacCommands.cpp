@@ -5,6 +5,7 @@
 
 #include "CommandsInternal.h"
 #include "Session.h"
+#include "platform/interp/CommandKit.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/tables/Commands.h"
 
@@ -203,12 +204,45 @@ void RunCommand(VmacEngine& engine, EngineTables& tables, const std::string& wor
 
 }  // namespace
 
+// What each table command writes, given its words.
+interp::WritesTest WritesOf(const std::string& word) {
+  using interp::kit::MakesOrChangesInPlace, interp::kit::WritesNothing, interp::kit::WritesOperand;
+  using Act = interp::WrittenOperand::Act;
+  using What = interp::WrittenOperand::What;
+  if (word == "listoutput")  // "screen" and "note" write to the file already opened, if any
+    return [](const std::vector<std::string>& args) {
+      const std::string file = args.empty() ? "" : rt::LCase(args[0]);
+      if (file.empty() || file == "screen" || file == "note") return std::vector<interp::WrittenOperand>();
+      return std::vector<interp::WrittenOperand>{{0, Act::Writes, What::TextFile}};
+    };
+  if (word == "kill") return WritesOperand(0, Act::Deletes, What::Dataset);
+  if (word == "killinfo") return WritesOperand(0, Act::Deletes, What::Table);
+  if (word == "copy" || word == "reselect") return WritesOperand(1, Act::Makes, What::Coverage);
+  if (word == "copyinfo" || word == "pullitems" || word == "statistics") return WritesOperand(1, Act::Makes, What::Table);
+  if (word == "dropitem") return MakesOrChangesInPlace(0, 1, What::Table);
+  if (word == "joinitem") return MakesOrChangesInPlace(0, 2, What::Table);
+  if (word == "additem")
+    return [](const std::vector<std::string>& args) {
+      const auto form = AddItemForm(args);
+      if (!form) return std::vector<interp::WrittenOperand>();
+      if (form->in == form->out) return std::vector<interp::WrittenOperand>{{form->in, Act::Changes, What::Table}};
+      return MakesOrChangesInPlace(form->in, form->out, What::Table)(args);
+    };
+  // The table manager's and INFO's statements write, each by itself; a
+  // listing goes to the screen or the file listoutput opened; a setting or
+  // a number.
+  if (word == "tables" || word == "info" || word == "list" || word == "precision" || word == "getzfactor")
+    return WritesNothing();
+  return {};  // declared by no one: the tests name it
+}
+
 void RegisterTableCommands(VmacEngine& engine) {
   auto tables = std::make_shared<EngineTables>();
   for (const auto& word : TableCommandWords()) {
-    engine.RegisterCommand(word, [tables, word](VmacEngine& e, const interp::CommandCall& call) {
-      RunCommand(e, *tables, word, call);
-    });
+    engine.RegisterCommand(
+        word,
+        [tables, word](VmacEngine& e, const interp::CommandCall& call) { RunCommand(e, *tables, word, call); }, {},
+        WritesOf(word));
   }
 }
 

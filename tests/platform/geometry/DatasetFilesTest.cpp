@@ -4,8 +4,9 @@
 // rule over every command that deletes or replaces; where new outputs may go;
 // every command that writes a text file, against every dataset kind; and
 // every writer against a held dataset, a read-only one, a place inside
-// another and an existing output, every word the engine registers being a
-// writer with such rows or one that writes nothing.
+// another and an existing output, every word the engine knows being a
+// writer with such rows or one that writes nothing (a registered command
+// declares which: DeclaredWritesTest).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <set>
 
 #include "CoverageFixtures.h"
+#include "FolderSnapshot.h"
 #include "TestTables.h"
 #include "HeldElsewhere.h"
 #include "NewDatasets.h"
@@ -33,8 +35,6 @@
 #include "platform/workspace/DatasetUpdate.h"
 
 using varnell::testing::NewCoverage;
-using varnell::testing::NewGrid;
-using varnell::testing::NewTin;
 
 namespace geotest {
 namespace {
@@ -51,15 +51,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 // Every entry below a folder: a file's bytes and mode, a folder's mode.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    std::string mode = std::to_string(static_cast<int>(fs::symlink_status(e.path()).permissions()));
-    std::string key = e.path().lexically_relative(folder).generic_string();
-    out[key] = e.is_directory() ? "folder " + mode : mode + " " + platform::files::ReadWholeFile(e.path());
-  }
-  return out;
-}
+std::map<std::string, std::string> Snapshot(const fs::path& folder) { return varnell::testing::FolderSnapshotWithModes(folder); }
 
 // A table of n records of one item CODE (1, 2, ...).
 ws::Table Codes(int n) {
@@ -99,13 +91,8 @@ class DatasetFiles : public varnell::testing::VmacWorkspaceTest {
   }
   // A grid "elev" and a TIN "surf", the datasets other than coverages.
   void NewGridAndTin() {
-    ws::Grid g;
-    g.ncols = g.nrows = 1;
-    g.cells = {1};
-    NewGrid(w / "elev", g);
-    ws::Tin tin;
-    tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-    NewTin(w / "surf", tin);
+    varnell::testing::NewOneCellGrid(w / "elev");
+    varnell::testing::NewThreeNodeTin(w / "surf");
   }
   // Every kind of dataset beside the coverages: a grid, a TIN, a stack and an image.
   void MakeEveryOtherKind() {
@@ -630,8 +617,10 @@ std::string WordOf(const std::string& line) {
 }
 
 // Every command that writes, replaces or deletes, against each case that
-// applies to it (kWriters below says which); `workspace` is the workspace as
-// the engine's user writes it.
+// applies to it (kWriters below says which for the directives and
+// statements; a registered command's rows are also taken from what it
+// declares, DeclaredWritesTest); `workspace` is the workspace as the
+// engine's user writes it.
 std::vector<WriterRow> WriterRows(const std::string& workspace) {
   using enum Against;
   const std::string held = "being updated by another process", readOnly = "read-only", inTin = "it would lie in TIN surf";
@@ -821,22 +810,22 @@ std::vector<WriterRow> WriterRows(const std::string& workspace) {
   };
 }
 
-// Each word the engine knows either writes nothing (kWritesNothing, or
-// refused by this interpreter: kRefused) or is a writer with rows against
-// each case that applies to it. The words are the registered commands, the
-// directives ("&sys") and the table manager's statements ("tables calc").
+// Each word the engine knows either writes nothing or is a writer with rows
+// against each case that applies to it. A registered command declares which
+// where it is registered (VmacEngine::Writes), and DeclaredWritesTest takes
+// its rows from the declaration; the directives ("&sys") and the table
+// manager's statements ("tables calc") are listed here: writing nothing
+// (kWritesNothing) or writers (kWriters) with their rows. A command refused
+// by this interpreter (kRefused) declares it writes nothing.
 const std::vector<std::string> kRefused = {
     "addcogoatt", "adjust",      "arccogo",      "arcroute",       "buildingsimplify", "centerline", "createcogo",
     "eliminate",  "erase",       "findconflicts", "identity",      "lotarea",          "mapjoin",    "measureroute",
     "polyregion", "projectcopy", "projectdefine", "regionclass",   "regionclean",      "regiondissolve", "regionpoly",
     "regionquery", "regionselect", "split",      "thiessen",       "union",            "update"};
 const std::vector<std::pair<std::vector<std::string>, std::string>> kWritesNothing = {
-    {{"workspace", "w", "&workspace", "&wo"}, "sets the engine's current workspace"},
-    {{"relate"}, "keeps relates in the settings file, outside every workspace"},
-    {{"list", "tables list"}, "lists to the screen or to the file listoutput opened (a writer)"},
-    {{"precision", "getzfactor", "&severity", "&fullscreen", "&nopaging", "&echo", "&messages"}, "a setting or a number"},
-    {{"idedit"}, "checks the user-IDs"},
-    {{"tables", "info"}, "opens the table manager, whose statements are words of their own"},
+    {{"&workspace", "&wo"}, "sets the engine's current workspace"},
+    {{"tables list"}, "lists to the screen or to the file listoutput opened (a writer)"},
+    {{"&severity", "&fullscreen", "&nopaging", "&echo", "&messages"}, "a setting"},
     {{"&r", "&run"}, "runs a script, whose lines are words of their own"},
     {{"&if", "&do", "&else", "&end", "&args", "&return"}, "the flow of a script"},
     {{"&sv", "&s", "&set", "&setvar", "&dv", "&delvar"}, "variables"},
@@ -852,47 +841,14 @@ struct Writer {
   std::vector<Against> applies;
   std::string why;  // why a case does not apply
 };
-// An output made new holds nothing another process could hold (an existing
-// one is refused); a dataset changed in place or deleted has no new place and
-// exists; a text file is held by nothing.
-const std::string kNewOutput = "makes a new output: nothing to hold";
+// A dataset changed in place or deleted has no new place and exists; a
+// text file is held by nothing.
 const std::string kInPlace = "changes or deletes what exists: no new place";
 const std::vector<Writer> kWriters = [] {
   using enum Against;
   const std::vector<Against> all = {Held, ReadOnly, Inside, Existing}, made = {ReadOnly, Inside, Existing},
                              changed = {Held, ReadOnly};
   return std::vector<Writer>{
-      {"additem", all, ""},
-      {"dropitem", all, ""},
-      {"joinitem", all, ""},
-      {"pullitems", all, ""},
-      {"statistics", all, ""},
-      {"copyinfo", all, ""},
-      {"copy", made, kNewOutput},
-      {"kill", changed, kInPlace},
-      {"killinfo", changed, kInPlace},
-      {"reselect", made, kNewOutput},
-      {"listoutput", made, "writes a text file, which nothing holds"},
-      {"createworkspace", made, kNewOutput},
-      {"intersect", made, kNewOutput},
-      {"buffer", made, kNewOutput},
-      {"dissolve", made, kNewOutput},
-      {"append", made, kNewOutput},
-      {"clip", made, kNewOutput},
-      {"project", made, kNewOutput},
-      {"ungenerate", made, "writes a text file, which nothing holds"},
-      {"generate", made, kNewOutput},
-      {"gridclip", made, kNewOutput},
-      {"generalize", all, ""},
-      {"clean", all, ""},
-      {"transform", {Held, ReadOnly, Existing}, "its output is an existing coverage, whose tics it takes: no new place"},
-      {"build", changed, kInPlace},
-      {"renode", changed, kInPlace},
-      {"dropfeatures", changed, kInPlace},
-      {"arcgradient", changed, kInPlace},
-      {"addxy", changed, kInPlace},
-      {"createlabels", changed, kInPlace},
-      {"centroidlabels", changed, kInPlace},
       {"&sys", all, ""},
       {"tables calc", changed, kInPlace},
       {"tables copy", all, ""},
@@ -916,9 +872,11 @@ const std::vector<Writer> kWriters = [] {
 
 // Every word the program's engine registers, whatever registered it (the
 // engine itself, or a command library it loads as an extension, as a new
-// command is added), is a writer or writes nothing; every writer has a row
-// against each case that applies, and every row's word is a writer's: a new
-// command that writes fails here until it has its rows.
+// command is added), declares whether it writes (DeclaredWritesTest takes
+// a writer's rows from what it declares); every directive and statement is
+// a writer or writes nothing; every listed writer has a row against each
+// case that applies, and every row's word is a writer's: a new command or
+// statement that writes fails here until it says so.
 TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
   auto writes = [](const std::string& word) {
     return std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; });
@@ -939,12 +897,25 @@ TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
   std::sort(known.begin(), known.end());
   std::sort(registered.begin(), registered.end());
   EXPECT_EQ(known, registered) << "the rows run on an engine that knows the program engine's words";
-  for (const auto& d : VmacEngine::DirectiveWords()) words.push_back(d);
-  for (const auto& t : platform::tables::TableStatementWords()) words.push_back("tables " + t);
+  // Words enough for every form of every command (in, out, item, width, ...).
+  const std::vector<std::string> probe = {"a1", "a2", "a3", "4", "5", "b"};
+  std::set<std::string> declaredWriters;
   for (const auto& word : words) {
+    const auto declared = programs->Writes(word, probe);
+    if (!declared) {
+      ADD_FAILURE() << word << " declares nothing of what it writes where it is registered";
+      continue;
+    }
+    if (!declared->empty()) declaredWriters.insert(word);
     const bool refused = std::find(kRefused.begin(), kRefused.end(), word) != kRefused.end();
-    EXPECT_EQ(refused + quiet(word) + writes(word), 1) << word << " is known: list it as a writer with rows, or as writing nothing";
+    if (refused) EXPECT_TRUE(declared->empty()) << word << " is refused, and declares it writes";
+    EXPECT_FALSE(quiet(word) || writes(word)) << word << " is declared where it is registered: no entry here";
   }
+  std::vector<std::string> listed;
+  for (const auto& d : VmacEngine::DirectiveWords()) listed.push_back(d);
+  for (const auto& t : platform::tables::TableStatementWords()) listed.push_back("tables " + t);
+  for (const auto& word : listed)
+    EXPECT_EQ(quiet(word) + writes(word), 1) << word << " is known: list it as a writer with rows, or as writing nothing";
   // A refused word is refused however it is called.
   for (const auto& word : kRefused) {
     auto r = Run(word);
@@ -970,7 +941,8 @@ TEST_F(DatasetFiles, EveryWordIsAWriterWithRowsOrWritesNothing) {
   }
   for (const auto& entry : covered) {
     const auto& word = entry.first;  // a variable of its own: clang 14 captures no structured binding
-    EXPECT_TRUE(std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; }))
+    EXPECT_TRUE(declaredWriters.count(word) ||
+                std::any_of(kWriters.begin(), kWriters.end(), [&](const Writer& v) { return v.word == word; }))
         << "rows of " << word << ", which is no writer";
   }
 }

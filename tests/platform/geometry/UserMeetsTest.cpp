@@ -29,13 +29,8 @@ class UserMeets : public varnell::testing::VmacWorkspaceTest {
     VmacWorkspaceTest::SetUp();
     if (HasFatalFailure()) return;
     MakeLineCover(w / "ln", {{{0, 0}, {10, 0}}});
-    ws::Grid g;
-    g.ncols = g.nrows = 1;
-    g.cells = {1};
-    varnell::testing::NewGrid(w / "elev", g);
-    ws::Tin tin;
-    tin.nodes = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
-    varnell::testing::NewTin(w / "surf", tin);
+    varnell::testing::NewOneCellGrid(w / "elev");
+    varnell::testing::NewThreeNodeTin(w / "surf");
     fs::create_directory(w / "stk");
     WriteText(w / "stk" / "stk.tdf", "elev\nelev\n");
     WriteText(w / "photo.img", "IMAGE 2 1 1\n1 2\n");

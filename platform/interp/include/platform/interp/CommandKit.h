@@ -94,6 +94,17 @@ void RegisterNotPerformed(VmacEngine& engine, std::string_view word);
 // that it refuses exactly what the list says.
 void CheckPerformed(const VmacEngine& engine, std::string_view word, const std::vector<std::string>& options);
 
+// ---- What a command writes (WritesTest) ----
+// A command that writes nothing in a workspace declares so.
+WritesTest WritesNothing();
+// The same operand whatever it is given: WritesOperand(2, Act::Makes,
+// What::Coverage) for an output coverage third among the arguments.
+WritesTest WritesOperand(size_t argument, WrittenOperand::Act act, WrittenOperand::What what);
+// A command whose output may be its input: the argument `in` changed in
+// place when `out` is absent, "#" or the same name (without regard to
+// case), else `out` made.
+WritesTest MakesOrChangesInPlace(size_t in, size_t out, WrittenOperand::What what);
+
 // ---- Datasets ----
 // An existing coverage or grid by the name a user gave (relative to the
 // workspace, or a path); CommandError "Coverage <name> does not exist" (or

@@ -79,6 +79,27 @@ using CommandHandler = std::function<void(VmacEngine&, const CommandCall&)>;
 // itself refuses with when it is run so ("BUILD POINT is not performed by
 // this interpreter"), or nullopt when it performs them.
 using RefusalTest = std::function<std::optional<std::string>(const std::vector<std::string>& options)>;
+// What a command writes in a workspace, as it declares where it is
+// registered: for the words it is given (CommandCall::args), each operand it
+// makes, writes, changes or deletes. The tests run every registered command that
+// declares an operand against each kind of dataset and file at it and take
+// what it should do from here; a command that declares nothing is named
+// there (docs/architecture.md, "Where new code goes").
+struct WrittenOperand {
+  // Makes: a new one, refused where anything of that name is; Writes: a
+  // text file made or written over; Changes: an existing one changed in
+  // place; Deletes: an existing one deleted with all of its files.
+  enum class Act { Makes, Writes, Changes, Deletes };
+  // Dataset: one of any kind the command finds by the name (a coverage, a
+  // grid, a TIN, a stack or an image).
+  enum class What { Coverage, Grid, Dataset, Table, TextFile, Workspace };
+  size_t argument;  // its place among CommandCall::args
+  Act act;
+  What what;
+};
+// The operands a command writes given these words; none when it writes
+// nothing with them.
+using WritesTest = std::function<std::vector<WrittenOperand>(const std::vector<std::string>& args)>;
 // A bracket function or a [show] keyword: arguments with their quotes removed.
 using FunctionHandler = std::function<std::string(VmacEngine&, const std::vector<std::string>& args)>;
 
@@ -149,13 +170,20 @@ class VmacEngine : public Engine {
   // which the command goes by when it runs (kit::CheckPerformed) and which
   // Refusal and [show refused] answer. One added without a test performs
   // whatever it is given.
-  void RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals = {});
+  // `writes` declares what it writes (WritesTest); one added without it has
+  // declared nothing, which Writes answers with nullopt.
+  void RegisterCommand(std::string_view word, CommandHandler handler, RefusalTest refusals = {},
+                       WritesTest writes = {});
   // Why the engine does not perform a command with these options, nullopt
   // when it does: the command's own test; a word no command has is refused
   // as running it is ("Unknown command or not available in this
   // interpreter: ..."). [show refused <word> {<option> ...}] answers it, ""
   // for a command it performs.
   std::optional<std::string> Refusal(std::string_view word, const std::vector<std::string>& options = {}) const;
+  // What the command writes given these words, as it declared
+  // (RegisterCommand); nullopt for a word no command has or a command that
+  // declared nothing.
+  std::optional<std::vector<WrittenOperand>> Writes(std::string_view word, const std::vector<std::string>& args) const;
   // Adds or replaces a bracket function ([name args...]).
   void RegisterFunction(std::string_view name, FunctionHandler handler);
   // Adds or replaces a [show <keyword> ...] answer outside dialogues.
@@ -259,6 +287,7 @@ class VmacEngine : public Engine {
   std::string workspace_;
   std::unique_ptr<TableSelection> selection_;
   std::vector<Relate> relates_;
+  std::map<std::string, WritesTest> writes_;  // by the command's word in lower case
   bool keepRelates_ = false;
   std::function<void(const std::string&)> tellWaits_;
 };
