@@ -1,3 +1,11 @@
+# VARNELL_OWN_HOME COMMAND...: how a test that is not a GoogleTest program
+# (a script, a fuzz target's replay, a program on an X server of its own)
+# runs its command: in a home and session folder of its own, so that nothing
+# it starts writes the files of the person running the tests (the test
+# programs' main gives them one: tests/support/TestHome.h). Every such test
+# goes through it (test_own_homes).
+set(VARNELL_OWN_HOME ${PROJECT_SOURCE_DIR}/tests/support/OwnHome.sh)
+
 # varnell_library(NAME [SHARED|STATIC] SOURCES ... [LIBS ...])
 # A platform library: headers under <folder>/include, linked shared by default
 # so that process-wide state (registry, class table, forms) exists once even
@@ -77,7 +85,7 @@ function(varnell_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/common/ReplayMain.cpp)
-    add_test(NAME ${name}_seeds COMMAND ${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+    add_test(NAME ${name}_seeds COMMAND ${VARNELL_OWN_HOME} $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
