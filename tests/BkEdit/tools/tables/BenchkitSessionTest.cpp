@@ -256,21 +256,29 @@ TEST_F(TablesSessionFaults, DefineTableRefusesAnOutputInsideADataset) {
   for (const char* folder : {"surf/deep", "stk"}) fs::create_directories(root_ / "data" / folder);
   std::ofstream(root_ / "data" / "surf" / "tin.tdf") << "TIN\n";
   std::ofstream(root_ / "data" / "stk" / "stk.tdf") << "STACK\n";
-  for (const char* inside : {"C:\\data\\fields\\inner", "C:\\data\\elev\\inner", "C:\\data\\info\\inner",
-                             "C:\\data\\surf\\t4", "C:\\data\\surf\\deep\\t4", "C:\\data\\stk\\t4"}) {
-    SCOPED_TRACE(inside);
-    auto [output, status] =
-        Play("BkDefineTable", "C:\\data",
-             std::string("set frmDefineTable.txtOutINFOFile ") + inside +
-                 "\nanswer OK\nkey frmDefineTable.txtOutINFOFile Enter\nexpect-box it would lie in \n"
-                 "print frmDefineTable.txtOutINFOFile\nclick frmDefineTable.cmdBatch\n"
-                 "cell frmDefineTable.ctlBatch1 1 1 " + inside +
-                 "\nanswer OK\nkey frmDefineTable.ctlBatch1 Enter\nexpect-box it would lie in \n"
-                 "print frmDefineTable.ctlBatch1\nclick frmDefineTable.cmdCancel\n");
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_THAT(output, HasSubstr("Cannot make " + std::string(inside) + ": it would lie in ")) << output;
-    EXPECT_THAT(output, HasSubstr("frmDefineTable.txtOutINFOFile:\n\n")) << output;
+  // One session types each in the dialog, then each in the grid.
+  const std::vector<std::string> insides = {"C:\\data\\fields\\inner", "C:\\data\\elev\\inner",
+                                            "C:\\data\\info\\inner",   "C:\\data\\surf\\t4",
+                                            "C:\\data\\surf\\deep\\t4", "C:\\data\\stk\\t4"};
+  std::string inDialog, inGrid;
+  for (const std::string& inside : insides) {
+    inDialog += "set frmDefineTable.txtOutINFOFile " + inside +
+              "\nanswer OK\nkey frmDefineTable.txtOutINFOFile Enter\nexpect-box Cannot make " + inside +
+              ": it would lie in \nprint frmDefineTable.txtOutINFOFile\n";
+    inGrid += "cell frmDefineTable.ctlBatch1 1 1 " + inside +
+            "\nanswer OK\nkey frmDefineTable.ctlBatch1 Enter\nexpect-box Cannot make " + inside +
+            ": it would lie in \nprint frmDefineTable.ctlBatch1\n";
   }
+  auto [output, status] =
+      Play("BkDefineTable", "C:\\data",
+           inDialog + "click frmDefineTable.cmdBatch\n" + inGrid + "click frmDefineTable.cmdCancel\n");
+  EXPECT_EQ(status, 0) << output;
+  // Each refused in the dialog leaves the field empty.
+  std::size_t emptied = 0;
+  for (std::size_t at = output.find("frmDefineTable.txtOutINFOFile:\n\n"); at != std::string::npos;
+       at = output.find("frmDefineTable.txtOutINFOFile:\n\n", at + 1))
+    ++emptied;
+  EXPECT_EQ(emptied, insides.size()) << output;
   EXPECT_FALSE(fs::exists(root_ / "data" / "fields" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "elev" / "info"));
   EXPECT_FALSE(fs::exists(root_ / "data" / "info" / "info"));
