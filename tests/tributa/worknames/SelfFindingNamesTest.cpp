@@ -264,6 +264,11 @@ class SelfFindingNames : public testing::MillSessionTest, public ::testing::With
     fs::remove_all(dir_ / folder);
     fs::copy(dir_ / "clean" / folder, dir_ / folder, fs::copy_options::recursive);
     if (prepare) prepare();
+    return Play(session);
+  }
+
+  // Plays the session on the data directories as they are.
+  int Play(const std::string& session) {
     fs::remove(dir_ / "doors.log");
     std::ofstream(dir_ / "session.txt") << session;
     const std::string command = "cd '" + (dir_ / "start").string() + "' && DISPLAY= WAYLAND_DISPLAY= VARNELL_DOOR_LOG='" +
@@ -284,43 +289,49 @@ class SelfFindingNames : public testing::MillSessionTest, public ::testing::With
            ChooseFolder("flow_frm", folder) + "click flow_frm.Cancel_cmd\nclick Tributa_frm.Quit_Cmd\n";
   }
 
-  void RunCommands(const std::vector<std::string>& lines) {
-    auto vmac = platform::interp::MakeEngine("vmac");
-    for (const std::string& line : lines) {
-      auto result = vmac->Execute(line);
-      ASSERT_EQ(result.severity, 0) << line << ": " << (result.messages.empty() ? "" : result.messages[0]);
-    }
-  }
-
   // The model's session, the program's Quit left off (the test adds it).
   static std::string SessionOf(const std::string& model) {
     const std::string gradients =
         "choose SPRE_frm2.Grid_List elev\nclick SPRE_frm2.Calc_Grad_Cmd\nclick SPRE_frm2.Calc_Cmd\n";
     const std::string display = "print SPRE_Display_frm.MSFlexGrid1\nclick SPRE_Display_frm.Close_cmd\n";
-    if (model == "PNW")
-      return RoadModelPage(AllSheds(), "rdsp", "PNW_Option") + "type SPRE_frm2.Length_txt 50\n" +
-             "click SPRE_frm2.Densifyarc_Cmd\n" + gradients +
-             "choose SPRE_PNW_frm.Sum_item_List WS_NAME\nclick SPRE_PNW_frm.Calc_cmd\n" + display;
-    if (model == "Fixed")  // one watershed: its lines are taken from those of every one
-      return RoadModelPage(Watershed("SPRE_frm", "Mill, Upper"), "rdsf", "Fixed_Option") +
-             "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list WS_NAME\nclick SPRE_Fixed_frm.Calc_Cmd\n" +
-             display;
-    if (model == "Variable")
-      return RoadModelPage(AllSheds(), "rdsv", "Var_Option") +
-             "choose SPRE_Var_frm.Item_List CLASS\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
-             "cell SPRE_Assign_VarRates_frm.MSFlexGrid1 1 1 1.5\nkey SPRE_Assign_VarRates_frm.In_Textbox Enter\n"
-             "click SPRE_Assign_VarRates_frm.OK_cmd\nchoose SPRE_Var_frm.Sum_Item_List WS_NAME\n"
-             "click SPRE_Var_frm.Calculate_cmd\n" + display;
-    if (model == "LookUp")
-      return RoadModelPage(AllSheds(), "rdsl", "Var_LUT_Option") +
-             "choose SPRE_Var_LUT_frm.Table_list rates\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"
-             "choose SPRE_Var_LUT_frm.Table_SPRate_List SED\nchoose SPRE_Var_LUT_frm.Cover_item_list CLASS\n"
-             "choose SPRE_Var_LUT_frm.Sum_Item_List WS_NAME\ntype SPRE_Var_LUT_frm.SPfixed_txt SPlut\n"
-             "answer OK\nclick SPRE_Var_LUT_frm.Calc_Cmd\n" + display;
-    if (model == "Eldorado")
-      return RoadModelPage(AllSheds(), "rdse", "SPRE_ENF_Option") + gradients +
-             "type SPRE_ENF_frm.SE_Txt 1000\nanswer OK\nclick SPRE_ENF_frm.Calc_Cmd\n"
-             "print SPRE_Display_SN_Results.MSFlexGrid1\nclick SPRE_Display_SN_Results.Close_cmd\n";
+    // The road models: page 1 on every watershed (Fixed: one, its lines
+    // taken from those of every one) copied to the layer, then the model's
+    // own page.
+    struct Road {
+      const char* layer;
+      const char* option;
+      std::string steps;
+    };
+    const std::map<std::string, Road> roads = {
+        {"PNW",
+         {"rdsp", "PNW_Option",
+          "type SPRE_frm2.Length_txt 50\nclick SPRE_frm2.Densifyarc_Cmd\n" + gradients +
+              "choose SPRE_PNW_frm.Sum_item_List WS_NAME\nclick SPRE_PNW_frm.Calc_cmd\n" + display}},
+        {"Fixed",
+         {"rdsf", "Fixed_Option",
+          "type SPRE_Fixed_frm.Text2 1\nchoose SPRE_Fixed_frm.Item_list WS_NAME\nclick SPRE_Fixed_frm.Calc_Cmd\n" +
+              display}},
+        {"Variable",
+         {"rdsv", "Var_Option",
+          "choose SPRE_Var_frm.Item_List CLASS\nclick SPRE_Var_frm.Assign_VarSPRE_Cmd\n"
+          "cell SPRE_Assign_VarRates_frm.MSFlexGrid1 1 1 1.5\nkey SPRE_Assign_VarRates_frm.In_Textbox Enter\n"
+          "click SPRE_Assign_VarRates_frm.OK_cmd\nchoose SPRE_Var_frm.Sum_Item_List WS_NAME\n"
+          "click SPRE_Var_frm.Calculate_cmd\n" + display}},
+        {"LookUp",
+         {"rdsl", "Var_LUT_Option",
+          "choose SPRE_Var_LUT_frm.Table_list rates\nchoose SPRE_Var_LUT_frm.Table_item_list CLASS\n"
+          "choose SPRE_Var_LUT_frm.Table_SPRate_List SED\nchoose SPRE_Var_LUT_frm.Cover_item_list CLASS\n"
+          "choose SPRE_Var_LUT_frm.Sum_Item_List WS_NAME\ntype SPRE_Var_LUT_frm.SPfixed_txt SPlut\n"
+          "answer OK\nclick SPRE_Var_LUT_frm.Calc_Cmd\n" + display}},
+        {"Eldorado",
+         {"rdse", "SPRE_ENF_Option",
+          gradients + "type SPRE_ENF_frm.SE_Txt 1000\nanswer OK\nclick SPRE_ENF_frm.Calc_Cmd\n"
+                      "print SPRE_Display_SN_Results.MSFlexGrid1\nclick SPRE_Display_SN_Results.Close_cmd\n"}},
+    };
+    if (const auto road = roads.find(model); road != roads.end())
+      return RoadModelPage(model == "Fixed" ? Watershed("SPRE_frm", "Mill, Upper") : AllSheds(), road->second.layer,
+                           road->second.option) +
+             road->second.steps;
     const std::string results = "type Flow_frm2.Yr_SimEnd_txt 2001\nclick Flow_frm2.Calc_cmd\n"
                                 "click Flow_frm2.Display_Results_Cmd\nprint Display_Results_frm.MSFlexGrid1\n";
     if (model == "FlowPercent")
@@ -418,7 +429,8 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
   std::set<std::string> typed, chosen;
   SessionValues(session, typed, chosen);
 
-  // The clean run, and what Quit leaves of it.
+  // The clean run, and what Quit leaves of it: a second start takes the
+  // folder the run left and quits, working off the run's list.
   ASSERT_EQ(PlayOnCopy(model.folder, session), 0) << out_;
   const std::string cleanOut = out_;
   Found found = FoundNames(log_, folder);
@@ -436,8 +448,7 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
     }
   }
   const Files before = FolderFiles(clean / model.folder);
-  ASSERT_EQ(PlayOnCopy(model.folder, session + kQuit), 0) << out_;
-  ASSERT_EQ(out_, cleanOut);
+  ASSERT_EQ(Play(ThenQuit(model.folder)), 0) << out_;
   const Files after = FolderFiles(folder);
   // The person's data the session chose is kept byte for byte.
   for (const auto& [file, content] : before) {
@@ -477,17 +488,24 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
   const Rerun reruns[] = {{Kind::Coverage, Kind::Table, Kind::File, false},
                           {Kind::Grid, Kind::File, Kind::Table, true},
                           {Kind::File, std::nullopt, std::nullopt, false}};
+  // A name of the person's of a kind asked for in one rerun (a result file
+  // found as a layer and as a file) is not put again in the next: it would
+  // be asked for again.
+  std::set<std::pair<std::string, Kind>> askedFor;
   for (const Rerun& rerun : reruns) {
     std::vector<std::pair<std::string, Kind>> put;
+    const auto add = [&](const std::string& name, Kind kind) {
+      if (!askedFor.count({OtherCase(name), kind})) put.push_back({OtherCase(name), kind});
+    };
     for (const std::string& name : found.layers)
       if (!isTyped(name)) {
-        put.push_back({OtherCase(name), rerun.layers});
-        if (rerun.layerTables) put.push_back({OtherCase(name), Kind::LayerTable});
+        add(name, rerun.layers);
+        if (rerun.layerTables) add(name, Kind::LayerTable);
       }
     for (const std::string& name : found.tables)
-      if (!isTyped(name) && rerun.tables) put.push_back({OtherCase(name), *rerun.tables});
+      if (!isTyped(name) && rerun.tables) add(name, *rerun.tables);
     for (const std::string& name : found.files)
-      if (!isTyped(name) && rerun.files) put.push_back({OtherCase(name), *rerun.files});
+      if (!isTyped(name) && rerun.files) add(name, *rerun.files);
     // A name asked for is taken out and the run played again without it.
     for (int round = 0; round < 8 && !put.empty(); ++round) {
       std::vector<std::pair<std::string, Kind>> placed;
@@ -516,6 +534,10 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
               << file << " differs from the clean run's:\n" << Shown(content, dir_ / "t.tdf") << "\n"
               << (same == now.end() ? "(gone)" : Shown(same->second, dir_ / "t.tdf"));
         }
+        // And Quit left no more than after the clean run: no work data under
+        // names of the rerun's own.
+        for (const auto& [file, content] : now)
+          EXPECT_TRUE(persons.count(file) || after.count(file)) << file << " is left after Quit";
         break;
       }
       // Else the run must have stopped at a box naming a name put that is
@@ -528,6 +550,7 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
         const bool named = Lower(out_).find(Lower(shown)) != std::string::npos;
         if (named && (table ? resultTables : resultEntries).count(Lower(shown))) {
           asked = true;
+          askedFor.insert({name, kind});
           std::cout << "[ asked    ] " << model.name << ": " << shown << " (" << KindWord(kind) << ")\n";
         } else {
           left.push_back({name, kind});
@@ -542,9 +565,7 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
   // person's data under every name found: nothing of it is deleted.
   {
     Files persons;
-    const std::string cancelled = "click frmSplash.Label7\nclick Tributa_frm.Flow_Cmd\nclick frmSplash_flow.Continue_Cmd\n" +
-                                  ChooseFolder("flow_frm", model.folder) + "click flow_frm.Cancel_cmd\n" + kQuit;
-    ASSERT_EQ(PlayOnCopy(model.folder, cancelled,
+    ASSERT_EQ(PlayOnCopy(model.folder, ThenQuit(model.folder),
                          [&] {
                            for (const auto* set : {&found.layers, &found.tables, &found.files})
                              for (const std::string& name : *set)
