@@ -13,6 +13,9 @@ lines=$(awk '/^## The quick loop/ { inside = 1; next } /^## / { inside = 0 } ins
 [ "$(grep -c . <<<"$lines")" -ge 3 ] || { echo "found no quick loop (three indented lines) in docs/build.md"; exit 1; }
 grep -q -- '-DVARNELL_UNITY=OFF' <<<"$lines" || { echo "the quick loop does not build without unity batches"; exit 1; }
 rm -rf "$build"
+# The flags the quick loop leaves open (the Debug build's debug information)
+# are the test's own: tests/docs/QuickLoopFlags.cmake.
+export CMAKE_TOOLCHAIN_FILE=$source/tests/docs/QuickLoopFlags.cmake
 cd "$source"
 while IFS= read -r line; do
   echo "+ $line"
