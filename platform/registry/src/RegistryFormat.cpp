@@ -173,11 +173,17 @@ KeyPath ParseKeyPath(std::string_view text) {
     }
   }
   if (parts.empty()) throw KeyPathError("not a registry key: " + Quote(text));
+  // The hives' names folded once: every key path of every call is parsed.
+  static const auto kFoldedHives = [] {
+    std::array<std::pair<std::string, std::string>, kHiveNames.size()> folded;
+    for (size_t i = 0; i < kHiveNames.size(); ++i) folded[i] = {Fold(kHiveNames[i]), Fold(kHiveShortNames[i])};
+    return folded;
+  }();
   KeyPath path;
   std::string hive = Fold(parts[0]);
   bool found = false;
   for (size_t i = 0; i < kHiveNames.size(); ++i) {
-    if (hive == Fold(kHiveNames[i]) || hive == Fold(kHiveShortNames[i])) {
+    if (hive == kFoldedHives[i].first || hive == kFoldedHives[i].second) {
       path.hive = i;
       found = true;
     }

@@ -144,7 +144,20 @@ std::string MapCharacters(std::string_view text, Map map) {
 
 }  // namespace
 
-std::string FoldCase(std::string_view text) { return MapCharacters(text, FoldCodePoint); }
+std::string FoldCase(std::string_view text) {
+  // Most names are ASCII, where the letters A to Z are all that fold (the
+  // table's first range): such a name takes no look-up a character. The
+  // registry folds every name of every key path it is given.
+  std::string out(text);
+  char* const chars = out.data();
+  const size_t size = out.size();
+  for (size_t i = 0; i < size; ++i) {
+    const char c = chars[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return MapCharacters(text, FoldCodePoint);
+    if (c >= 'A' && c <= 'Z') chars[i] = static_cast<char>(c + ('a' - 'A'));
+  }
+  return out;
+}
 
 std::string UpperCase(std::string_view text) { return MapCharacters(text, UpperCodePoint); }
 

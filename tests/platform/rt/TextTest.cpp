@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RtTestSupport.h"
+#include "platform/rt/CaseFold.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/TextScan.h"
 
@@ -189,6 +191,28 @@ TEST(TextTest, SameTextAndEmptyOrSpaces) {
   EXPECT_TRUE(IsEmptyOrSpaces("   "));
   EXPECT_FALSE(IsEmptyOrSpaces(" \t "));
   EXPECT_FALSE(IsEmptyOrSpaces(" a "));
+}
+
+// The fold of a name all ASCII lowers A to Z and keeps every other byte; a
+// name with a letter beyond ASCII folds that letter too, wherever it stands,
+// and keeps a byte that starts no UTF-8 character.
+TEST(TextTest, FoldCaseOfAsciiAndBeyond) {
+  std::string all, folded;
+  for (int c = 1; c < 0x80; ++c) {
+    all += static_cast<char>(c);
+    folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  EXPECT_EQ(FoldCase(all), folded);
+  EXPECT_EQ(FoldCase(std::string("A\0Z", 3)), std::string("a\0z", 3));
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"HKEY_CLASSES_ROOT\\CLSID", "hkey_classes_root\\clsid"},
+      {"R\xC3\x8DO", "r\xC3\xADo"},                     // RÍO: río
+      {"\xC3\x8Dndice DE R\xC3\x8DOS", "\xC3\xADndice de r\xC3\xADos"},  // at the start and later
+      {"\xCE\xA0\xCE\x9FLE", "\xCF\x80\xCE\xBFle"},       // ΠΟLE: ποle
+      {"AB\xFF" "CD", "ab\xFF" "cd"},                     // no UTF-8: the byte kept
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(FoldCase(text), expected) << text;
 }
 
 TEST(TextTest, ReplaceSplitJoin) {
