@@ -307,8 +307,8 @@ std::optional<WrittenOperand> OperandAt(const VmacEngine& engine, const std::str
 // The operand `name` is what the command declares, after it was done:
 // a coverage or a grid of that kind alone, with the files its kind's
 // description names alone (FilesOfDataset finds no stray), each table
-// where a reader finds it and read as a table; a workspace; a table; a text
-// file; gone whole when deleted.
+// where a reader finds it and read as a table; a workspace; a table read as
+// one; a text file; gone whole when deleted.
 void ExpectWritten(const fs::path& workspace, const WrittenOperand& operand, const std::string& name,
                    const std::map<std::string, std::string>& after) {
   const fs::path target = workspace / platform::rt::LCase(name);
@@ -336,8 +336,11 @@ void ExpectWritten(const fs::path& workspace, const WrittenOperand& operand, con
     case What::TextFile:
       EXPECT_TRUE(fs::is_regular_file(target));
       break;
-    case What::Dataset:
     case What::Table:
+      for (const auto& entry : after)
+        if (Owns(name, What::Table, entry.first)) EXPECT_NO_THROW(ws::Table::Read(workspace / entry.first)) << entry.first;
+      break;
+    case What::Dataset:
       break;
   }
 }
