@@ -34,6 +34,9 @@
 //   FILE|LINE|using|NAMESPACE          a using-directive at namespace scope
 //   FILE|LINE|number|WHAT              text read as a number or a number
 //                                      written as text by a library's rules
+//   FILE|LINE|close|WHAT               the C library's close (a call, its
+//                                      address taken): a descriptor closed
+//                                      by hand
 //   FILE|LINE|alone|NAME|WHERE         a name FILE uses that is declared only
 //                                      in WHERE, a file FILE does not include
 //                                      (not even through its own includes):
@@ -217,6 +220,9 @@ const llvm::StringSet<> kListers = {"opendir", "fdopendir", "readdir", "readdir6
                                     "scandir64", "scandirat", "nftw", "nftw64", "ftw", "ftw64", "fts_open",
                                     "glob", "glob64"};
 
+// The C library's calls that close a descriptor.
+const llvm::StringSet<> kClosers = {"close", "close_range", "closefrom", "posix_close"};
+
 const llvm::StringSet<> kNumberReaders = {
     "strtod", "strtof", "strtold", "strtol", "strtoll", "strtoul", "strtoull", "strtoimax", "strtoumax", "strtod_l",
     "strtof_l", "strtold_l", "strtol_l", "strtoll_l", "strtoul_l", "strtoull_l", "wcstod", "wcstof", "wcstold", "wcstol",
@@ -336,8 +342,14 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
   }
 
   bool VisitDeclRefExpr(DeclRefExpr* ref) {
-    if (const auto* function = llvm::dyn_cast<FunctionDecl>(ref->getDecl()))
-      if (kManipulators.contains(NameOf(function))) Fact(ref->getLocation(), "number|manipulator");
+    if (const auto* function = llvm::dyn_cast<FunctionDecl>(ref->getDecl())) {
+      const std::string name = NameOf(function);
+      if (kManipulators.contains(name)) Fact(ref->getLocation(), "number|manipulator");
+      // Known by the declaration, not the word: a member or a function of
+      // ours named close is none of these; a using-declaration, a pointer
+      // or a macro hides none.
+      if (function->isExternC() && kClosers.contains(name)) Fact(ref->getLocation(), "close|" + name);
+    }
     Alone(ref->getLocation(), ref->getFoundDecl());
     return true;
   }

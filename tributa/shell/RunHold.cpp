@@ -12,10 +12,12 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "platform/files/LockFolder.h"
 #include "platform/files/Paths.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
@@ -30,8 +32,8 @@ namespace {
 
 // The held folders, by their folder on disk, with the descriptor whose lock
 // is the hold.
-std::map<std::string, int>& Held() {
-  static std::map<std::string, int> held;
+std::map<std::string, platform::rt::Fd>& Held() {
+  static std::map<std::string, platform::rt::Fd> held;
   return held;
 }
 
@@ -114,19 +116,16 @@ bool TakeHold(const std::string& folder) {
   if (file.empty()) return true;  // a folder the drive map does not reach: its listing says so
   if (Held().count(file)) return true;
   // The folder is the dataset locks' too, made and judged as they are.
-  const int fd = platform::files::LockFolder::Chosen().OpenFile(std::filesystem::path(file).filename().string());
-  if (fd < 0) return true;  // no lock folder it may use: nothing to hold by
+  platform::rt::Fd fd = platform::files::LockFolder::Chosen().OpenFile(std::filesystem::path(file).filename().string());
+  if (!fd) return true;  // no lock folder it may use: nothing to hold by
   const auto deadline = Deadline();
   auto pause = std::chrono::milliseconds(1);
   bool waited = false;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      ::close(fd);
-      return true;  // a file system without locks: nothing to hold by
-    }
+    if (errno != EWOULDBLOCK) return true;  // a file system without locks: nothing to hold by
     if (Clock::now() >= deadline) {
-      ::close(fd);
+      fd.Reset();
       if (waited) SetPointer(platform::ui::vbDefault);
       platform::ui::MsgBox("Another run of Tributa is using the folder " + folder +
                                ". The models' work datasets have fixed names, so two runs in one folder would "
@@ -140,7 +139,7 @@ bool TakeHold(const std::string& folder) {
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(100));
   }
-  Held()[file] = fd;
+  Held()[file] = std::move(fd);
   return true;
 }
 
@@ -154,8 +153,7 @@ bool HoldDataDirectory(const std::string& folder) {
 }
 
 void ReleaseDataDirectories() {
-  for (const auto& [folder, fd] : Held()) ::close(fd);  // ends the lock
-  Held().clear();
+  Held().clear();  // their descriptors closed end the locks
 }
 
 }  // namespace tributa

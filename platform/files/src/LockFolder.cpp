@@ -41,29 +41,28 @@ bool LockFolder::Ready() const {
          (st.st_mode & 077) == 0;
 }
 
-int LockFolder::OpenFile(const std::string& name) const {
-  if (!Ready()) return -1;
+rt::Fd LockFolder::OpenFile(const std::string& name) const {
+  if (!Ready()) return {};
   const fs::path file = path_ / name;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // writes: program state
-    if (fd >= 0) {
+    rt::Fd fd(::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));  // writes: program state
+    if (fd) {
       struct stat st {};
-      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-      ::close(fd);
-      return -1;
+      if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode)) return fd;
+      return {};
     }
-    if (errno != ENOENT) return -1;
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);  // writes: program state
-    if (fd >= 0) {
+    if (errno != ENOENT) return {};
+    fd.Reset(::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));  // writes: program state
+    if (fd) {
       struct stat folder {};
       if (!usersOwn_ && ::stat(path_.c_str(), &folder) == 0 && (folder.st_mode & 022))
         // Others taking locks in a shared folder must open it too.
-        ::fchmod(fd, 0666);  // writes: program state
+        ::fchmod(fd.Get(), 0666);  // writes: program state
       return fd;
     }
-    if (errno != EEXIST) return -1;  // else another process made it just now: open that
+    if (errno != EEXIST) return {};  // else another process made it just now: open that
   }
-  return -1;
+  return {};
 }
 
 }  // namespace platform::files

@@ -45,31 +45,27 @@ std::string OpeningRuleReason(const std::filesystem::path& file) {
   return {};
 }
 
-int OpenForReading(const std::filesystem::path& file, struct stat* status, uint64_t most) {
+rt::Fd OpenForReading(const std::filesystem::path& file, struct stat* status, uint64_t most) {
   // Without waiting: a FIFO with no writer would hold the open for good.
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  rt::Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) {
     const std::string why = NotAFileReason(file);
     throw FileReadError("Cannot read " + file.string() + (why.empty() ? std::string() : ": " + why));
   }
   std::string why;
-  if (::fstat(fd, status) != 0) why = std::strerror(errno);
+  if (::fstat(fd.Get(), status) != 0) why = std::strerror(errno);
   else why = TypeReason(status->st_mode);
-  if (why.empty() && static_cast<uint64_t>(std::max<off_t>(status->st_size, 0)) > most) {
-    ::close(fd);
+  if (why.empty() && static_cast<uint64_t>(std::max<off_t>(status->st_size, 0)) > most)
     throw FileReadError(TooLargeMessage(file, static_cast<uint64_t>(status->st_size), most));
-  }
-  if (why.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) why = std::strerror(errno);
-  if (!why.empty()) {
-    ::close(fd);
-    throw FileReadError("Cannot read " + file.string() + ": " + why);
-  }
+  if (why.empty() && ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK) != 0)
+    why = std::strerror(errno);
+  if (!why.empty()) throw FileReadError("Cannot read " + file.string() + ": " + why);
   return fd;
 }
 
 WholeFile::WholeFile(const std::filesystem::path& file) {
   struct stat st {};
-  int fd = OpenForReading(file, &st, kMostWholeFile);
+  const rt::Fd fd = OpenForReading(file, &st, kMostWholeFile);
   size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   capacity = std::max<size_t>(capacity + 1, 4096);  // one byte more shows the end without another read
   data_.reset(new char[capacity]);
@@ -77,16 +73,13 @@ WholeFile::WholeFile(const std::filesystem::path& file) {
   for (;;) {
     if (size_ == capacity) {
       // The file grew while it was read: never beyond the bound.
-      if (size_ > kMostWholeFile) {
-        ::close(fd);
-        throw FileReadError(TooLargeMessage(file, size_, kMostWholeFile));
-      }
+      if (size_ > kMostWholeFile) throw FileReadError(TooLargeMessage(file, size_, kMostWholeFile));
       std::unique_ptr<char[]> bigger(new char[capacity * 2]);
       std::memcpy(bigger.get(), data_.get(), size_);
       data_ = std::move(bigger);
       capacity *= 2;
     }
-    ssize_t n = ::read(fd, data_.get() + size_, capacity - size_);  // bytes: the reader
+    ssize_t n = ::read(fd.Get(), data_.get() + size_, capacity - size_);  // bytes: the reader
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -94,7 +87,6 @@ WholeFile::WholeFile(const std::filesystem::path& file) {
     }
     size_ += static_cast<size_t>(n);
   }
-  ::close(fd);
   if (!ok) throw FileReadError("Cannot read " + file.string());
 }
 

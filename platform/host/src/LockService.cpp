@@ -89,8 +89,7 @@ void DatasetLockService::BeginOperation() {
 }
 
 void DatasetLockService::EndOperation() {
-  for (auto& [key, held] : held_) ::close(held.fd);
-  held_.clear();
+  held_.clear();  // their descriptors closed end their locks
   keyOfPath_.clear();
   active_ = false;
 }
@@ -144,7 +143,7 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
     auto types = it->second.types;
     types[given] = typeCode;
     if (!HoldAsNeeded(it->second, path, Strongest(types))) return 0;
-    if (!SetFileLock(it->second.fd, Strongest(types))) {
+    if (!SetFileLock(it->second.fd.Get(), Strongest(types))) {
       HoldAsNeeded(it->second, path, Strongest(it->second.types));
       return 0;
     }
@@ -152,14 +151,10 @@ int32_t DatasetLockService::SetLock(const std::string& path, int32_t typeCode) {
     keyOfPath_[given] = key;
     return kLockHeld;
   }
-  const int fd = folder_.OpenFile(EncodeName(key));
-  if (fd < 0) return 0;
+  Held fresh{folder_.OpenFile(EncodeName(key)), {{given, typeCode}}, nullptr};
+  if (!fresh.fd) return 0;
   const short type = typeCode == kLockRead ? F_RDLCK : F_WRLCK;
-  Held fresh{fd, {{given, typeCode}}, nullptr};
-  if (!SetFileLock(fd, type) || !HoldAsNeeded(fresh, path, type)) {
-    ::close(fd);
-    return 0;
-  }
+  if (!SetFileLock(fresh.fd.Get(), type) || !HoldAsNeeded(fresh, path, type)) return 0;
   held_[key] = std::move(fresh);
   keyOfPath_[given] = key;
   return kLockHeld;
@@ -172,13 +167,12 @@ int32_t DatasetLockService::ReleaseLock(const std::string& path, int32_t /*typeC
   auto& types = it->second.types;
   if (types.erase(rt::LCase(path)) == 0) types.clear();  // not a path it was locked through
   if (!types.empty()) {
-    SetFileLock(it->second.fd, Strongest(types));  // what the other paths still need
+    SetFileLock(it->second.fd.Get(), Strongest(types));  // what the other paths still need
     HoldAsNeeded(it->second, path, Strongest(types));
     keyOfPath_.erase(rt::LCase(path));
     return kLockHeld;
   }
-  ::close(it->second.fd);  // closing the description drops its lock
-  held_.erase(it);
+  held_.erase(it);  // closing the description drops its lock
   std::erase_if(keyOfPath_, [&](const auto& entry) { return entry.second == key; });
   return kLockHeld;
 }

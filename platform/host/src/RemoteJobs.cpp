@@ -12,6 +12,7 @@
 
 #include "platform/com/Call.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Settings.h"
 #include "platform/strings/VaskStrings.h"
@@ -37,11 +38,11 @@ std::filesystem::path HomeFolder() {
 // points.
 int32_t NextRequestId(const std::filesystem::path& folder) {
   const auto file = folder / "last-request";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);  // writes: program state
-  if (fd < 0) return 0;
-  ::flock(fd, LOCK_EX);
+  const platform::rt::Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));  // writes: program state
+  if (!fd) return 0;
+  ::flock(fd.Get(), LOCK_EX);
   char buffer[32] = {};
-  const auto n = ::pread(fd, buffer, sizeof buffer - 1, 0);  // bytes: under a lock
+  const auto n = ::pread(fd.Get(), buffer, sizeof buffer - 1, 0);  // bytes: under a lock
   int32_t id = n > 0 ? platform::rt::ReadWhole<int32_t>(buffer).value_or(0) : 0;
   ++id;
   // A number whose job file is there (the counter was lost, the file stayed)
@@ -53,10 +54,9 @@ int32_t NextRequestId(const std::filesystem::path& folder) {
   };
   while (taken(id)) ++id;
   const auto text = std::to_string(id);
-  bool written = ::ftruncate(fd, 0) == 0 &&
-                 ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-  ::flock(fd, LOCK_UN);
-  ::close(fd);
+  bool written = ::ftruncate(fd.Get(), 0) == 0 &&
+                 ::pwrite(fd.Get(), text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+  ::flock(fd.Get(), LOCK_UN);
   return written ? id : 0;
 }
 
@@ -68,16 +68,16 @@ std::filesystem::path JobSpoolFolder() {
 }
 
 bool AppendToJobLog(const std::filesystem::path& file, std::string_view text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);  // writes: program state
-  if (fd < 0) return false;
+  platform::rt::Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));  // writes: program state
+  if (!fd) return false;
   bool written = true;
   while (written && !text.empty()) {
-    const auto n = ::write(fd, text.data(), text.size());
+    const auto n = ::write(fd.Get(), text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     written = n > 0;
     if (written) text.remove_prefix(static_cast<size_t>(n));
   }
-  return ::close(fd) == 0 && written;
+  return fd.Close() && written;
 }
 
 GeoprocessingJob::GeoprocessingJob() : Object("GeoprocessingJob", MemberList()) {}
@@ -262,15 +262,16 @@ std::vector<unsigned char> KeyForStoring(const std::filesystem::path& file) {
   if (::stat(file.c_str(), &info) == 0 || errno != ENOENT) return ReadKey(file);
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);  // writes: program state
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);  // writes: program state
-  if (fd < 0) {
+  platform::rt::Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));  // writes: program state
+  if (!fd) {
     if (errno == EEXIST) return ReadKey(file);
     KeyError(platform::rt::kPathNotFound, file, "cannot be created.");
   }
   std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
   randombytes_buf(key.data(), key.size());
-  const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-  ::close(fd);
+  const bool written =
+      ::write(fd.Get(), key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd.Get()) == 0;
+  fd.Reset();
   if (!written) {
     // Ours, made just now: no half-written key stays behind.
     ::unlink(file.c_str());  // writes: program state

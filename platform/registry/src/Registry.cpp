@@ -20,6 +20,7 @@
 #include "RegistryFormat.h"
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Settings.h"
 #include "platform/rt/Numbers.h"
 
@@ -40,21 +41,6 @@ void RaiseRuntimeError(const RegistryError& error) {
 }
 
 namespace {
-
-// Closes a file descriptor on every path.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -77,10 +63,10 @@ class WriteLock {
   explicit WriteLock(fs::path path) : path_(std::move(path)) {
     for (int vanished = 0;; ++vanished) {
       created_ = false;
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);  // writes: program state
-      if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // writes: program state
-        if (fd_ < 0 && errno == EEXIST) {
+      fd_.Reset(::open(path_.c_str(), O_RDWR | O_CLOEXEC));  // writes: program state
+      if (!fd_ && errno == ENOENT) {
+        fd_.Reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));  // writes: program state
+        if (!fd_ && errno == EEXIST) {
           if (vanished == kAttempts) {
             struct stat link {};
             bool dangling = ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
@@ -90,23 +76,23 @@ class WriteLock {
           if (vanished >= 10) ::usleep(10000);  // the first tries at once, then 10 ms apart
           continue;
         }
-        created_ = fd_ >= 0;
+        created_ = bool(fd_);
       }
-      if (fd_ < 0) throw RegistryError(path_, 0, Errno("cannot open the lock file"));
+      if (!fd_) throw RegistryError(path_, 0, Errno("cannot open the lock file"));
       // A writer that stopped while holding it keeps no other waiting for ever.
       using Clock = std::chrono::steady_clock;
       const double wait = writeLockWait.load();
       const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
       auto pause = std::chrono::microseconds(200);
-      while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      while (::flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
           RegistryError error(path_, 0, Errno("cannot lock"));
-          Close();
+          fd_.Reset();
           throw error;
         }
         if (Clock::now() >= deadline) {
-          Close();
+          fd_.Reset();
           throw RegistryError(LockedFile(path_), 0,
                               "another process has been writing it for " + platform::rt::PlainDecimal(wait) +
                                   " seconds; the change is not written");
@@ -115,31 +101,23 @@ class WriteLock {
         pause = std::min(pause * 2, std::chrono::microseconds(20000));
       }
       struct stat held {}, named {};
-      if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      if (::fstat(fd_.Get(), &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
           held.st_ino == named.st_ino)
         return;
-      Close();
+      fd_.Reset();
     }
   }
-  ~WriteLock() { Close(); }
-  WriteLock(const WriteLock&) = delete;
-  WriteLock& operator=(const WriteLock&) = delete;
 
   // Removes the lock file when this writer made it, then releases the lock.
   void Discard() {
-    if (created_ && fd_ >= 0) ::unlink(path_.c_str());  // writes: program state
-    Close();
+    if (created_ && fd_) ::unlink(path_.c_str());  // writes: program state
+    fd_.Reset();
   }
 
  private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
   static constexpr int kAttempts = 110;  // about a second
   fs::path path_;
-  int fd_ = -1;
+  platform::rt::Fd fd_;
   bool created_ = false;
 };
 
@@ -208,12 +186,12 @@ struct Registry::State {
   void ReadFile() const {
     struct stat st {};
     const bool there = ::stat(file.c_str(), &st) == 0 || errno != ENOENT;
-    int opened = -1;
+    platform::rt::Fd fd;
     if (there) {
       // The one opening rule of readers: a FIFO or a device in the file's
       // place is refused, never waited on or read without end.
       try {
-        opened = files::OpenForReading(file, &st, files::kMostWholeFile);
+        fd = files::OpenForReading(file, &st, files::kMostWholeFile);
       } catch (const files::FileReadError& e) {
         std::string why = e.what();
         const std::string head = "Cannot read " + file.string();
@@ -221,8 +199,7 @@ struct Registry::State {
         throw RegistryError(file, 0, why);
       }
     }
-    Fd fd(opened);
-    if (fd.get() < 0) {
+    if (!fd) {
       Signature missing;
       if (loaded && *loaded == missing) return;
       tree = Tree();
@@ -234,7 +211,7 @@ struct Registry::State {
     std::string text;
     char buffer[65536];
     for (;;) {
-      ssize_t n = ::read(fd.get(), buffer, sizeof buffer);  // bytes: under a lock
+      ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);  // bytes: under a lock
       if (n < 0) {
         if (errno == EINTR) continue;
         throw RegistryError(file, 0, Errno("cannot read"));
@@ -409,8 +386,8 @@ struct Registry::State {
                              std::string(what) + " " + temp.filename().string() + " beside it: " + std::strerror(errno) +
                                  "; the registry is left as it was");
       };
-      Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));  // writes: program state
-      if (fd.get() < 0) throw refused("cannot make");
+      platform::rt::Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));  // writes: program state
+      if (!fd) throw refused("cannot make");
       auto fail = [&](const char* what) {
         RegistryError error = refused(what);
         ::unlink(temp.c_str());  // writes: program state
@@ -418,20 +395,20 @@ struct Registry::State {
       };
       if (replacing) {
         // Only root can give a file away; others keep the file theirs.
-        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)  // writes: program state
+        if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)  // writes: program state
           fail("cannot set the owner of");
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0) fail("cannot set the mode of");  // writes: program state
+        if (::fchmod(fd.Get(), old.st_mode & 07777) != 0) fail("cannot set the mode of");  // writes: program state
       }
       size_t done = 0;
       while (done < text.size()) {
-        ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        ssize_t n = ::write(fd.Get(), text.data() + done, text.size() - done);
         if (n < 0) {
           if (errno == EINTR) continue;
           fail("cannot write");
         }
         done += static_cast<size_t>(n);
       }
-      if (::fsync(fd.get()) != 0) fail("cannot write");
+      if (::fsync(fd.Get()) != 0) fail("cannot write");
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {  // writes: program state
       RegistryError error(file, 0, Errno("cannot replace"));
@@ -439,8 +416,8 @@ struct Registry::State {
       throw error;
     }
     fs::path parent = target.parent_path();
-    Fd dir(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    const platform::rt::Fd dir(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) ::fsync(dir.Get());
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) loaded = SignatureOf(st);
   }

@@ -19,6 +19,7 @@
 #include "Staging.h"
 #include "Writers.h"
 #include "platform/files/WholeFile.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Numbers.h"
 #include "platform/workspace/Table.h"
 #include "platform/workspace/Workspace.h"
@@ -137,11 +138,10 @@ bool IsDoorEntry(std::string_view name) {
 }
 
 void SyncToDisk(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw WorkspaceError("Cannot open " + ShownPath(path) + ": " + Reason());
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+  rt::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) throw WorkspaceError("Cannot open " + ShownPath(path) + ": " + Reason());
+  bool ok = ::fsync(fd.Get()) == 0 || errno == EINVAL;  // some file systems cannot sync folders
   std::string why = ok ? "" : Reason();
-  ::close(fd);
   if (!ok) throw WorkspaceError("Cannot flush " + ShownPath(path) + " to the disk: " + why);
   Flushed(path);
 }
@@ -235,29 +235,23 @@ void WriteFileOfNoDataset(const fs::path& file, std::string_view content) {
 void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::path& to) {
   CheckReached(door, to);
   const fs::path& file = Written(door, to);
-  int in = -1;
+  rt::Fd in;
   try {
     struct stat status {};
     in = platform::files::OpenForReading(from, &status);
   } catch (const platform::files::FileReadError& e) {
     throw WorkspaceError(e.what());
   }
-  try {
-    WriteFileAtomically(file, [&](const std::function<void(std::string_view)>& write) {
-      std::string buffer(1 << 16, '\0');
-      while (true) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());  // bytes: copy
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
-        if (n == 0) break;
-        write(std::string_view(buffer.data(), static_cast<size_t>(n)));
-      }
-    });
-  } catch (...) {
-    ::close(in);
-    throw;
-  }
-  ::close(in);
+  WriteFileAtomically(file, [&](const std::function<void(std::string_view)>& write) {
+    std::string buffer(1 << 16, '\0');
+    while (true) {
+      const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());  // bytes: copy
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
+      if (n == 0) break;
+      write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    }
+  });
 }
 
 void WriteFileAtomically(const fs::path& file, std::string_view content) {
@@ -273,10 +267,10 @@ void WriteFileAtomically(const fs::path& file,
   if (std::string why = staged ? "" : FileReadOnlyReason(file); !why.empty())
     throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + why);
   fs::path temp = staged ? file : TemporaryPathFor(file);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | (staged ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666);
-  if (fd < 0) throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + Reason());
+  rt::Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | (staged ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0666));
+  if (!fd) throw WorkspaceError("Cannot write " + ShownPath(file) + ": " + Reason());
   // The new file keeps the permissions of the one it replaces.
-  if (struct stat old {}; !staged && ::stat(file.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  if (struct stat old {}; !staged && ::stat(file.c_str(), &old) == 0) ::fchmod(fd.Get(), old.st_mode & 07777);
   bool ok = true;
   std::string why;
   std::string gathered;
@@ -284,7 +278,7 @@ void WriteFileAtomically(const fs::path& file,
   // come: a buffer no bigger than a few pages, whatever the file's size.
   constexpr size_t kGather = 1 << 14;
   auto flush = [&] {
-    if (ok && !gathered.empty() && !WriteAll(fd, gathered)) {
+    if (ok && !gathered.empty() && !WriteAll(fd.Get(), gathered)) {
       ok = false;
       why = Reason();
     }
@@ -300,7 +294,7 @@ void WriteFileAtomically(const fs::path& file,
       }
       flush();
       if (piece.size() >= kGather / 2) {
-        if (ok && !WriteAll(fd, piece)) {
+        if (ok && !WriteAll(fd.Get(), piece)) {
           ok = false;
           why = Reason();
         }
@@ -310,21 +304,21 @@ void WriteFileAtomically(const fs::path& file,
     });
     flush();
   } catch (...) {
-    ::close(fd);
+    fd.Reset();
     ::unlink(temp.c_str());
     throw;
   }
   // The content and what finds it (size, blocks) on the disk before the
   // rename; the file's times need not be.
   if (ok && !staged) {
-    if (::fdatasync(fd) == 0) {
+    if (::fdatasync(fd.Get()) == 0) {
       Flushed(temp);
     } else {
       ok = false;
       why = Reason();
     }
   }
-  if (::close(fd) != 0 && ok) {
+  if (!fd.Close() && ok) {
     ok = false;
     why = Reason();
   }

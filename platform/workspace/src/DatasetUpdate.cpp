@@ -24,6 +24,7 @@
 
 #include "platform/files/WholeFile.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
 #include "platform/rt/TextScan.h"
@@ -79,21 +80,18 @@ std::string WriteWhole(int fd, std::string_view content) {
 // Writes a file made piece by piece and flushes it to disk; the reason it
 // could not, or "".
 std::string WriteSynced(const fs::path& path, const DatasetUpdate::Fill& fill, bool sync) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
+  rt::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd) return std::strerror(errno);
   std::string why;
   try {
     fill([&](std::string_view piece) {
-      if (why.empty()) why = WriteWhole(fd, piece);
+      if (why.empty()) why = WriteWhole(fd.Get(), piece);
     });
   } catch (const platform::rt::Error& e) {
     if (why.empty()) why = e.what();
-  } catch (...) {
-    ::close(fd);
-    throw;
   }
-  if (why.empty() && sync && ::fsync(fd) != 0) why = std::strerror(errno);
-  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty() && sync && ::fsync(fd.Get()) != 0) why = std::strerror(errno);
+  if (!fd.Close() && why.empty()) why = std::strerror(errno);
   return why;
 }
 
@@ -318,10 +316,9 @@ void FlushStaging(const fs::path& staging) {
   // The disk is first asked to write every file, then each is waited for:
   // the writes go together rather than one after the other.
   for (const auto& file : files) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;  // SyncToDisk reports it
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(fd);
+    const rt::Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) continue;  // SyncToDisk reports it
+    ::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   for (const auto& file : files) SyncToDisk(file);
   SyncToDisk(staging);
@@ -533,7 +530,7 @@ namespace {
 // The holds of this thread: the folder's lock descriptor and how often it is
 // taken. A second descriptor of the folder would wait for the first.
 struct Held {
-  int fd = -1;
+  rt::Fd fd;
   int count = 0;
 };
 thread_local std::map<std::string, Held> held;
@@ -556,25 +553,25 @@ thread_local std::function<void(const std::string&)> waitNotice;
 // time it is had (the file removed, or a folder replaced), it is let go and
 // the one the path now gives is locked instead. Throws busy() when the wait
 // ends, failed(why) when the lock cannot be taken; when the path cannot be
-// opened, calls unopened(errno), which throws or lets it go (then -1).
+// opened, calls unopened(errno), which throws or lets it go (then no
+// descriptor).
 template <class Busy, class Failed, class Unopened>
-int LockWaiting(const fs::path& path, int flags, double waitSeconds, const std::string& shown, std::string_view doing,
+rt::Fd LockWaiting(const fs::path& path, int flags, double waitSeconds, const std::string& shown, std::string_view doing,
                 const Busy& busy, const Failed& failed, const Unopened& unopened) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(waitSeconds));
   auto pause = std::chrono::microseconds(200);
   bool told = false;
   for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    rt::Fd fd(::open(path.c_str(), flags | O_CLOEXEC, 0666));
+    if (!fd) {
       unopened(errno);
-      return -1;
+      return {};
     }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
       int err = errno;
       if (err == EINTR) continue;
       if (err != EWOULDBLOCK || Clock::now() >= deadline) {
-        ::close(fd);
         if (err == EWOULDBLOCK) throw busy();
         throw failed(std::string(std::strerror(err)));
       }
@@ -586,10 +583,9 @@ int LockWaiting(const fs::path& path, int flags, double waitSeconds, const std::
       pause = std::min(pause * 2, std::chrono::microseconds(20000));
     }
     struct stat locked {}, named {};
-    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+    if (::fstat(fd.Get(), &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
         locked.st_ino == named.st_ino)
       return fd;
-    ::close(fd);
   }
 }
 
@@ -619,15 +615,15 @@ NameHold::NameHold(const fs::path& target, std::string_view shown) {
         // A folder that takes no file takes no new dataset either: the door's read-only rule says so.
         if (err != EACCES && err != EROFS && err != EPERM) throw cannot(std::strerror(err));
       });
-  if (fd_ >= 0) namesHeld.insert(file_);
+  if (fd_) namesHeld.insert(file_);
 }
 
 NameHold::~NameHold() {
-  if (fd_ < 0) return;
+  if (!fd_) return;
   // Removed while locked: whoever opened it meanwhile finds the name gives
   // another file once it has the lock, and takes the name anew.
   ::unlink(file_.c_str());
-  ::close(fd_);
+  fd_.Reset();
   namesHeld.erase(file_);
 }
 
@@ -637,13 +633,12 @@ void RemoveAbandonedNameHolds(const fs::path& folder) noexcept {
     if (IsNameHoldName(it.path().filename().string())) holds.push_back(it.path());
   for (const auto& file : holds) {
     if (namesHeld.count(file)) continue;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
+    const rt::Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) continue;
     struct stat locked {}, named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && ::stat(file.c_str(), &named) == 0 &&
-        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.Get(), &locked) == 0 &&
+        ::stat(file.c_str(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
       ::unlink(file.c_str());
-    ::close(fd);
   }
 }
 
@@ -674,19 +669,18 @@ DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds, std::string
   const std::string what = !shown.empty()                ? std::string(shown)
                            : rt::SameText(name, "info") ? "an INFO table of " + folder.parent_path().filename().string()
                                                          : name;
-  const int fd = LockWaiting(
+  rt::Fd fd = LockWaiting(
       key_, O_RDONLY, waitSeconds, what, "updating",
       [&] { return DatasetBusy(name + " is being updated by another process; try again"); },
       [&](const std::string& why) { return WorkspaceError("Cannot lock " + name + " for the update: " + why); },
       [&](int err) { throw WorkspaceError("Cannot open " + name + ": " + std::strerror(err)); });
-  held[key_] = Held{fd, 1};
+  held[key_] = Held{std::move(fd), 1};
 }
 
 DatasetHold::~DatasetHold() {
   auto it = held.find(key_);
   if (it == held.end() || --it->second.count > 0) return;
-  ::close(it->second.fd);  // ends the lock
-  held.erase(it);
+  held.erase(it);  // its descriptor closed ends the lock
 }
 
 fs::path DatasetFolderOf(const fs::path& tableFile) {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "platform/rt/Fd.h"
 #include "platform/rt/Settings.h"
 
 namespace platform::workspace {
@@ -43,10 +44,9 @@ void LogDoor(const DoorLogEntry& entry) {
   const std::string line = DoorLogLine(entry) + "\n";
   // One write of the whole line, appended: programs sharing the log never
   // mix their lines.
-  const int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);  // writes: program state
-  if (fd < 0) return;
-  [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
-  ::close(fd);
+  const rt::Fd fd(::open(file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));  // writes: program state
+  if (!fd) return;
+  [[maybe_unused]] const ssize_t written = ::write(fd.Get(), line.data(), line.size());
 }
 
 }  // namespace platform::workspace

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Fd.h"
+
 namespace platform::workspace {
 
 struct Writer;
@@ -39,7 +41,7 @@ class NameHold {
 
  private:
   std::filesystem::path file_;
-  int fd_ = -1;
+  platform::rt::Fd fd_;
 };
 // Whether a file name is that of a name's hold (".<name>.name-hold").
 bool IsNameHoldName(std::string_view file);

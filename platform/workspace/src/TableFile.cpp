@@ -91,7 +91,7 @@ uint64_t ContentHash::Value() const {
 }
 
 std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
-  int fd = -1;
+  rt::Fd fd;
   try {
     struct stat status {};
     fd = files::OpenForReading(file, &status);
@@ -102,7 +102,7 @@ std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
   ContentHash hash;
   bool ok = true;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);  // bytes: table
+    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);  // bytes: table
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -110,7 +110,6 @@ std::optional<uint64_t> HashFile(const std::filesystem::path& file) {
     }
     hash.Add(std::string_view(buffer, static_cast<size_t>(n)));
   }
-  ::close(fd);
   if (!ok) return std::nullopt;
   return hash.Value();
 }
@@ -133,9 +132,7 @@ FileSource::FileSource(const std::filesystem::path& file) : file_(file) {
   if (Peek(kByteOrderMark.size()) == kByteOrderMark) Skip(kByteOrderMark.size());
 }
 
-FileSource::~FileSource() {
-  if (fd_ >= 0) ::close(fd_);
-}
+FileSource::~FileSource() = default;
 
 size_t FileSource::Fill(size_t wanted) {
   if (end_ - begin_ >= wanted || eof_) return std::min(wanted, end_ - begin_);
@@ -154,7 +151,7 @@ size_t FileSource::Fill(size_t wanted) {
       end_ -= begin_;
       begin_ = 0;
     }
-    ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);  // bytes: table
+    ssize_t n = ::read(fd_.Get(), buffer_.get() + end_, capacity_ - end_);  // bytes: table
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw WorkspaceError("Cannot read " + file_.string() + ": " + std::strerror(errno));
     if (n == 0) {
@@ -200,7 +197,7 @@ void FileSource::Read(void* dest, size_t n) {
   }
   // Large pieces go straight from the file to their place.
   while (n > 0) {
-    ssize_t got = eof_ ? 0 : ::read(fd_, out, n);  // bytes: table
+    ssize_t got = eof_ ? 0 : ::read(fd_.Get(), out, n);  // bytes: table
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw WorkspaceError("Cannot read " + file_.string() + ": " + std::strerror(errno));
     if (got == 0) throw WorkspaceError(file_.string() + ": the file ends early");

@@ -316,25 +316,23 @@ TextAppend::TextAppend(WriteDoor door, bool fresh) : door_(std::move(door)) {
     else
       CopyFileAtomically(door_, door_.Target(), door_.Target());
   }
-  fd_ = ::open(door_.Target().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0666);
-  if (fd_ < 0) throw WorkspaceError("Cannot write " + door_.Shown() + ": " + std::strerror(errno));
+  fd_.Reset(::open(door_.Target().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0666));
+  if (!fd_) throw WorkspaceError("Cannot write " + door_.Shown() + ": " + std::strerror(errno));
 }
 
-TextAppend::~TextAppend() {
-  if (fd_ >= 0) ::close(fd_);
-}
+TextAppend::~TextAppend() = default;
 
 void TextAppend::Line(std::string_view text) {
   const std::string fail = "Cannot write " + door_.Shown() + ": ";
   // The file opened through the door, and no other.
   struct stat opened {}, named {};
-  if (::fstat(fd_, &opened) != 0 || ::stat(door_.Target().c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+  if (::fstat(fd_.Get(), &opened) != 0 || ::stat(door_.Target().c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
       opened.st_ino != named.st_ino)
     throw WorkspaceError(fail + "it was deleted or replaced since it was opened");
   std::string line(text);
   line += "\r\n";
   for (size_t done = 0; done < line.size();) {
-    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+    const ssize_t n = ::write(fd_.Get(), line.data() + done, line.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw WorkspaceError(fail + std::strerror(n < 0 ? errno : EIO));
     done += static_cast<size_t>(n);

@@ -75,9 +75,7 @@ TEST_F(LockFolderTest, TheDefaultIsMadeTheUsersOwnAndRefusedWhenOpenToOthersOrAL
   ::setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
   const fs::path folder = dir_ / "run" / "varnell-locks";
   {
-    const int fd = LockFolder::Chosen().OpenFile("a.lck");
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    ASSERT_TRUE(LockFolder::Chosen().OpenFile("a.lck"));
     struct stat st {};
     ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
@@ -103,16 +101,14 @@ TEST_F(LockFolderTest, TheDefaultIsMadeTheUsersOwnAndRefusedWhenOpenToOthersOrAL
     ASSERT_EQ(::chmod(c.planted.c_str(), 01777), 0);
     const LockFolder chosen = LockFolder::Chosen();
     EXPECT_FALSE(chosen.Ready()) << c.name;
-    EXPECT_EQ(chosen.OpenFile("a.lck"), -1) << c.name;
+    EXPECT_FALSE(chosen.OpenFile("a.lck")) << c.name;
     EXPECT_TRUE(Empty(c.planted)) << c.name;
     fs::remove(folder);
   }
 
   // Named by VARNELL_LOCKS, the same folder is the setter's choice, shared.
   ::setenv("VARNELL_LOCKS", open.c_str(), 1);
-  const int fd = LockFolder::Chosen().OpenFile("a.lck");
-  ASSERT_GE(fd, 0);
-  ::close(fd);
+  ASSERT_TRUE(LockFolder::Chosen().OpenFile("a.lck"));
   struct stat st {};
   ASSERT_EQ(::lstat((open / "a.lck").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0666u);  // others taking locks there must open it too

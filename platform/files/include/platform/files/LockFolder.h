@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/rt/Fd.h"
+
 namespace platform::files {
 
 class LockFolder {
@@ -29,11 +31,11 @@ class LockFolder {
   bool Ready() const;
 
   // Opens the lock file `name` of the folder, made when missing, never
-  // following a link; -1 when the folder is not Ready or the file cannot be
-  // opened. A file made here is the user's alone, or open to every user
+  // following a link; no descriptor when the folder is not Ready or the file
+  // cannot be opened. A file made here is the user's alone, or open to every user
   // when the folder is shared (others taking locks must open it too); a
   // file that was there is used as it is.
-  int OpenFile(const std::string& name) const;
+  platform::rt::Fd OpenFile(const std::string& name) const;
 
  private:
   LockFolder(std::filesystem::path folder, bool usersOwn);

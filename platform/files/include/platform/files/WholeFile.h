@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/rt/Error.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Utf8.h"
 
 namespace platform::files {
@@ -28,10 +29,10 @@ class FileReadError : public platform::rt::Error {
 // socket or a folder is refused naming it ("Cannot read <path>: it is a
 // FIFO, not a file"), as is a file of more than `most` bytes ("Cannot read
 // <path>: it holds 2147483648 bytes, more than the 1073741824 a file read
-// whole may hold"). Gives the descriptor, the caller's to close, and fills
-// *status. FileReadError "Cannot read <path>" (with the system's reason)
+// whole may hold"). Gives the descriptor, which closes when its holder
+// ends, and fills *status. FileReadError "Cannot read <path>" (with the system's reason)
 // when it cannot be opened.
-int OpenForReading(const std::filesystem::path& file, struct stat* status, uint64_t most = UINT64_MAX);
+platform::rt::Fd OpenForReading(const std::filesystem::path& file, struct stat* status, uint64_t most = UINT64_MAX);
 // Why a path that names something is no file to read ("it is a FIFO, not a
 // file"); empty for a regular file (through links) and for a path that names
 // nothing. The checks that look for a file before they read it (scripts,

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/files/LockFolder.h"
+#include "platform/rt/Fd.h"
 #include "platform/workspace/DatasetUpdate.h"
 
 namespace platform::host {
@@ -69,7 +70,7 @@ class DatasetLockService {
 
   files::LockFolder folder_;
   struct Held {
-    int fd = -1;
+    platform::rt::Fd fd;
     std::map<std::string, int32_t> types;  // lower-cased path as given -> its lock type
     std::unique_ptr<workspace::DatasetHold> hold;  // while a type is a write
   };

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/Fd.h"
 #include "platform/workspace/Item.h"
 
 namespace platform::workspace {
@@ -92,7 +93,7 @@ class FileSource : public ByteSource {
  private:
   size_t Fill(size_t wanted);  // makes up to `wanted` bytes available; gives how many are
   std::filesystem::path file_;
-  int fd_ = -1;
+  platform::rt::Fd fd_;
   struct stat status_ {};
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0, begin_ = 0, end_ = 0;

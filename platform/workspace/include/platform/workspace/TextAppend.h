@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/rt/Fd.h"
 #include "platform/workspace/WriteDoor.h"
 
 namespace platform::workspace {
@@ -31,7 +32,7 @@ class TextAppend {
 
  private:
   WriteDoor door_;
-  int fd_ = -1;
+  platform::rt::Fd fd_;
 };
 
 }  // namespace platform::workspace
