@@ -21,7 +21,7 @@ found=$(source_facts "$facts" close) || { echo "$found"; exit 1; }
 status=0
 while IFS='|' read -r file line _ what; do
   [ -n "$file" ] || continue
-  in_folders "$file" "platform BkEdit tributa vask Glossa tools" || continue
+  in_folders "$file" "$product_folders" || continue
   [ "$file" = "$home" ] && continue
   echo "$file:$line: $what closes a descriptor by hand: hold it in a platform::rt::Fd, which closes it on every path (its Close() reports a failed close where a write must know)"
   status=1
