@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ namespace {
 using varnell::testing::ErrorNumberOf;
 
 class TextFileTest : public TempTree {};
+
+// How many descriptors the process holds open.
+size_t OpenDescriptors() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
 
 TEST_F(TextFileTest, ReadsCrLfAndLfLines) {
   struct Case {
@@ -117,7 +125,8 @@ TEST_F(TextFileTest, OpenFailuresCarryThePlatformNumbers) {
 // The one opening rule of readers: only a regular file is read. A FIFO is
 // refused at once (never waited on), a device is never read without end, a
 // file larger than a whole read may hold is refused before its body is read;
-// each message names the file and what it is.
+// each message names the file and what it is, and the descriptor opened to
+// judge it is closed again.
 TEST_F(TextFileTest, OnlyARegularFileIsReadAndWithinTheBound) {
   const std::filesystem::path data = c() / "data";
   ASSERT_EQ(::mkfifo((data / "pipe").c_str(), 0600), 0);
@@ -136,12 +145,14 @@ TEST_F(TextFileTest, OnlyARegularFileIsReadAndWithinTheBound) {
   };
   for (const auto& tc : cases) {
     const std::filesystem::path file = data / tc.name;
+    const size_t open = OpenDescriptors();
     try {
       ReadTextFile(file);
       ADD_FAILURE() << tc.name << " was read";
     } catch (const FileReadError& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot read " + file.string() + ": " + tc.why);
     }
+    EXPECT_EQ(OpenDescriptors(), open) << tc.name << ": its descriptor was left open";
     if (std::string(tc.name) != "huge.txt") {
       EXPECT_EQ(platform::files::NotAFileReason(file), tc.why) << tc.name;
     }
