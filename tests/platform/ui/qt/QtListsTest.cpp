@@ -1,6 +1,7 @@
 // The folder, file, drive and check-box lists on the screen.
 
 #include "QtDisplayFixture.h"
+#include <QDeadlineTimer>
 
 namespace platform::ui::qt {
 namespace {
@@ -150,21 +151,25 @@ TEST_F(QtListsTest, DriveFileAndCheckListsShowTheirEntriesAndTakeClicks) {
   f.Show();
   display.Refresh();
   f.log.clear();
-  // A drop-down entry is clicked once its list shows.
+  // A drop-down entry is clicked once its list shows. The list opens at the
+  // press; the click on the entry is repeated until the list closes, since a
+  // combo's list may pass over a release that comes too soon after it opened
+  // (a busy machine decides when that is).
   auto pick = [&](Control& control, const char* entry) {
-    bool shown = false;
-    QTimer::singleShot(50, [&] {
-      QWidget* popup = QApplication::activePopupWidget();
-      auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
-      if (!view) return;
-      shown = true;
-      auto found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
-      if (!found.isEmpty()) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
-    });
     QTest::mouseClick(display.WidgetOf(control), Qt::LeftButton);
-    QTest::qWait(300);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !QTest::qWaitForWindowExposed(popup->windowHandle())) return false;
+    auto* view = popup->findChild<QAbstractItemView*>();
+    if (!view) return false;
+    const auto found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+    if (found.isEmpty()) return false;
+    QDeadlineTimer deadline(10000);
+    while (popup->isVisible() && !deadline.hasExpired()) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+      QTest::qWait(100);
+    }
     display.Refresh();
-    return shown;
+    return !popup->isVisible();
   };
   EXPECT_TRUE(pick(f.Drive1, "v:"));
   EXPECT_EQ(f.Drive1.Drive(), "v:");
