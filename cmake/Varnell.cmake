@@ -23,11 +23,17 @@ function(varnell_library name)
   endif()
 endfunction()
 
-# varnell_test(NAME SOURCES ... [LIBS ...])
-# One GoogleTest executable per area, registered with CTest as one test.
+# varnell_test(NAME SOURCES ... [LIBS ...] [SHARDS N] [COST SECONDS] [TIMEOUT SECONDS])
+# One GoogleTest executable per area, registered with CTest as one test, or
+# with SHARDS as N tests NAME_part1 ... NAME_partN, each running every Nth of
+# its cases (GoogleTest's sharding): a long program then spreads over the
+# cores of a parallel run and none is left running alone at its end. COST,
+# about the seconds the program (all its parts) takes on two quiet cores,
+# starts the longest first where ctest has no times of an earlier run.
+# TIMEOUT (600 unless given) bounds each test it registers.
 # Tests find their fixtures through VARNELL_FIXTURES.
 function(varnell_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # varnell_test_main: GoogleTest's main that names an option it does not
   # know (tests/support/TestMain.cpp).
@@ -43,12 +49,28 @@ function(varnell_test name)
   if(VARNELL_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM varnell_test_pch)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   # The program's main gives it a home folder of its own (TestHome.h); the
   # settings that name a person's files, passed on from whoever runs ctest,
   # are emptied (unset) so that the defaults in that home are used.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "VARNELL_REGISTRY=;VARNELL_LOCKS=;VARNELL_JOB_SPOOL=;VARNELL_KEYFILE=;VARNELL_JOB_LOG=")
+  set(environment "VARNELL_REGISTRY=;VARNELL_LOCKS=;VARNELL_JOB_SPOOL=;VARNELL_KEYFILE=;VARNELL_JOB_LOG=")
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  if(ARG_SHARDS)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR part "${index} + 1")
+      add_test(NAME ${name}_part${part} COMMAND ${name})
+      set_tests_properties(${name}_part${part} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST} ENVIRONMENT "${environment}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY VARNELL_TEST_PROGRAMS ${name})
 endfunction()
 
