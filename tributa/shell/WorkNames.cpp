@@ -1,5 +1,9 @@
 #include "shell/WorkNames.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -7,9 +11,9 @@
 #include <unordered_set>
 
 #include "platform/files/Paths.h"
-#include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
 #include "platform/rt/Text.h"
+#include "platform/workspace/TextFile.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/workspace/WorkspaceError.h"
 #include "platform/workspace/WriteDoor.h"
@@ -47,24 +51,61 @@ std::optional<fs::path> NativeOf(const std::string& windowsPath) {
   }
 }
 
-bool RunListExists(const std::string& folder) {
+// What the data directory holds under the run list's name: nothing, a
+// person's file (it does not begin with the heading), or a run list's lines.
+struct RunListFile {
+  bool there = false;
+  std::vector<std::string> lines;  // heading first
+  bool IsRunList() const { return !lines.empty() && platform::rt::RTrim(lines.front()) == kRunListHeading; }
+};
+
+// Reads the file of the run list of `folder`. Something there under its name
+// that cannot be read (a folder in its place, a FIFO, a link to nothing, a
+// file or folder the program may not read) is no absence: it is the
+// WorkspaceError "Cannot read <file>: <why>", the file named as the person
+// knows it, and the list is neither taken as none nor written over.
+RunListFile ReadRunListFile(const std::string& folder) {
+  RunListFile list;
   const auto file = NativeOf(RunListPath(folder));
+  if (!file) return list;
   std::error_code ec;
-  return file && fs::exists(*file, ec);
-}
-
-// The lines of the list file, heading first; nothing without one.
-std::optional<std::vector<std::string>> RunListLines(const std::string& folder) {
-  if (!RunListExists(folder)) return std::nullopt;
+  const fs::file_status status = fs::symlink_status(*file, ec);
+  if (status.type() == fs::file_type::not_found) return list;
+  list.there = true;
+  const std::string cannot = "Cannot read " + RunListPath(folder);
+  if (ec) throw platform::workspace::WorkspaceError(cannot + ": " + ec.message());
+  std::string text;
   try {
-    return platform::files::ReadLines(RunListPath(folder));
-  } catch (const platform::rt::RuntimeError&) {  // default: to be mended
-    return std::nullopt;
+    text = platform::workspace::ReadTextFile(*file);
+  } catch (const platform::workspace::WorkspaceError& e) {
+    // The reader names the file by its path on this machine, and says why
+    // when it knows; "Permission denied" and the like come from the system.
+    const std::string prefix = "Cannot read " + file->string();
+    std::string why = std::string(e.what()).rfind(prefix, 0) == 0 ? std::string(e.what()).substr(prefix.size()) : "";
+    if (why.rfind(": ", 0) == 0) why = why.substr(2);
+    if (why.empty() && ::access(file->c_str(), R_OK) != 0) why = std::strerror(errno);
+    if (why.empty()) why = e.what();
+    throw platform::workspace::WorkspaceError(cannot + ": " + why);
   }
+  list.lines = platform::rt::Split(text, "\n");
+  if (!list.lines.empty() && list.lines.back().empty()) list.lines.pop_back();
+  return list;
 }
 
-bool IsRunListText(const std::vector<std::string>& lines) {
-  return !lines.empty() && platform::rt::RTrim(lines.front()) == kRunListHeading;
+// The entries of a run list's lines; a line that is no entry, or whose
+// dataset name the engine would not take as it stands, is passed over.
+std::vector<RunListEntry> EntriesOf(const RunListFile& list) {
+  std::vector<RunListEntry> entries;
+  if (!list.IsRunList()) return entries;
+  for (std::size_t i = 1; i < list.lines.size(); ++i) {
+    const std::vector<std::string> fields = platform::rt::Split(platform::rt::RTrim(list.lines[i]), "\t");
+    if (fields.size() != 3 || (fields[0] != "layer" && fields[0] != "table")) continue;
+    // Only a name the engine takes as it stands goes into a command.
+    const auto rule = fields[0] == "table" ? vmacnames::NameKind::InfoTable : vmacnames::NameKind::Coverage;
+    if (vmacnames::NewNameProblem(rule, fields[2])) continue;
+    entries.push_back({fields[0] == "table" ? DatasetKind::Table : DatasetKind::Layer, fields[1], fields[2]});
+  }
+  return entries;
 }
 
 void WriteRunList(const std::string& folder, const std::vector<RunListEntry>& entries) {
@@ -173,22 +214,31 @@ std::optional<std::string> VariantName(DatasetKind kind, const std::string& name
 
 constexpr int kMostVariants = 999;
 
+// Why a run does not start without its list: the list's error, and what the
+// list is for.
+std::string WithoutTheList(const std::string& why) {
+  return why + ". Tributa keeps there the list of the work datasets it makes, so that Quit deletes them and nothing "
+               "else: without it, nothing was run.";
+}
+
+// The commands that delete from `folder` what `entries` name, each dataset
+// by its exact name and only if it is there.
+std::vector<std::string> CleanUpCommandsOf(const std::string& folder, const std::vector<RunListEntry>& entries) {
+  std::vector<std::string> commands;
+  if (entries.empty() || vmacnames::CheckFolderPath("Data directory", folder)) return commands;
+  commands.push_back("w " + folder);
+  for (const RunListEntry& entry : entries) {
+    const std::string& n = entry.used;
+    commands.push_back(entry.kind == DatasetKind::Table
+                           ? "&IF [Exists " + n + " -INFO] &THEN;KILLINFO " + n
+                           : "&if [exists " + n + " -cover] or [exists " + n + " -grid] &then; kill " + n + " all");
+  }
+  return commands;
+}
+
 }  // namespace
 
-std::vector<RunListEntry> ReadRunList(const std::string& folder) {
-  std::vector<RunListEntry> entries;
-  const auto lines = RunListLines(folder);
-  if (!lines || !IsRunListText(*lines)) return entries;
-  for (std::size_t i = 1; i < lines->size(); ++i) {
-    const std::vector<std::string> fields = platform::rt::Split(platform::rt::RTrim((*lines)[i]), "\t");
-    if (fields.size() != 3 || (fields[0] != "layer" && fields[0] != "table")) continue;
-    // Only a name the engine takes as it stands goes into a command.
-    const auto rule = fields[0] == "table" ? vmacnames::NameKind::InfoTable : vmacnames::NameKind::Coverage;
-    if (vmacnames::NewNameProblem(rule, fields[2])) continue;
-    entries.push_back({fields[0] == "table" ? DatasetKind::Table : DatasetKind::Layer, fields[1], fields[2]});
-  }
-  return entries;
-}
+std::vector<RunListEntry> ReadRunList(const std::string& folder) { return EntriesOf(ReadRunListFile(folder)); }
 
 bool KeepsRunList(const std::string& folder) {
   for (const std::string& kept : RunListFolders)
@@ -218,15 +268,24 @@ std::optional<std::string> MakeWorkDataset(DatasetKind kind, const std::string& 
 std::optional<std::vector<std::string>> MakeWorkDatasets(DatasetKind kind, const std::vector<std::string>& names) {
   const std::string folder = DataDir;
   const bool kept = KeepsRunList(folder);
+  KeptList list = kept ? KeptLists()[FolderKey(folder)] : KeptList{};
   if (!kept) {
-    if (const auto lines = RunListLines(folder); lines && !IsRunListText(*lines)) {
+    RunListFile onDisk;
+    try {
+      onDisk = ReadRunListFile(folder);
+    } catch (const platform::workspace::WorkspaceError& e) {
+      Tell(WithoutTheList(e.what()));
+      return std::nullopt;
+    }
+    if (onDisk.there && !onDisk.IsRunList()) {
       Tell("The file " + RunListPath(folder) + " is not a run list of Tributa, and Tributa keeps the list of the work "
            "datasets it makes under that name. Rename or move the file to run a model in " + folder +
            ". Nothing was run.");
       return std::nullopt;
     }
+    // What an earlier run's clean-up could not delete stays on the list.
+    for (const RunListEntry& entry : EntriesOf(onDisk)) list.Add(entry);
   }
-  KeptList list = kept ? KeptLists()[FolderKey(folder)] : KeptList{};
   const std::size_t before = list.entries.size();
   std::optional<FolderNames> inFolder;  // read once, when a name is new
   std::vector<std::string> given;
@@ -254,8 +313,7 @@ std::optional<std::vector<std::string>> MakeWorkDatasets(DatasetKind kind, const
   try {
     WriteRunList(folder, list.entries);
   } catch (const platform::workspace::WorkspaceError& e) {
-    Tell(std::string(e.what()) + ". Tributa keeps there the list of the work datasets it makes, so that Quit deletes "
-         "them and nothing else: without it, nothing was run.");
+    Tell(WithoutTheList(e.what()));
     return std::nullopt;
   }
   KeptLists()[FolderKey(folder)] = std::move(list);
@@ -278,31 +336,28 @@ std::optional<std::string> StrayTableOfLayer(const std::string& layer) {
 }
 
 std::vector<std::string> RunListCleanUpCommands(const std::string& folder) {
-  std::vector<std::string> commands;
-  const std::vector<RunListEntry> entries = ReadRunList(folder);
-  if (entries.empty() || vmacnames::CheckFolderPath("Data directory", folder)) return commands;
-  commands.push_back("w " + folder);
-  for (const RunListEntry& entry : entries) {
-    const std::string& n = entry.used;
-    commands.push_back(entry.kind == DatasetKind::Table
-                           ? "&IF [Exists " + n + " -INFO] &THEN;KILLINFO " + n
-                           : "&if [exists " + n + " -cover] or [exists " + n + " -grid] &then; kill " + n + " all");
-  }
-  return commands;
+  return CleanUpCommandsOf(folder, ReadRunList(folder));
 }
 
 void CleanUpRunList(const std::string& folder) {
-  if (!RunListExists(folder)) return;
-  const auto lines = RunListLines(folder);
-  if (!lines || !IsRunListText(*lines)) return;  // a person's file: neither read nor deleted
+  std::vector<RunListEntry> entries;
   try {
-    for (const std::string& command : RunListCleanUpCommands(folder)) RunVmacCommand(command);
+    const RunListFile list = ReadRunListFile(folder);
+    if (!list.IsRunList()) return;  // none, or a person's file: neither read nor deleted
+    entries = EntriesOf(list);
+  } catch (const platform::workspace::WorkspaceError& e) {
+    Tell(std::string(e.what()) + ". Tributa keeps there the list of the work datasets its runs made in " + folder +
+         ", to delete them and nothing else: nothing was deleted, and the file is left as it is.");
+    return;
+  }
+  try {
+    for (const std::string& command : CleanUpCommandsOf(folder, entries)) RunVmacCommand(command);
   } catch (const platform::rt::RuntimeError&) {  // default: at the end
     // What is still there stays on the list.
   }
   std::vector<RunListEntry> left;
   const FolderNames inFolder = NamesInFolder(folder);
-  for (const RunListEntry& entry : ReadRunList(folder))
+  for (const RunListEntry& entry : entries)
     if (NameTaken(inFolder, entry.kind, entry.used, true)) left.push_back(entry);
   try {
     WriteRunList(folder, left);

@@ -98,9 +98,11 @@ inline constexpr const char* kFlowSummaryItems[] = {"YEAR", "UNIT", "COMMA", "SU
 // directory holds it, else the first free "<name>_<n>" (a table's number
 // goes before its extension: "spf_1.tmp"; the name is shortened to the
 // kind's length when it must be). The name is in the run list before it is
-// given. When no name can be taken (the run list cannot be written, a
-// person's file holds the run list's name) one box says why, naming it,
-// and the result is nothing: the caller stops before it writes.
+// given; a list an earlier run left in the folder (what its clean-up could
+// not delete) is kept and added to. When no name can be taken (the run list
+// cannot be read or written, a person's file holds the run list's name) one
+// box says why, naming it, and the result is nothing: the caller stops
+// before it writes.
 std::optional<std::string> MakeWorkDataset(DatasetKind kind, const std::string& name);
 // The same for several names of one kind at once (a run's tables of each
 // year): one look at the data directory, one write of the run list; the
@@ -129,20 +131,25 @@ struct RunListEntry {
 };
 
 // The run list of `folder` (a data directory as the user reads it); nothing
-// when it has none or its file is not a run list.
+// when it has none or its file is not a run list. Something there under the
+// list's name that cannot be read (a folder in its place, a FIFO, a link to
+// nothing, a file it may not read) is no absence: a WorkspaceError "Cannot
+// read <file>: <why>", naming the file as the person knows it.
 std::vector<RunListEntry> ReadRunList(const std::string& folder);
 
 // The commands that delete from `folder` what its run list names, each
 // dataset by its exact name and only if it is there: "&if [exists X -cover]
 // or [exists X -grid] &then; kill X all", "&IF [Exists T -INFO]
-// &THEN;KILLINFO T". None without a run list.
+// &THEN;KILLINFO T". None without a run list; a list that cannot be read
+// is ReadRunList's error.
 std::vector<std::string> RunListCleanUpCommands(const std::string& folder);
 
 // Deletes from `folder` what its run list names (RunListCleanUpCommands,
 // through the gateway), then the run list itself, keeping in it only what
 // could not be deleted. Quit calls it for every data directory of the
 // session; the data-directory dialog for a folder this program has not made
-// a list in (a run that ended without Quit left it).
+// a list in (a run that ended without Quit left it). A list that cannot be
+// read is said in a box naming its file, and nothing is deleted.
 void CleanUpRunList(const std::string& folder);
 
 // Whether this program keeps the run list of `folder`.

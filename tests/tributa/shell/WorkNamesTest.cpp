@@ -3,8 +3,12 @@
 // button and the main window's close box) and a later start deleting only
 // what the list names.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "CallerForms.h"
@@ -208,6 +212,125 @@ TEST_F(QuitTest, ALaterStartDeletesWhatARunWithoutQuitLeft) {
   user_.Click(dialog.OK_cmd);
   for (std::size_t i = before; i < Commands().size(); ++i) EXPECT_EQ(Commands()[i].find("KILLINFO"), std::string::npos);
   EXPECT_TRUE(fs::exists(Folder() / kRunListFile));
+}
+
+// What can stand in the run list's place and not be read, and what the
+// reader says of it. No read permission holds only for a program that is
+// not the superuser, who reads every file.
+struct Unreadable {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  const char* why;
+};
+
+std::vector<Unreadable> UnreadableLists() {
+  std::vector<Unreadable> kinds = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "it is a folder, not a file"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is a FIFO, not a file"},
+      {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone.txt", p); },
+       "No such file or directory"},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }, "Too many levels of symbolic links"},
+  };
+  if (::geteuid() != 0) {
+    kinds.push_back({"a file it may not read",
+                     [](const fs::path& p) {
+                       std::ofstream(p) << kRunListHeading << "\nlayer\ttmp_ACT\ttmp_ACT\n";
+                       fs::permissions(p, fs::perms::owner_write);
+                     },
+                     "Permission denied"});
+  }
+  return kinds;
+}
+
+// The thing in the list's place is left as it was (a folder with what it
+// holds, a link where it pointed).
+void ExpectLeft(const fs::path& list, const Unreadable& kind) {
+  std::error_code ec;
+  EXPECT_NE(fs::symlink_status(list, ec).type(), fs::file_type::not_found) << kind.what;
+  if (std::string(kind.what) == "a folder") EXPECT_TRUE(fs::exists(list / "inside"));
+}
+
+// A run list that is there and cannot be read is no absence, wherever it is
+// read: Quit, the main window's close box, the data-directory dialog of a
+// later start, and a run in a folder this program does not keep a list of.
+// Each says so in a box naming the file and why, deletes nothing and
+// leaves the file as it is; a run does not start without its list.
+TEST_F(QuitTest, AListThatCannotBeReadIsSaidAndNothingIsDeleted) {
+  const std::string cannot = "Cannot read D:\\ws\\tributa_run.txt: ";
+  for (const Unreadable& kind : UnreadableLists()) {
+    for (const char* place : {"Quit", "close box", "dialog", "run"}) {
+      SCOPED_TRACE(std::string(kind.what) + ", " + place);
+      TearDown();
+      fs::remove_all(Folder());
+      SetUp();
+      PersonsTable("SPF.TMP");
+      const std::string where(place);
+      if (where == "Quit" || where == "close box") {
+        // A list this program keeps, damaged while the program runs.
+        ASSERT_TRUE(MakeWorkDataset(DatasetKind::Layer, "tmp_ACT"));
+        fs::remove(Folder() / kRunListFile);
+      }
+      kind.make(Folder() / kRunListFile);
+      const std::size_t sent = Commands().size();
+      for (int box = 0; box < (where == "dialog" ? 2 : 1); ++box) user_.AnswerNextBox(platform::ui::vbOK, kind.why);
+      if (where == "Quit" || where == "close box") {
+        Tributa_frm& menu = Menu();
+        if (where == "Quit") {
+          EXPECT_THROW(user_.Click(menu.Quit_Cmd), EndProgram);
+        } else {
+          EXPECT_THROW(user_.Close(menu), EndProgram);
+        }
+      } else if (where == "dialog") {
+        Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+        dialog.Show();
+        dialog.SetTag("other");
+        dialog.Dir1.SetPath(platform::files::ToWindows(Folder()));
+        user_.Click(dialog.OK_cmd);
+        // The folder is taken, and a run in it waits for its list.
+        EXPECT_EQ(DataDir, "D:\\ws");
+        EXPECT_EQ(MakeWorkDataset(DatasetKind::Table, "spf.tmp"), std::nullopt);
+      } else {
+        EXPECT_EQ(MakeWorkDataset(DatasetKind::Table, "spf.tmp"), std::nullopt);
+      }
+      const std::vector<std::string> prompts = Prompts();
+      ASSERT_EQ(prompts.size(), where == "dialog" ? 2u : 1u);
+      for (std::size_t i = 0; i < prompts.size(); ++i) {
+        EXPECT_EQ(prompts[i].rfind(cannot + kind.why + ".", 0), 0u) << prompts[i];
+        const bool ran = where == "run" || (where == "dialog" && i == 1);
+        EXPECT_NE(prompts[i].find(ran ? "nothing was run" : "nothing was deleted"), std::string::npos) << prompts[i];
+      }
+      for (std::size_t i = sent; i < Commands().size(); ++i) {
+        EXPECT_EQ(Commands()[i].find("KILL"), std::string::npos) << Commands()[i];
+        EXPECT_EQ(Commands()[i].find("kill"), std::string::npos) << Commands()[i];
+      }
+      ExpectLeft(Folder() / kRunListFile, kind);
+      EXPECT_TRUE(ws::Workspace(Folder()).HasInfoTable("SPF.TMP"));
+      std::error_code ec;
+      fs::permissions(Folder() / kRunListFile, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow,
+                      ec);
+    }
+  }
+}
+
+// What a run that ended without Quit left and the later start's clean-up
+// could not delete stays on the list when a run in the folder adds to it:
+// the list is read, never written over as if there were none.
+TEST_F(QuitTest, ARunKeepsWhatAnEarlierRunLeftOnTheList) {
+  fs::create_directories(Folder() / "tmp_ACT");  // not deleted: the engine here deletes nothing
+  { std::ofstream(Folder() / kRunListFile) << kRunListHeading << "\nlayer\ttmp_ACT\ttmp_ACT\n"; }
+  Nav_workspace_frm& dialog = Forms::Get<Nav_workspace_frm>();
+  dialog.Show();
+  dialog.SetTag("other");
+  dialog.Dir1.SetPath(platform::files::ToWindows(Folder()));
+  user_.Click(dialog.OK_cmd);
+  EXPECT_EQ(ListText(), std::string(kRunListHeading) + "\nlayer\ttmp_ACT\ttmp_ACT\n");
+  // The run takes the earlier run's name for its own work layer, and the
+  // list keeps it beside the new one.
+  EXPECT_EQ(MakeWorkDataset(DatasetKind::Layer, "tmp_ACT"), std::optional<std::string>("tmp_ACT"));
+  ASSERT_TRUE(MakeWorkDataset(DatasetKind::Table, "spf.tmp"));
+  EXPECT_EQ(ListText(), std::string(kRunListHeading) + "\nlayer\ttmp_ACT\ttmp_ACT\ntable\tspf.tmp\tspf.tmp\n");
+  EXPECT_TRUE(IsRunWorkDataset(DatasetKind::Layer, "TMP_ACT"));
+  EXPECT_TRUE(user_.Boxes().empty());
 }
 
 }  // namespace
