@@ -309,7 +309,8 @@ std::optional<std::vector<std::string>> MakeWorkDatasets(DatasetKind kind, const
     list.Add({kind, name, *used});
     given.push_back(*used);
   }
-  if (list.entries.size() == before) return given;
+  // A list taken from the folder is kept from now on, new names or not.
+  if (kept && list.entries.size() == before) return given;
   try {
     WriteRunList(folder, list.entries);
   } catch (const platform::workspace::WorkspaceError& e) {

@@ -327,6 +327,8 @@ TEST_F(QuitTest, ARunKeepsWhatAnEarlierRunLeftOnTheList) {
   // The run takes the earlier run's name for its own work layer, and the
   // list keeps it beside the new one.
   EXPECT_EQ(MakeWorkDataset(DatasetKind::Layer, "tmp_ACT"), std::optional<std::string>("tmp_ACT"));
+  EXPECT_TRUE(IsRunWorkDataset(DatasetKind::Layer, "tmp_ACT"));
+  EXPECT_EQ(WorkDatasetName(DatasetKind::Layer, "tmp_ACT"), "tmp_ACT");
   ASSERT_TRUE(MakeWorkDataset(DatasetKind::Table, "spf.tmp"));
   EXPECT_EQ(ListText(), std::string(kRunListHeading) + "\nlayer\ttmp_ACT\ttmp_ACT\ntable\tspf.tmp\tspf.tmp\n");
   EXPECT_TRUE(IsRunWorkDataset(DatasetKind::Layer, "TMP_ACT"));
