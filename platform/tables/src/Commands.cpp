@@ -88,10 +88,6 @@ void CheckOutput(Host& host, Store& store, const std::string& in, const std::str
   if (outKey != KeyOf(host, in)) throw TableCommandError("Table " + out + " already exists");
 }
 
-bool IsWhole(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
 void AddItemCommand(Host& host, Store& store, const std::vector<std::string>& args) {
   const auto form = AddItemForm(args);
   if (!form)
@@ -439,9 +435,9 @@ void ReselectCoverage(Host& host, StatementSource& input, const std::vector<std:
 }  // namespace
 
 std::optional<AddItemWords> AddItemForm(const std::vector<std::string>& args) {
-  if (args.size() >= 6 && IsWhole(args[3])) return AddItemWords{0, 1, 2};
-  if (args.size() >= 5 && IsWhole(args[2])) return AddItemWords{0, 0, 1};
-  return std::nullopt;
+  const std::optional<size_t> start = ItemDefinitionStart(args, 1, 2);
+  if (!start) return std::nullopt;
+  return *start == 2 ? AddItemWords{0, 1, 2} : AddItemWords{0, 0, 1};
 }
 
 void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSource& input, const std::string& word,

@@ -20,7 +20,8 @@ void RunCommandWords(Host& host, TablesState& state, Store& store, StatementSour
 
 // Where additem finds its tables among its words: "additem <in> <out>
 // <item> <width> ..." or "additem <in> <item> <width> ...", whose output is
-// its input; `item` is where the item's definition starts. nullopt for
+// its input; `item` is where the item's definition starts, counted from
+// where its two widths stand (ItemDefinitionStart, Store.h). nullopt for
 // neither form.
 struct AddItemWords {
   size_t in, out, item;

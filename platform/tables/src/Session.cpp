@@ -15,10 +15,6 @@ namespace platform::tables {
 namespace {
 
 
-bool IsWholeNumber(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
 std::string Rest(std::string_view text, size_t words) {
   size_t i = 0;
   for (size_t w = 0; w < words; ++w) {
@@ -273,17 +269,10 @@ void Session::Calc(const std::string& text) {
 }
 
 void Session::AddItem(const std::vector<std::string>& args) {
-  size_t first;
-  Table* table;
-  if (args.size() >= 5 && IsWholeNumber(args[2])) {
-    table = &store_.Load(args[0]);
-    first = 1;
-  } else if (args.size() >= 4 && IsWholeNumber(args[1])) {
-    table = &Current();
-    first = 0;
-  } else {
-    throw TableCommandError("Use: additem <table> <item> <width> <output width> <type> [<decimals>] [<after item>]");
-  }
+  const std::optional<size_t> start = ItemDefinitionStart(args, 0, 1);
+  if (!start) throw TableCommandError("Use: additem [<table>] <item> <width> <output width> <type> [<decimals>] [<after item>]");
+  const size_t first = *start;
+  Table* table = first == 1 ? &store_.Load(args[0]) : &Current();
   size_t used = 0;
   ws::Item item = ParseItemDefinition(args, first, &used);
   int position = -1;

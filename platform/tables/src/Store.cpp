@@ -81,6 +81,16 @@ ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first
   return item;
 }
 
+bool IsWholeNumber(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::optional<size_t> ItemDefinitionStart(const std::vector<std::string>& words, size_t least, size_t most) {
+  for (size_t names = most + 1; names-- > least;)
+    if (words.size() >= names + 4 && IsWholeNumber(words[names + 1]) && IsWholeNumber(words[names + 2])) return names;
+  return std::nullopt;
+}
+
 Location Locate(Host& host, std::string_view given) {
   std::string text = Trimmed(given, TrimChars::kWhitespace);
   // A quoted path is read as the engine reads every path: one pair of outer

@@ -189,4 +189,15 @@ bool IsNumberText(std::string_view text);
 // (a decimals word "#" counts as none); TableCommandError when it is malformed.
 ws::Item ParseItemDefinition(const std::vector<std::string>& words, size_t first, size_t* used = nullptr);
 
+// A word of digits only: a width, a column, a count as a command writes it.
+bool IsWholeNumber(std::string_view word);
+
+// Where the item definition of an additem starts among its words, after at
+// most `most` and at least `least` table names. A definition is "name width
+// outwidth type": the two words after its name are whole numbers, so the
+// names in front are counted from where the widths stand: "additem X 4 5 N
+// 3" in a session is item X of the current table, "additem t X 4 5 N 3" item
+// X of t, never a table X. Nothing when no count of names fits.
+std::optional<size_t> ItemDefinitionStart(const std::vector<std::string>& words, size_t least, size_t most);
+
 }  // namespace platform::tables

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -115,6 +116,10 @@ TEST_F(ItemRulesTest, EveryPlaceThatDefinesAnItemGoesByTheOneRule) {
       {"additem statement", "tables", {"additem parcels X 4 5 N 3", "q"}},
       {"additem command", "additem parcels parcels X 4 5 N 3", {}},
       {"additem command to a new table", "additem parcels parcels2 X 4 5 N 3", {}},
+      // The table left out: the statement's current table, the command's
+      // table in place. X is the item, never a table X.
+      {"additem statement on the selected table", "tables", {"sel parcels; additem X 4 5 N 3", "q"}},
+      {"additem command in place", "additem parcels X 4 5 N 3", {}},
       {"define", "tables", {"define fresh", "ID 4 5 B", "X 4 5 N 3", "", "q"}},
       {"define, one answer per field", "tables", {"DEFINE fresh;X;4;5;N;3;;;[unquote ''];quit"}},
       {"redefine", "tables", {"sel parcels; redefine", "1 X 4 5 N 3", "", "q"}},
@@ -143,6 +148,46 @@ TEST_F(ItemRulesTest, EveryPlaceThatDefinesAnItemGoesByTheOneRule) {
       << (messages_.empty() ? "" : messages_.front());
   EXPECT_EQ(Column("parcels", "X"), (std::vector<std::string>{"9.999", "9.999", "9.999", "9.999"}));
   EXPECT_EQ(Tables({"define fresh", "X 5 5 N 3", "", "q"}), 0);
+}
+
+// The names in front of an additem's item are counted from where its two
+// widths stand: the statement names a table or takes the current one, the
+// command names a table and its output or changes the table in place.
+TEST_F(ItemRulesTest, AdditemTakesTheItemNameWhereTheWidthsSayItIs) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> queued;
+    const char* table;  // the table that gains X (N, 5 wide, shown in 5)
+    int decimals;
+    int position;       // where X stands among the table's items
+  };
+  // parcels holds ID, TYPE, AREA and YEAR.
+  const Case cases[] = {
+      {"tables", {"sel parcels; additem X 5 5 N 3", "q"}, "parcels", 3, 4},
+      {"tables", {"sel parcels; additem X 5 5 N 3 ID", "q"}, "parcels", 3, 1},
+      {"tables", {"sel parcels; additem x 5 5 n", "q"}, "parcels", 0, 4},
+      {"tables", {"additem parcels X 5 5 N 3", "q"}, "parcels", 3, 4},
+      {"tables", {"sel other; additem parcels X 5 5 N 3 $recno", "q"}, "parcels", 3, 0},
+      {"additem parcels X 5 5 N 3", {}, "parcels", 3, 4},
+      {"additem parcels X 5 5 N # TYPE", {}, "parcels", 0, 2},
+      {"additem parcels parcels X 5 5 N 3", {}, "parcels", 3, 4},
+      {"additem parcels p2 X 5 5 N 3", {}, "p2", 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + (c.queued.empty() ? std::string() : " " + c.queued.front()));
+    MakeParcels();
+    MakeTable("other", {"K 4 5 B 0"}, {});
+    std::filesystem::remove(workspace_ / "info" / "p2.tdf");
+    messages_.clear();
+    EXPECT_EQ(Execute(c.line, c.queued), 0) << (messages_.empty() ? "" : messages_.front());
+    const ws::Table gained = Read(c.table);
+    ASSERT_EQ(gained.ItemCount(), 5u);
+    ASSERT_EQ(gained.FindItem("X"), c.position);
+    const ws::Item& x = gained.Items()[static_cast<size_t>(c.position)];
+    EXPECT_EQ(x.Definition(), ws::Item({"X", 5, 5, 'N', c.decimals}).Definition());
+    EXPECT_EQ(Read("other").ItemCount(), 1u);
+    EXPECT_FALSE(Space().FindInfoTable("X").has_value());
+  }
 }
 
 // Integers compute exactly to 15 digits; a 16-digit item would hold values
