@@ -389,6 +389,9 @@ InputKinds KindsOfInput(const fs::path& in, bool labelPoints) {
   for (const auto& table : files.tables) {
     const std::string ext = rt::LCase(table.extension);
     auto sub = [&](const char* prefix) { return ext.size() > 3 && ext.rfind(prefix, 0) == 0; };
+    // The points' table goes with the points: a command that does not carry
+    // them does not carry it either, with or without label points in it.
+    if (ext == "pat" && labelPoints) refuse("its PAT");
     if (ext == "aat" || ext == "pat" || ext == "tic" || ext == "bnd") continue;
     if (ext == "nat") {
       refuse("its node table");

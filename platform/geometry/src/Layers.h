@@ -140,10 +140,12 @@ Georeference GeoreferenceOf(const std::vector<fs::path>& inputs, bool offsetTicI
 // (FilesOfDataset): every table that hangs on no feature (its own and its
 // stand-alone ones) goes along as it is, into `carried`; what hangs on the
 // old features cannot: the node table, region subclasses, route systems,
-// annotation, the extension table and, when `labelPoints`, label points.
-// Those are named in `uncarried`, each once without regard to case, as the
-// refusal says them. The arcs', polygons' and labels' own tables (aat, pat),
-// the tics and the extent are the command's to make.
+// annotation, the extension table and, when `labelPoints`, label points
+// and the PAT (with or without points in it: a line coverage's PAT holds a
+// person's items all the same). Those are named in `uncarried`, each once
+// without regard to case, as the refusal says them. Else the arcs',
+// polygons' and labels' own tables (aat, pat), the tics and the extent are
+// the command's to make.
 struct InputKinds {
   std::vector<workspace::DatasetTable> carried;
   std::vector<std::string> uncarried;  // "its node table", "route system bus", ...

@@ -330,6 +330,8 @@ TEST_F(DatasetOwnFiles, CleanIntoANewCoverageCarriesEveryKindOrRefuses) {
       {{"nat.tdf"}, "its node table"},
       {{"patlakes.tdf", "reglakes.geo"}, "region subclass lakes"},
       {{"ratbus.tdf", "secbus.tdf"}, "route system bus"},
+      // A line clean makes no points: a PAT without them is a person's items.
+      {{"pat.tdf"}, "its PAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);

@@ -456,6 +456,13 @@ TEST_F(Generalization, ANewOutputRefusesTheKindsItCannotCarry) {
   ws::Coverage(w / "ways").WriteTable(InPlace(w / "ways"), "nat", nat);
   MakeLineCover(w / "spots", {{{0, 0}, {10, 0}}});
   ws::Coverage(w / "spots").WriteLabels(InPlace(w / "spots"), {{1, {5, 5}}});
+  // A line coverage with a PAT and no label points: its items are the
+  // person's all the same.
+  MakeLineCover(w / "marks", {{{0, 0}, {10, 0}}});
+  ws::Table pat;
+  pat.AddItem({"MARKS#", 4, 5, 'B', 0});
+  pat.AddItem({"OWNER", 16, 16, 'C', 0});
+  ws::Coverage(w / "marks").WriteTable(InPlace(w / "marks"), "pat", pat);
   MakePolygonCover(w / "ponds", {{Box(0, 0, 4, 4)}});
   ws::Coverage(w / "ponds").WriteRegions(InPlace(w / "ponds"), "deep", {{1, {{Box(0, 0, 4, 4)}}}});
   const struct {
@@ -468,6 +475,9 @@ TEST_F(Generalization, ANewOutputRefusesTheKindsItCannotCarry) {
       {"generalize spots s2 1",
        "Cannot generalize spots into s2: it holds its label points, which generalize does not carry "
        "into a new coverage; generalize it in place, or drop them first"},
+      {"generalize marks m2 1",
+       "Cannot generalize marks into m2: it holds its PAT, which generalize does not carry "
+       "into a new coverage; generalize it in place, or drop them first"},
       {"generalize ponds p2 1",
        "Cannot generalize ponds into p2: it holds region subclass deep, which generalize does not "
        "carry into a new coverage; drop them first"},
@@ -477,10 +487,12 @@ TEST_F(Generalization, ANewOutputRefusesTheKindsItCannotCarry) {
     EXPECT_EQ(r.severity, 2) << c.line;
     EXPECT_EQ(Joined(r), std::string(c.message) + "\n") << c.line;
   }
-  for (const char* none : {"w2", "s2", "p2"}) EXPECT_FALSE(fs::exists(w / none)) << none;
-  // In place, the node table stays as it was.
+  for (const char* none : {"w2", "s2", "m2", "p2"}) EXPECT_FALSE(fs::exists(w / none)) << none;
+  // In place, the node table and the PAT stay as they were.
   ASSERT_EQ(Run("generalize ways ways 1").severity, 0);
   EXPECT_EQ(ws::Coverage(w / "ways").ReadTable("nat").Rows(), 2u);
+  ASSERT_EQ(Run("generalize marks marks 1").severity, 0);
+  EXPECT_EQ(ws::Coverage(w / "marks").ReadTable("pat").Items().size(), 2u);
 }
 
 }  // namespace
