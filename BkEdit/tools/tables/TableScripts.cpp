@@ -491,6 +491,13 @@ int32_t AsciiRecordCount(std::string_view table, std::string_view file) {
   return read ? static_cast<int32_t>(read->records.size()) : 0;
 }
 
+std::optional<std::size_t> AsciiRecordLine(std::string_view table, std::string_view file, std::size_t record) {
+  std::vector<platform::workspace::Item> items;
+  const auto read = ReadAsciiFile(table, file, items);
+  if (!read || record >= read->lines.size()) return std::nullopt;
+  return read->lines[record];
+}
+
 int FirstOfferedItem(std::string_view path, bool featureTable) {
   if (!featureTable) return 1;
   const std::string upper = platform::rt::UCase(path);

@@ -138,6 +138,9 @@ AsciiCheck CheckAsciiAgainstTable(std::string_view table, std::string_view file)
 // The records a file that passed the check adds to the table: its lines
 // that are not blank.
 int32_t AsciiRecordCount(std::string_view table, std::string_view file);
+// The line of the file on which its record number `record` (from 0) starts,
+// as the table manager adds them; nothing when the file holds no such record.
+std::optional<std::size_t> AsciiRecordLine(std::string_view table, std::string_view file, std::size_t record);
 // Whether a value of a text file counts as a number: blanks around, a sign,
 // digits with one ".", an exponent.
 bool IsNumberValue(std::string_view value);

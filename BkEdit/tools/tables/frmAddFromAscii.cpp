@@ -1,6 +1,9 @@
 #include "frmAddFromAscii.h"
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "TableScripts.h"
 #include "bkedit/framework/CatalogSelection.h"
@@ -314,23 +317,49 @@ std::optional<TextList> frmAddFromAscii::CellsFromSavedRow(const std::string& wo
   return tables::AddFromCellsFromSaved(workspaceLine, script);
 }
 
+namespace {
+
+// Where the first record a table does not hold stands in the files it was
+// added from (the file and its line), when it holds fewer than were added
+// and the files are as they were; nothing otherwise.
+std::optional<std::pair<std::string, std::size_t>> FirstRecordMissing(
+    const std::string& table, int64_t added, const std::vector<std::pair<std::string, int64_t>>& files) {
+  if (added < 0) return std::nullopt;
+  for (const auto& [file, records] : files) {
+    if (added < records) {
+      const auto line = tables::AsciiRecordLine(table, file, static_cast<std::size_t>(added));
+      if (!line) return std::nullopt;
+      return std::make_pair(file, *line);
+    }
+    added -= records;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& rows) {
   // What each table should hold afterwards: its records and the files' lines.
-  std::map<std::string, int64_t> expected;
-  std::vector<std::string> order;
+  // The records held before and the files added from, in the order of the
+  // rows, find the line of the first record that did not come.
+  std::map<std::string, int64_t> expected, before;
+  std::map<std::string, std::vector<std::pair<std::string, int64_t>>> files;  // file, records
   for (const TextList& cells : rows) {
     const std::string tablePath = RowCell(cells, kInputColumn);
     const std::string table = platform::rt::UCase(tablePath);
     if (!expected.count(table)) {
       try {
-        expected[table] = GetFeatureCount(tablePath, "INFO", hWnd());
-        order.push_back(table);
+        expected[table] = before[table] = GetFeatureCount(tablePath, "INFO", hWnd());
       } catch (const platform::rt::RuntimeError&) {  // default: told later
         expected[table] = -1;  // unknown: not read back
       }
     }
-    if (expected[table] >= 0)
-      expected[table] += tables::AsciiRecordCount(tablePath, RowCell(cells, kFileColumn));
+    if (expected[table] >= 0) {
+      const std::string file = RowCell(cells, kFileColumn);
+      const int64_t records = tables::AsciiRecordCount(tablePath, file);
+      expected[table] += records;
+      files[table].emplace_back(file, records);
+    }
   }
   int32_t status = BatchToolForm::RunTables(job, rows);
   if (status >= 2 || GetProcessRemotely() != 0) return status;
@@ -347,8 +376,12 @@ int32_t frmAddFromAscii::RunTables(TablesJob& job, const std::vector<TextList>& 
       // A table whose records cannot be counted is not checked.
     }
     if (now != it->second) {
+      std::string where;
+      if (const auto missing = FirstRecordMissing(tablePath, now - before[table], files[table]))
+        where = Text(texts::kFirstRecordMissingLine) + std::to_string(missing->second) + Text(texts::kAddFromAsciiOf) +
+                missing->first + ".";
       Warn(tablePath + Text(texts::kDoesNotHoldTheRecords) + std::to_string(now) + Text(texts::kRecordsWhere) +
-           std::to_string(it->second) + Text(texts::kWereExpected));
+           std::to_string(it->second) + Text(texts::kWereExpected) + where);
       return 2;
     }
     expected.erase(it);

@@ -31,12 +31,40 @@ TEST_F(AddFromAsciiTest, TheScriptAddsFromTheFileAndARunThatAddedNothingIsNoSucc
   ASSERT_EQ(user_.Boxes().size(), 1u);
   EXPECT_EQ(user_.Boxes()[0].Prompt,
             "C:\\data\\parcels does not hold the records that were to be added: it holds 0 records where 2 were "
-            "expected.");
+            "expected. The first record missing from it starts on line 1 of C:\\data\\parcels.txt.");
   EXPECT_THAT(Commands(), ElementsAre("workspace C:\\data", "tables "));
   EXPECT_THAT(Pushed(), ElementsAre("select parcels;Add from C:\\data\\parcels.txt;[unquote ' ']; quit"));
   ASSERT_EQ(jobs_.size(), 1u);
   EXPECT_EQ(jobs_[0].verb, "Add from");
   EXPECT_THAT(*jobs_[0].locks, ElementsAre("LOCKMANAGER C:\\data\\info\\parcels SET WRITE"));
+}
+
+// A run that added some of the records: the box names the line of the file
+// on which the first record the table does not hold starts (a blank line and
+// a value over two lines come before it).
+TEST_F(AddFromAsciiTest, ARunThatAddedSomeRecordsNamesTheLineOfTheFirstMissing) {
+  WriteFile("more.txt", "\r\n12,Oak Street\r\n13,\"Elm\r\nRoad\"\r\n14,Ash Lane\r\n");
+  // The table manager adds the first two records and stops without a word.
+  afterTables_ = [this] {
+    ws::Table parcels = Data().ReadInfoTable("parcels");
+    for (const auto& [id, name] : {std::pair<const char*, const char*>{"12", "Oak Street"}, {"13", "Elm Road"}}) {
+      const size_t r = parcels.AddRecord();
+      parcels.SetValue(r, 0, id);
+      parcels.SetValue(r, 1, name);
+    }
+    varnell::testing::WriteTable(Data(), "parcels", parcels);
+  };
+  StartTool("BkAddFromAscii", {"C:\\data\\parcels"}, "frmAddFromAscii", [&](ui::Form& f) {
+    frmAddFromAscii& form = AddFrom(f);
+    user_.SetText(form.txtAscii, "C:\\data\\more.txt");
+    user_.AnswerNextBox(ui::vbOK, "does not hold the records");
+    user_.Click(form.cmdOK);
+    user_.Click(form.cmdCancel);
+  });
+  ASSERT_EQ(user_.Boxes().size(), 1u);
+  EXPECT_EQ(user_.Boxes()[0].Prompt,
+            "C:\\data\\parcels does not hold the records that were to be added: it holds 2 records where 3 were "
+            "expected. The first record missing from it starts on line 5 of C:\\data\\more.txt.");
 }
 
 TEST_F(AddFromAsciiTest, FilesThatDoNotFitTheTableAreRefusedWithLineAndPosition) {

@@ -70,7 +70,9 @@ class TablesTest : public ToolFormTest {
     auto library = r;
     r.ExecuteTablesJob = [this, library](TablesJob& job) {
       jobs_.push_back(job);
-      return library.ExecuteTablesJob(job);
+      const int32_t status = library.ExecuteTablesJob(job);
+      if (afterTables_) afterTables_();
+      return status;
     };
     r.ExecuteToolJobEx = [this, library](ToolJob& job) {
       toolJobs_.push_back(job);
@@ -167,6 +169,8 @@ class TablesTest : public ToolFormTest {
   }
 
   std::vector<TablesJob> jobs_;
+  // Runs after each table job: what the table manager would have done to the tables.
+  std::function<void()> afterTables_;
   std::vector<ToolJob> toolJobs_;
   std::vector<std::string> browsed_;
   std::vector<std::string> browseChoice_;
