@@ -133,7 +133,10 @@ void SDRoads_frm::Cover_list_Click() {
   RoadSpPerMetreItem.clear();
   DispatchPtr items = NewStringList();
   ListClear(items);
-  GetItem(DataDir + "\\" + RoadCover + " -arc", items);
+  if (auto why = GetItem(DataDir + "\\" + RoadCover + " -arc", items)) {
+    Tell(*why);
+    return;
+  }
   for (const std::string& item : ListItems(items)) Item_list.AddItem(item);
   Item_list.SetFocus();
 }

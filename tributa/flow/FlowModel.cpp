@@ -307,7 +307,10 @@ bool RecoveryPeriodsAreSet() {
   // The activity types the run will meet: those of the clipped activities,
   // whatever clip the effect table was made from.
   DispatchPtr typeList = NewStringList();
-  GetUnique(DataDir + "\\" + CurCover + " -poly " + ClassItem, typeList);
+  if (auto why = GetUnique(DataDir + "\\" + CurCover + " -poly " + ClassItem, typeList)) {
+    MsgBox(*why, platform::ui::vbOKOnly + platform::ui::vbExclamation, kProgramTitle);
+    return false;
+  }
   const std::vector<std::string> types = ListItems(typeList);
   // The types whose effect row has a recovery period above 0.
   RunWithInput({"select " + DataDir + "\\" + Work(work::kFlowEffects), "reselect hyd_rec > 0", "&sv junk = [show number select]",

@@ -107,7 +107,10 @@ void FillItemList(platform::ui::ListBox& list) {
   if (vmacnames::CheckCoverName("Coverage", CurCover)) return;  // nothing chosen that may be sent
   DispatchPtr items = NewStringList();
   ListClear(items);
-  GetItem(DataDir + "\\" + CurCover + " -poly", items);
+  if (auto why = GetItem(DataDir + "\\" + CurCover + " -poly", items)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
   // Both lists' choices are item names (vmacnames::CheckItemName).
   for (const std::string& item : ItemsTaken(ListItems(items), ItemNameRule)) list.AddItem(item);
 }

@@ -78,7 +78,10 @@ void SP_frm::Cover_List3_Click() {
   WsCover = cover;
   DispatchPtr items = NewStringList();
   ListClear(items);
-  GetItem(DataDir + "\\" + WsCover + " -poly", items);
+  if (auto why = GetItem(DataDir + "\\" + WsCover + " -poly", items)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
   for (const std::string& item : ItemsTaken(ListItems(items), [](const std::string& i) {
          return WatershedFieldProblem(i, WsCover);
        }))
@@ -97,7 +100,10 @@ void SP_frm::WS_Item_List_Click() {
     return;
   }
   WsItem = item;
-  GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values);
+  if (auto why = GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values)) {
+    MsgBox(*why, vbOKOnly, kProgramTitle);
+    return;
+  }
   for (const std::string& value : ListItems(values)) WS_Name_List.AddItem(value);
   WsName = kAllWatersheds;
 }

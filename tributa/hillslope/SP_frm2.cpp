@@ -204,7 +204,10 @@ void SP_frm2::ActivityCover_Click(Kind kind) {
   k.flag = true;
   DispatchPtr items = NewStringList();
   ListClear(items);
-  GetItem(DataDir + "\\" + k.act + " -poly", items);
+  if (auto why = GetItem(DataDir + "\\" + k.act + " -poly", items)) {
+    Tell(*why);
+    return;
+  }
   for (const std::string& item : ItemsTaken(ListItems(items), ItemNameRule)) {
     k.yearList.AddItem(item);
     k.typeList.AddItem(item);
@@ -286,7 +289,10 @@ void SP_frm2::ControlCover_Click(Kind kind) {
   rates.SetEnabled(true);
   DispatchPtr items = NewStringList();
   ListClear(items);
-  GetItem(DataDir + "\\" + k.ctrlCover + " -poly", items);
+  if (auto why = GetItem(DataDir + "\\" + k.ctrlCover + " -poly", items)) {
+    Tell(*why);
+    return;
+  }
   for (const std::string& item : ItemsTaken(ListItems(items), ItemNameRule)) k.ctrlItemList.AddItem(item);
   FocusIfPossible(k.ctrlItemList);
 }

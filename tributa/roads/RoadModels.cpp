@@ -1,5 +1,7 @@
 #include "roads/RoadModels.h"
 
+#include <optional>
+
 #include "platform/files/FileSystemObject.h"
 #include "platform/files/TextFile.h"
 #include "platform/rt/Error.h"
@@ -13,6 +15,7 @@
 #include "shell/Gateway.h"
 #include "shell/PageInput.h"
 #include "shell/Globals.h"
+#include "shell/Tell.h"
 #include "shell/VaskCalls.h"
 #include "shell/WorkNames.h"
 
@@ -55,11 +58,13 @@ void BackToRoadPage1() {
 
 std::vector<std::string> DataItems(const std::string& layerAndKind) {
   DispatchPtr items = NewStringList();
+  std::optional<std::string> damaged;
   try {
-    GetItem(DataDir + "\\" + layerAndKind, items);
+    damaged = GetItem(DataDir + "\\" + layerAndKind, items);
   } catch (const platform::rt::RuntimeError&) {  // default: optional part
     // No interpreter: no items.
   }
+  if (damaged) Tell(*damaged);
   return ListItems(items);
 }
 

@@ -60,6 +60,8 @@ void BackToRoadPage1();
 
 // The items the interpreter lists for a layer or table of the data
 // directory ("<cover> -line", "<table> -INFO"); none without an interpreter.
+// A table that is there and cannot be read lists none either, and a box
+// says why, naming it.
 std::vector<std::string> DataItems(const std::string& layerAndKind);
 
 // The road width typed (ReadTypedNumber), when it is above 0 m: a width of 0 or

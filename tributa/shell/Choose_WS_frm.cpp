@@ -101,7 +101,10 @@ void Choose_WS_frm::Cover_list_Click() {
   }
   WsCover = cover;
   DispatchPtr items = NewStringList();
-  GetItem(DataDir + "\\" + WsCover + " -poly", items);
+  if (auto why = GetItem(DataDir + "\\" + WsCover + " -poly", items)) {
+    Tell(*why);
+    return;
+  }
   // The list offers the fields its choice takes.
   for (const std::string& item : ItemsTaken(ListItems(items), [](const std::string& i) {
          return WatershedFieldProblem(i, WsCover);
@@ -130,7 +133,10 @@ void Choose_WS_frm::WS_List_GotFocus() {
     return;  // nothing chosen yet, or refused when it was chosen
   }
   DispatchPtr values = NewStringList();
-  GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values);
+  if (auto why = GetUnique(DataDir + "\\" + WsCover + " -poly " + WsItem, values)) {
+    Tell(*why);
+    return;
+  }
   for (const std::string& value : ListItems(values)) WS_List.AddItem(value);
 }
 
@@ -257,7 +263,10 @@ bool ClipActivitiesToWatershed() {
   TestFeatureType(source);
   const bool lines = FeatureType == "ARCS";
   DispatchPtr items = NewStringList();
-  GetItem(DataDir + "\\" + source + (lines ? " -line" : " -poly"), items);
+  if (auto why = GetItem(DataDir + "\\" + source + (lines ? " -line" : " -poly"), items)) {
+    Tell(*why);
+    return false;
+  }
   if (auto problem = CarriedItemProblem(source, ListItems(items), lines)) {
     Tell(*problem);
     return false;

@@ -266,7 +266,7 @@ std::optional<std::string> WatershedFieldProblem(const std::string& item, const 
 std::optional<std::string> OutputItemClash(const std::string& layer, const char* kind, const std::string& output,
                                            const std::string& notDone) {
   DispatchPtr items = NewStringList();
-  GetItem(DataDir + "\\" + layer + " " + kind, items);
+  if (auto why = GetItem(DataDir + "\\" + layer + " " + kind, items)) return *why + ". " + notDone;
   for (const std::string& item : ListItems(items)) {
     for (const std::string& own : {output + "#", output + "-ID"}) {
       if (!SameTypedName(item, own)) continue;

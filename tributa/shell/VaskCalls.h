@@ -3,6 +3,7 @@
 // by dispatch id, as every part of the program makes them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,15 @@ int32_t Command(std::string_view line, const DispatchPtr& output);
 void GetCover(std::string_view arguments, const DispatchPtr& list);
 void GetFile(std::string_view arguments, const DispatchPtr& list);
 void GetGrid(std::string_view arguments, const DispatchPtr& list);
-void GetItem(std::string_view arguments, const DispatchPtr& list);
-void GetUnique(std::string_view arguments, const DispatchPtr& list);
+// The items of a layer's attribute table ("<folder>\<layer> -poly|-arc|-line")
+// and the values of one of them ("... <item>"). The interpreter object's list
+// methods say nothing when no list is made, so a list that comes back empty
+// is asked about once more, by a command whose messages say why: a table
+// that is there and cannot be read gives the reason, naming it ("The items
+// of D:\ws\wsheds cannot be listed: <why>"), for the caller to tell; a layer,
+// table or item that is not there lists nothing, and the answer is empty.
+[[nodiscard]] std::optional<std::string> GetItem(std::string_view arguments, const DispatchPtr& list);
+[[nodiscard]] std::optional<std::string> GetUnique(std::string_view arguments, const DispatchPtr& list);
 
 // A new, empty string list.
 DispatchPtr NewStringList();

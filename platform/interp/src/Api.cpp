@@ -173,10 +173,12 @@ int TS_GetList(int kind, char* arguments, int* count) {
   auto& state = TheState();
   state.list.clear();
   if (count) *count = 0;
-  if (!state.engine) return -1;
-  return platform::interp::Guarded("TS_GetList", -1, [&] {
+  if (!state.engine) return TS_LIST_NONE;
+  // What the list names is there and could not be read (a damaged table):
+  // its own answer, the reason on the console.
+  return platform::interp::Guarded("TS_GetList", TS_LIST_FAILED, [&] {
     auto items = state.engine->GetList(static_cast<ListKind>(kind), arguments ? arguments : "");
-    if (!items) return -1;
+    if (!items) return TS_LIST_NONE;
     state.list = std::move(*items);
     if (count) *count = static_cast<int>(state.list.size());
     return 0;

@@ -145,7 +145,7 @@ TEST(Boundaries, OutOfMemoryAndScriptedUserSignalsAreNeverTakenForAnErrorOfThePr
       // reason where the answer has room for it; the signals go on to the test.
       {"C ABI: TS_Execute", Raised::kOutOfMemory, "2 Internal error: Out of memory"},
       {"C ABI: TS_Execute", Raised::kUnexpectedDialog, dialog},
-      {"C ABI: TS_GetList", Raised::kOutOfMemory, "-1"},
+      {"C ABI: TS_GetList", Raised::kOutOfMemory, "-2"},
       {"C ABI: TS_GetList", Raised::kUserAction, action},
       // The command's error message; the signals go on.
       {"interpreter command", Raised::kOutOfMemory, "2 Out of memory: the statement was stopped"},

@@ -2,6 +2,7 @@
 // &describe, lists, files, relates, and messages that name datasets.
 
 #include "VmacFixture.h"
+#include "platform/interp/tsvaskapi.h"
 
 namespace {
 
@@ -235,6 +236,43 @@ TEST_F(VmacTest, ListsSayADamagedTableRatherThanListingNothing) {
   EXPECT_FALSE(list(ListKind::Unique, "C:\\ws1\\roads -line nosuch"));
   EXPECT_FALSE(list(ListKind::Cover, "C:\\nowhere"));
   EXPECT_THAT(*list(ListKind::Unique, "C:\\ws1\\roads -line roads-id"), ElementsAre("10", "20"));
+  // Through the C function, damage has an answer of its own; what is not
+  // there keeps the answer of no list.
+  platform::interp::ScopedEngine hook(std::make_shared<VmacEngine>());
+  ASSERT_EQ(TS_Initialize(), 0);
+  auto answer = [](int kind, std::string arguments) {
+    int count = -1;
+    const int got = TS_GetList(kind, arguments.data(), &count);
+    EXPECT_EQ(count, got == 0 ? count : 0) << arguments;
+    return got;
+  };
+  for (const auto& c : damaged)
+    EXPECT_EQ(answer(c.kind == ListKind::Item ? TS_LIST_ITEM : TS_LIST_UNIQUE, c.args), TS_LIST_FAILED) << c.args;
+  EXPECT_EQ(answer(TS_LIST_ITEM, "C:\\ws1\\nosuch -INFO"), TS_LIST_NONE);
+  EXPECT_EQ(answer(TS_LIST_UNIQUE, "C:\\ws1\\roads -line nosuch"), TS_LIST_NONE);
+  EXPECT_EQ(answer(TS_LIST_COVER, "C:\\nowhere"), TS_LIST_NONE);
+  EXPECT_EQ(answer(TS_LIST_UNIQUE, "C:\\ws1\\roads -line roads-id"), 0);
+  TS_Exit(0);
+  // The commands a client whose list methods give no answer asks after an
+  // empty list (tributa's GetItem and GetUnique) fail with the reason for
+  // damage, and run for what is not there.
+  const struct {
+    const char* line;
+    const char* named;  // "" for a command that runs
+  } asked[] = {
+      {"&if [iteminfo C:\\ws1\\soils -poly ID -exists] &then;", "pat"},
+      {"&if [iteminfo C:\\ws1\\dflow.tmp -INFO ID -exists] &then;", "dflow.tmp"},
+      {"&if [iteminfo C:\\ws1\\soils -poly NAME -exists] &then; &type [listunique C:\\ws1\\soils -poly NAME]", "pat"},
+      {"&if [iteminfo C:\\ws1\\calc -info N -exists] &then; &type [listunique C:\\ws1\\calc -info N]", "calc"},
+      {"&if [iteminfo C:\\ws1\\nosuch -poly ID -exists] &then;", ""},
+      {"&if [iteminfo C:\\ws1\\roads -line nosuch -exists] &then; &type [listunique C:\\ws1\\roads -line nosuch]", ""},
+      {"&if [iteminfo C:\\ws1\\roads -line roads-id -exists] &then; &type [listunique C:\\ws1\\roads -line roads-id]", ""},
+  };
+  for (const auto& c : asked) {
+    const CommandResult r = Run(c.line);
+    EXPECT_EQ(r.severity, *c.named ? 2 : 0) << c.line;
+    if (*c.named) EXPECT_THAT(r.messages, ElementsAre(HasSubstr(c.named))) << c.line;
+  }
 }
 
 // [listfile] separates names by blanks, so a name holding a blank or a quote

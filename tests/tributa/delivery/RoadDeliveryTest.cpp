@@ -34,7 +34,8 @@ class RoadDelivery : public testing::DeliveryTest {
     DeliveryTest::SetUp();
     StreamCover = "streams";
     WsItem = "WS_ID";
-    engine_->SetList(ListKind::Item, "D:\\ws\\roads -arc", {"LENGTH", "PNWKG_MYR"});
+    for (const char* kind : {" -arc", " -line"})
+      engine_->SetList(ListKind::Item, std::string("D:\\ws\\roads") + kind, {"LENGTH", "PNWKG_MYR"});
   }
 
   SDRoads_frm& Form() {

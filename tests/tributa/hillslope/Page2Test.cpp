@@ -31,6 +31,8 @@ class Page2Test : public testing::HillslopeTest {
       engine_->SetList(ListKind::Item, d + "\\harvest -poly", {"AREA", "TH_YR", "TH_TYPE"});
       engine_->SetList(ListKind::Item, d + "\\geology -poly", {"AREA", "CF"});
       engine_->SetList(ListKind::Item, d + "\\soils -poly", {"AREA", "SOIL_CF"});
+      engine_->SetList(ListKind::Item, d + "\\wsheds -poly", {"AREA", "WSHEDS#", "WSHEDS-ID", "WS_NAME"});
+      engine_->SetList(ListKind::Item, d + "\\streams -line", {"LENGTH", "STREAMS#", "STREAMS-ID"});
     }
   }
 

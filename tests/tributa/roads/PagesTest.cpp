@@ -42,6 +42,8 @@ class RoadPages : public testing::FlowTest {
     MaxSegLen = 100;
     engine_->On("ungenerate *").WriteFile("D:\\ws\\ungen_rds_ws.txt", "1\r\n0   0\r\n250   0\r\nEND\r\nEND\r\n");
     engine_->On("tables; sel roads2.aat; *").WriteFile("D:\\ws\\unload.txt", "1,1\r\n");
+    // The items the unload writes, in the table's order.
+    engine_->SetList(ListKind::Item, "D:\\ws\\roads2 -line", {"ROADS2#", "ROADS2-ID"});
   }
 };
 

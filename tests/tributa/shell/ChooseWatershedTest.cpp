@@ -27,6 +27,10 @@ class ChooseWatershedTest : public testing::ShellTest {
     FeatureTypes({{"wsheds", "POLYGONS"}, {"roads", "ARCS"}, {"wells", "POINTS"}, {"act", "POLYGONS"}});
     engine_->SetList(ListKind::Item, "C:\\ws\\wsheds -poly", {"AREA", "WS_ID"});
     engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {"11", "12"});
+    // The activities' own items: none the clip carries from the watersheds.
+    engine_->SetList(ListKind::Item, "C:\\ws\\act -poly", {"AREA", "PERIMETER", "ACT#", "ACT-ID", "YEAR", "TYPE"});
+    for (const char* kind : {" -poly", " -line"})
+      engine_->SetList(ListKind::Item, std::string("C:\\ws\\act2") + kind, {"ACT2#", "ACT2-ID", "YEAR", "TYPE"});
     for (const char* cover : {"wsheds", "roads", "wells"}) ListAdd(CoverList, cover);
   }
   void TearDown() override {
@@ -270,6 +274,36 @@ TEST_F(ChooseWatershedTest, RefusedCoverageAndFieldAreNotKept) {
   user_.AnswerNextBox(vbOK, "Watershed field: \"WS-ID\" holds \"-\"");
   user_.Choose(chooser.Item_List, "WS-ID");
   EXPECT_EQ(WsItem, "");
+  EXPECT_TRUE(user_.Pending().empty());
+}
+
+// A watershed layer whose attribute table is there and cannot be read lists
+// no items, and the list methods say nothing: the chooser asks once more and
+// tells the person why, naming the table, instead of offering an empty list
+// as if the layer had no items. The same for its values; a layer whose
+// table is simply empty lists nothing without a box.
+TEST_F(ChooseWatershedTest, ADamagedTableIsToldNotListedAsEmpty) {
+  const std::string why = "C:\\ws\\wsheds\\pat.tdf, line 1: not an INFO table (first line \"INFO 1\")";
+  engine_->SetList(ListKind::Item, "C:\\ws\\wsheds -poly", {});
+  engine_->SetList(ListKind::Unique, "C:\\ws\\wsheds -poly WS_ID", {});
+  engine_->On("&if [iteminfo C:\\ws\\wsheds -poly ID -exists] &then;").Fail(why).Times(1);
+  Choose_WS_frm& chooser = Open("flow");
+  user_.AnswerNextBox(vbOK, "cannot be listed");
+  user_.Choose(chooser.Cover_list, "wsheds");
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_EQ(Prompts()[0], "The items of C:\\ws\\wsheds cannot be listed: " + why);
+  EXPECT_EQ(testing::Entries(chooser.Item_List), std::vector<std::string>{});
+  // Read again, it is whole and has no items: nothing to tell.
+  user_.Choose(chooser.Cover_list, "wsheds");
+  EXPECT_EQ(Prompts().size(), 1u);
+  // The values of the watershed field.
+  engine_->On("&if [iteminfo C:\\ws\\wsheds -poly WS_ID -exists] &then; &type [listunique C:\\ws\\wsheds -poly WS_ID]")
+      .Fail(why);
+  chooser.Item_List.AddItem("WS_ID");
+  user_.AnswerNextBox(vbOK, "cannot be listed");
+  user_.Choose(chooser.Item_List, "WS_ID");
+  ASSERT_EQ(Prompts().size(), 2u);
+  EXPECT_EQ(Prompts()[1], "The values of WS_ID in C:\\ws\\wsheds cannot be listed: " + why);
   EXPECT_TRUE(user_.Pending().empty());
 }
 

@@ -52,7 +52,8 @@ class Engine {
   // A list of the given kind from its arguments (a path and the list's options);
   // nullopt when no list can be built (what it names is not there). A table
   // that is there and cannot be read throws the error naming it: damage is
-  // no absence (TS_GetList answers -1 and says why on the console).
+  // no absence (TS_GetList answers TS_LIST_FAILED, not TS_LIST_NONE, and
+  // says why on the console).
   virtual std::optional<std::vector<std::string>> GetList(ListKind kind, std::string_view arguments) = 0;
 };
 

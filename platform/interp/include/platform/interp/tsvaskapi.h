@@ -68,10 +68,15 @@ void TS_Exit(int code);
  * severity. */
 int TS_Execute(char* command, TS_Result** result);
 
+/* The answers of TS_GetList when no list was built. */
+#define TS_LIST_NONE (-1)   /* what the arguments name is not there (or no interpreter) */
+#define TS_LIST_FAILED (-2) /* it is there and could not be read (a damaged table); why is on the console */
+
 /* Builds a list of the given kind from its arguments (a path followed by the
  * list's options). Returns 0 and sets *count when the list was built; any other
- * value when it was not (then *count is 0). The items are kept until the next
- * TS_GetList. */
+ * value when it was not (then *count is 0): TS_LIST_NONE when what the
+ * arguments name is not there, TS_LIST_FAILED when it is there and cannot be
+ * read. The items are kept until the next TS_GetList. */
 int TS_GetList(int kind, char* arguments, int* count);
 
 /* Copies item number `index` (from 1) of the last list into buffer
