@@ -40,8 +40,12 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# -noreset: an X server resets itself when its last client leaves, and a
+# client that connects during the reset is turned away. The checks below are
+# clients that come and go (xdpyinfo, xprop), so without it the window
+# manager or the command could arrive just as the server resets.
 # shellcheck disable=SC2086 # the server's arguments are words
-Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$dir/display" >"$dir/server.log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 for _ in $(seq 300); do
   [ -s "$dir/display" ] && break
