@@ -4,7 +4,9 @@
 # the checks judge (<object>.facts). The plugin is built here, at configure
 # time, against the compiler's own headers (Debian's libclang-NN-dev, which
 # scripts/setup installs); a change of it changes every compile's command, so
-# the next build compiles everything again with it. A compiler cache would
+# the next build compiles everything again with it. Unoptimised: the configure
+# waits for this compile (a third shorter than at -O1), and the plugin's part of
+# a compile is too small to measure either way (docs/build.md). A compiler cache would
 # hand back an object without running the plugin, so these builds use none.
 option(VARNELL_SOURCE_FACTS "Load the source checks' plugin into every C++ compile (clang; the CI build)" OFF)
 set(VARNELL_SOURCE_FACTS_PLUGIN "")
@@ -26,7 +28,7 @@ if(VARNELL_SOURCE_FACTS)
   set(plugin ${PROJECT_BINARY_DIR}/source-facts/SourceFacts-${sum}.so)
   if(NOT EXISTS ${plugin})
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/source-facts)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -shared -fPIC -fno-rtti -O1 -w
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -shared -fPIC -fno-rtti -O0 -w
                             -I${VARNELL_CLANG_INCLUDE} ${source} -o ${plugin}.part
                     RESULT_VARIABLE status ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
