@@ -774,9 +774,12 @@ class Action : public clang::PluginASTAction {
       const std::string& object = compiler.getFrontendOpts().OutputFile;
       if (!object.empty() && object != "-") out = object + ".facts";
     }
+    // Nowhere to write (a compile with no object, such as -fsyntax-only,
+    // and no out=): nothing is gathered. The include graph lives as long as
+    // the consumer that reads it, so its callbacks are added only with one.
+    if (out.empty() || root_.empty()) return std::make_unique<clang::ASTConsumer>();
     auto graph = std::make_shared<std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>>();
     compiler.getPreprocessor().addPPCallbacks(std::make_unique<Includes>(*graph, compiler.getSourceManager()));
-    if (out.empty() || root_.empty()) return std::make_unique<clang::ASTConsumer>();
     return std::make_unique<Consumer>(root_, out, graph);
   }
 
