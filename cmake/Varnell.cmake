@@ -40,6 +40,10 @@ function(varnell_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock varnell_test_main)
   # The shared test helpers (TempFolder.h, PosixLocale.h, ...).
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # The comma locale PosixLocale.h points at (tests/CMakeLists.txt).
+  if(TARGET varnell_comma_locale)
+    add_dependencies(${name} varnell_comma_locale)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VARNELL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VARNELL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"

@@ -1,17 +1,17 @@
 #pragma once
-// A POSIX locale with "," as decimal point for tests, compiled with
-// localedef from tests/fixtures/locales/comma.src into a private folder, so
-// that a program can be run in a comma locale on a system that has none:
-// point LOCPATH at Folder() and LC_ALL (or LANG) at kCommaLocaleName.
+// A POSIX locale with "," as decimal point for tests, compiled once at build
+// time with localedef from tests/fixtures/locales/comma.src into the build
+// tree (VARNELL_COMMA_LOCALE_DIR, tests/CMakeLists.txt), so that a program
+// can be run in a comma locale on a system that has none: point LOCPATH at
+// CommaLocaleFolder() and LC_ALL (or LANG) at kCommaLocaleName.
 
+#include <gtest/gtest.h>
 #include <locale.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include "TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -21,24 +21,19 @@ namespace varnell::testing {
 
 inline constexpr const char* kCommaLocaleName = "de_DE.UTF-8";
 
-// The folder holding the compiled locale (removed when the process ends), or
-// an empty path when localedef could not make it (the caller fails:
-// scripts/setup installs what localedef needs).
+// The folder holding the compiled locale, or an empty path when the build
+// could not make it; then the test asking fails here, saying why
+// (scripts/setup installs what localedef needs).
 inline std::filesystem::path CommaLocaleFolder() {
-  static const TempFolder made("locale");
-  static const std::filesystem::path folder = [] {
-    namespace fs = std::filesystem;
-    const fs::path dir = made.Path();
-    const fs::path out = dir / kCommaLocaleName;
-    // localedef warns about the categories the source leaves out, and says so
-    // in its status; the numeric category is what matters.
-    const std::string command = "localedef -c -i '" +
-                                (fs::path(VARNELL_FIXTURES) / "locales" / "comma.src").string() +
-                                "' -f UTF-8 '" + out.string() + "' >/dev/null 2>&1";
-    [[maybe_unused]] int status = std::system(command.c_str());
-    return fs::exists(out / "LC_NUMERIC") ? dir : fs::path();
-  }();
-  return folder;
+  static const bool made = std::filesystem::exists(std::filesystem::path(VARNELL_COMMA_LOCALE_DIR) /
+                                                   kCommaLocaleName / "LC_NUMERIC");
+  if (!made) {
+    ADD_FAILURE() << "The comma locale was not made at " << VARNELL_COMMA_LOCALE_DIR << "/" << kCommaLocaleName
+                  << " (the build compiles it with localedef from " << VARNELL_FIXTURES
+                  << "/locales/comma.src: is localedef installed?)";
+    return {};
+  }
+  return VARNELL_COMMA_LOCALE_DIR;
 }
 
 // The shell assignments that run a program in the comma locale; the C
