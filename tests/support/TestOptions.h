@@ -14,21 +14,21 @@
 namespace varnell::testing {
 
 // 0 when nothing is left over (GoogleTest leaves its help words, which it
-// answers itself); else says what is wrong and answers 2.
+// answers itself); else says what is wrong with each word left over and
+// answers 2.
 inline int RefuseLeftOverArguments(int argc, char** argv) {
-  int at = 1;
-  while (at < argc) {
-    const std::string_view word = argv[at];
-    if (word != "--help" && word != "-h" && word != "-?" && word != "/?") break;
-    ++at;
-  }
-  if (at >= argc) return 0;
   const std::string program = std::filesystem::path(argv[0]).filename().string();
-  const std::string word = argv[at];
-  if (platform::rt::IsOptionWord(word))
-    platform::rt::SayUnknownOption(std::cerr, program, word);
-  else
-    std::cerr << program << ": takes no arguments, only GoogleTest's options ('" << word << "')\n";
+  bool refused = false;
+  for (int at = 1; at < argc; ++at) {
+    const std::string word = argv[at];
+    if (word == "--help" || word == "-h" || word == "-?" || word == "/?") continue;
+    if (platform::rt::IsOptionWord(word))
+      platform::rt::SayUnknownOption(std::cerr, program, word);
+    else
+      std::cerr << program << ": takes no arguments, only GoogleTest's options ('" << word << "')\n";
+    refused = true;
+  }
+  if (!refused) return 0;
   std::cerr << "usage: " << program << " [GoogleTest options]   (" << program << " --help lists them)\n";
   return 2;
 }
