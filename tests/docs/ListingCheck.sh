@@ -6,7 +6,7 @@
 # facts), so a call is known by what it calls: a call or a construction in
 # our programs and libraries that lists a folder — a std::filesystem
 # directory_iterator or recursive_directory_iterator made of a folder,
-# opendir, readdir, scandir, nftw, fts_open, glob, a QDir's entryList or
+# opendir, readdir, getdents64, scandir, nftw, fts_open, glob, a QDir's entryList or
 # entryInfoList, a QDirIterator — lies in the listing's home
 # (docs/architecture.md, "Folders listed outside the one description", the
 # row "home": EntriesOf, which FilesOfDataset and the updates' journals and

@@ -218,7 +218,7 @@ const llvm::StringSet<> kMemberChangers = {
 // The C and POSIX calls that list a folder.
 const llvm::StringSet<> kListers = {"opendir", "fdopendir", "readdir", "readdir64", "readdir_r", "scandir",
                                     "scandir64", "scandirat", "nftw", "nftw64", "ftw", "ftw64", "fts_open",
-                                    "glob", "glob64"};
+                                    "glob", "glob64", "getdents", "getdents64"};
 
 // The C library's calls that close a descriptor.
 const llvm::StringSet<> kClosers = {"close", "close_range", "closefrom", "posix_close"};

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rt/Text.h"
@@ -32,6 +33,27 @@ bool IsFile(const fs::path& path);
 // program lists one (tests/docs/ListingCheck.sh). An entry that cannot be
 // read ends the listing; `error`, when given, says why (else it is empty).
 std::vector<fs::directory_entry> EntriesOf(const fs::path& folder, std::error_code* error = nullptr);
+
+// The same listing for the lookups that need only the names: each entry's
+// name ("." and ".." left out), in the order EntriesOf gives them, handed to
+// `visit` as it is read. No path, entry or name is made for an entry and the
+// folder is read through a buffer on the stack, so a lookup in a folder of
+// many entries allocates nothing for them. `visit` returns false to stop.
+// An entry that cannot be read ends the listing, as in EntriesOf: `error`,
+// when given, says why (else it is empty).
+template <class Visit>
+void NamesOf(const fs::path& folder, Visit&& visit, std::error_code* error = nullptr);
+
+namespace detail {
+void ScanNames(const fs::path& folder, bool (*visit)(void*, std::string_view), void* context, std::error_code* error);
+}  // namespace detail
+
+template <class Visit>
+void NamesOf(const fs::path& folder, Visit&& visit, std::error_code* error) {
+  detail::ScanNames(
+      folder, [](void* context, std::string_view name) { return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(context))(name)); },
+      static_cast<void*>(&visit), error);
+}
 
 bool IsFolder(const fs::path& path);
 

@@ -28,14 +28,21 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("\0/", 2)) != name.npos)
     return std::nullopt;
   std::error_code ec;
-  fs::path exact = folder / std::string(name);
+  fs::path exact = folder / name;
   if (fs::exists(exact, ec)) return exact;
+  // The first entry that matches without regard to case, in the listing's
+  // order; the names are compared as they are read, none is kept.
   bool moving = false;
-  for (const fs::directory_entry& it : EntriesOf(folder)) {
-    const std::string entry = it.path().filename().string();
-    if (rt::SameText(entry, name)) return it.path();
+  std::optional<fs::path> found;
+  NamesOf(folder, [&](std::string_view entry) {
+    if (rt::SameText(entry, name)) {
+      found = folder / entry;
+      return false;
+    }
     moving = moving || IsMoveJournalName(entry);
-  }
+    return true;
+  });
+  if (found) return found;
   // A dataset whose replacer was killed between moving the old folder aside
   // and the new one in is put back first.
   if (moving && FinishMovedReplacements(folder, name)) return FindChild(folder, name);
