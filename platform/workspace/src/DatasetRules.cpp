@@ -26,16 +26,15 @@ std::optional<std::string> DatasetFolderKind(const fs::path& folder, bool driveR
   if (!driveRoot && rt::SameText(name, "info") && Workspace::IsWorkspace(folder.parent_path()))
     return "the info folder of " + folder.parent_path().filename().string();
   bool tic = false, bnd = false, grid = false, tin = false, stack = false;
-  std::error_code ec;
-  for (const fs::directory_entry& it : EntriesOf(folder)) {
-    const std::string entry = it.path().filename().string();
-    if (entry.size() != 7 && entry.size() != 11) continue;
+  NamesOf(folder, [&](std::string_view entry) {
+    if (entry.size() != 7 && entry.size() != 11) return true;
     tic = tic || rt::SameText(entry, "tic.tdf");
     bnd = bnd || rt::SameText(entry, "bnd.tdf");
     grid = grid || rt::SameText(entry, "w001001.tdf");
     tin = tin || rt::SameText(entry, "tin.tdf");
-    stack = stack || (rt::SameText(entry, "stk.tdf") && it.is_regular_file(ec));
-  }
+    stack = stack || (rt::SameText(entry, "stk.tdf") && IsFile(folder / entry));
+    return true;
+  });
   if (tic && bnd) return "coverage " + name;
   if (grid) return "grid " + name;
   if (tin) return "TIN " + name;
@@ -194,7 +193,6 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   const FolderKind kind = KindOfDatasetFolder(folder);
   const bool grid = kind == FolderKind::Grid;
   std::vector<DatasetTable> own;
-  std::error_code ec;
   for (const fs::directory_entry& entries : EntriesOf(folder)) {
     const fs::directory_entry* it = &entries;
     const std::string entry = it->path().filename().string();
@@ -237,16 +235,17 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   if (!name.empty() && name[0] != '.' && (grid || Coverage::IsCoverage(folder)) && Workspace::IsWorkspace(parent)) {
     auto info = FindChild(parent, "info");
     const std::string prefix = name + ".";
-    for (const fs::directory_entry& entries : EntriesOf(*info)) {
-      const fs::directory_entry* it = &entries;
-      const std::string entry = it->path().filename().string();
+    // Only the names of this dataset's tables are made into paths.
+    NamesOf(*info, [&](std::string_view entry) {
       if (entry.size() <= prefix.size() + 4 || !EndsWithNoCase(entry, ".tdf") || !rt::SameText(entry.substr(0, prefix.size()), prefix))
-        continue;
+        return true;
       // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
-      std::string extension = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
-      if (extension.find('.') != std::string::npos || IsTemporaryName(entry) || !it->is_regular_file(ec)) continue;
-      files.standAlone.push_back({std::move(extension), it->path()});
-    }
+      std::string extension(entry.substr(prefix.size(), entry.size() - prefix.size() - 4));
+      if (extension.find('.') != std::string::npos || IsTemporaryName(entry)) return true;
+      fs::path path = *info / entry;
+      if (IsFile(path)) files.standAlone.push_back({std::move(extension), std::move(path)});
+      return true;
+    });
   }
   auto byExtension = [](const DatasetTable& a, const DatasetTable& b) { return LessNoCase(a.extension, b.extension); };
   std::sort(files.standAlone.begin(), files.standAlone.end(), byExtension);
