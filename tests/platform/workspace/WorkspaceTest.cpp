@@ -16,6 +16,7 @@
 
 #include "NewDatasets.h"
 #include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
 #include "TestTables.h"
 #include "TempFolder.h"
 #include "platform/files/WholeFile.h"
@@ -672,6 +673,18 @@ TEST(Workspace, FindsTablesWithoutRegardToCase) {
   EXPECT_FALSE(FindChild(kFixture, ".."));
   EXPECT_FALSE(FindChild(kFixture, "info/dflow.tmp.tdf"));
   EXPECT_FALSE(ws.FindGrid("roads"));
+}
+
+TEST(Workspace, FindsANameWithoutRegardToCaseInAFolderOfManyEntries) {
+  // Some 28 KB of names: the folder is read in several parts. The first,
+  // a middle and the last name made are found given in upper case, spelled
+  // as they are stored; the name after the last is not there.
+  varnell::testing::TempFolder folder{"many"};
+  auto stored = [](int i) { return "Entry-with-a-long-name-to-fill-the-reads-" + std::to_string(i) + ".tdf"; };
+  for (int i = 0; i < 400; ++i) std::ofstream(folder / stored(i));
+  for (int i : {0, 199, 399}) EXPECT_EQ(FindChild(folder.Path(), platform::rt::UCase(stored(i))), folder / stored(i)) << i;
+  EXPECT_FALSE(FindChild(folder.Path(), platform::rt::UCase(stored(400))));
+  EXPECT_FALSE(FindChild(folder.Path(), ".."));
 }
 
 TEST(Workspace, ReadsCoverageGeometryGridAndTin) {
