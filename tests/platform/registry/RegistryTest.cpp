@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 #include <functional>
 #include <set>
@@ -482,9 +483,11 @@ TEST_F(RegistryTest, AWriteWaitsABoundedTimeForAnotherWriter) {
   int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  // The stopped writer goes after a few seconds (a write that waited for ever would then go on).
-  std::thread stopped([fd] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+  // The stopped writer goes once the write has given up, or at the latest
+  // after a few seconds (a write that waited for ever would then go on).
+  std::promise<void> writeEnded;
+  std::thread stopped([fd, ended = writeEnded.get_future()] {
+    ended.wait_for(std::chrono::seconds(3));
     ::close(fd);
   });
   SetWriteLockWait(0.5);
@@ -495,6 +498,7 @@ TEST_F(RegistryTest, AWriteWaitsABoundedTimeForAnotherWriter) {
   } catch (const RegistryError& e) {
     message = e.what();
   }
+  writeEnded.set_value();
   SetWriteLockWait(10);
   stopped.join();
   EXPECT_EQ(message.rfind(file_.string() + ": ", 0), 0u) << message;

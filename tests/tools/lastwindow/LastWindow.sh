@@ -35,10 +35,22 @@ check() {
     status=1
     return
   fi
-  sleep 0.5
-  if [ "$name" = tree ] && ! "$bin/reg" query "HKCU\\Software\\Varnell\\Benchkit\\$pid" >/dev/null 2>&1; then
-    echo "$name: benchkit made no key of its own" >&2
-    status=1
+  # Closed once the window manager manages it (its WM_STATE says so), and
+  # for benchkit's tree once its key is there (at most 10 s).
+  for _ in $(seq 100); do
+    xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'Normal' && break
+    sleep 0.05
+  done
+  if [ "$name" = tree ]; then
+    local keyed=
+    for _ in $(seq 100); do
+      "$bin/reg" query "HKCU\\Software\\Varnell\\Benchkit\\$pid" >/dev/null 2>&1 && keyed=1 && break
+      sleep 0.1
+    done
+    if [ -z "$keyed" ]; then
+      echo "$name: benchkit made no key of its own" >&2
+      status=1
+    fi
   fi
   xdotool windowclose "$window"
   for _ in $(seq 100); do
