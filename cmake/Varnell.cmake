@@ -23,17 +23,19 @@ function(varnell_library name)
   endif()
 endfunction()
 
-# varnell_test(NAME SOURCES ... [LIBS ...] [SHARDS N] [COST SECONDS] [TIMEOUT SECONDS])
+# varnell_test(NAME SOURCES ... [LIBS ...] [SHARDS N] [COST SECONDS...] [TIMEOUT SECONDS])
 # One GoogleTest executable per area, registered with CTest as one test, or
 # with SHARDS as N tests NAME_part1 ... NAME_partN, each running every Nth of
 # its cases (GoogleTest's sharding): a long program then spreads over the
 # cores of a parallel run and none is left running alone at its end. COST,
 # about the seconds the program (all its parts) takes on two quiet cores,
-# starts the longest first where ctest has no times of an earlier run.
+# starts the longest first where ctest has no times of an earlier run; each
+# part is given its share, or with SHARDS N, N numbers give each part its own
+# (the seconds of the cases it runs: case K is in part K mod N + 1).
 # TIMEOUT (600 unless given) bounds each test it registers.
 # Tests find their fixtures through VARNELL_FIXTURES.
 function(varnell_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "SOURCES;LIBS;COST" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # varnell_test_main: GoogleTest's main that names an option it does not
   # know (tests/support/TestMain.cpp).
@@ -65,10 +67,19 @@ function(varnell_test name)
   endif()
   if(ARG_SHARDS)
     math(EXPR last "${ARG_SHARDS} - 1")
+    list(LENGTH ARG_COST costs)
+    if(costs EQUAL 1)
+      math(EXPR share "${ARG_COST} / ${ARG_SHARDS}")
+    elseif(NOT costs EQUAL ARG_SHARDS)
+      message(FATAL_ERROR "${name}: COST gives ${costs} numbers for ${ARG_SHARDS} parts (one, or one a part)")
+    endif()
     foreach(index RANGE ${last})
       math(EXPR part "${index} + 1")
+      if(NOT costs EQUAL 1)
+        list(GET ARG_COST ${index} share)
+      endif()
       add_test(NAME ${name}_part${part} COMMAND ${name})
-      set_tests_properties(${name}_part${part} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
+      set_tests_properties(${name}_part${part} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${share}
         ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
   else()

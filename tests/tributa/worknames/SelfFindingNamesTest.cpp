@@ -639,6 +639,7 @@ TEST_P(SelfFindingNames, APersonsDataUnderEveryNameTheRunMakesIsKept) {
   }
 }
 
+// In this order: each is a part of its own, whose COST is in CMakeLists.txt.
 const Model kModels[] = {
     {"PNW", "mill"},         {"Fixed", "mill"},        {"Variable", "mill"},      {"LookUp", "mill"},
     {"Eldorado", "mill"},    {"FlowPercent", "mill"},  {"FlowAbsolute", "mill"},  {"Hillslope", "hillslope"},
