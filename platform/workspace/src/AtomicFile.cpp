@@ -178,18 +178,16 @@ void FolderFlushes::Flush() {
 void RemoveAbandonedTemporaries(const fs::path& folder) {
   std::vector<fs::path> abandoned;
   bool moving = false;
-  for (const fs::directory_entry& entry : EntriesOf(folder)) {
-    const fs::directory_entry* it = &entry;
+  NamesOf(folder, [&](std::string_view name) {
     Writer writer;
-    std::string name = it->path().filename().string();
     moving = moving || IsMoveJournalName(name);
     // Staging folders of earlier versions of project and transform were
     // named ".<name>.part-<pid>-<n>": theirs go as well. Another machine's
     // are left alone: its processes cannot be seen from here.
-    if (!TemporaryWriter(name, &writer) && !IsNameWithMarker(name, ".part-", &writer)) continue;
-    if (!writer.Gone()) continue;
-    abandoned.push_back(it->path());
-  }
+    if (!TemporaryWriter(name, &writer) && !IsNameWithMarker(name, ".part-", &writer)) return true;
+    if (writer.Gone()) abandoned.push_back(folder / name);
+    return true;
+  });
   // A dataset that a killed replacer moved aside is one of them: it is put
   // back, or removed with its journal, first.
   if (moving) FinishMovedReplacements(folder);

@@ -629,8 +629,10 @@ NameHold::~NameHold() {
 
 void RemoveAbandonedNameHolds(const fs::path& folder) noexcept {
   std::vector<fs::path> holds;
-  for (const fs::directory_entry& it : EntriesOf(folder))
-    if (IsNameHoldName(it.path().filename().string())) holds.push_back(it.path());
+  NamesOf(folder, [&](std::string_view name) {
+    if (IsNameHoldName(name)) holds.push_back(folder / name);
+    return true;
+  });
   for (const auto& file : holds) {
     if (namesHeld.count(file)) continue;
     const rt::Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
