@@ -49,10 +49,13 @@ std::string GetToolSetting(std::string_view processKey, std::string_view section
 void SaveToolSetting(std::string_view processKey, std::string_view section,
                      std::string_view name, std::string_view value) {
   std::string path = SectionPath(processKey, section);
+  // One write of the registry's file for the key, the removal and the value.
+  platform::host::RegistryChanges changes;
   if (!platform::host::RegistryKey::Open(path))
     CreateRegistryKey(std::string(kSettingsRoot) + std::string(processKey), section);
   DeleteRegistryValue(path, name);
   AddRegistryValue(path, name, value);
+  changes.Commit();
 }
 
 bool SettingAsBool(std::string_view text) {

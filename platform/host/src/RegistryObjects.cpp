@@ -131,4 +131,27 @@ bool RegistryKey::RemoveSubKey(std::string_view name) {
   }
 }
 
+struct RegistryChanges::Open {
+  explicit Open(Registry& registry) : batch(registry) {}
+  Registry::Batch batch;
+};
+
+RegistryChanges::RegistryChanges() {
+  try {
+    open_ = std::make_unique<Open>(Reg());
+  } catch (const RegistryError& e) {
+    platform::registry::RaiseRuntimeError(e);
+  }
+}
+
+RegistryChanges::~RegistryChanges() = default;
+
+void RegistryChanges::Commit() {
+  try {
+    open_->batch.Commit();
+  } catch (const RegistryError& e) {
+    platform::registry::RaiseRuntimeError(e);
+  }
+}
+
 }  // namespace platform::host

@@ -91,6 +91,34 @@ class LineReader {
   int line_;
 };
 
+// Appends `text` quoted and escaped; the runs between characters that need
+// an escape are appended whole.
+void AppendQuoted(std::string_view text, std::string& out) {
+  out += '"';
+  size_t plain = 0;  // the start of the run not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    if (c != '\\' && c != '"' && !control) continue;
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        char buffer[5];
+        std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(c));
+        out += buffer;
+      }
+    }
+  }
+  out.append(text, plain, std::string_view::npos);
+  out += '"';
+}
+
 void CheckKeyName(std::string_view name, std::string_view whole) {
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -111,14 +139,21 @@ void FormatHive(const Key& hive, std::string& out) {
   std::string path = hive.name;
   std::vector<Step> down{{&hive, hive.children.begin(), path.size()}};
   auto write = [&](const Key& key) {
-    out += "\n[" + path + "]\n";
+    out += "\n[";
+    out += path;
+    out += "]\n";
     for (const auto& [name, value] : key.values) {
-      out += name.empty() ? std::string("@") : Quote(name);
-      out += '=';
-      if (const auto* text = std::get_if<std::string>(&value))
-        out += Quote(*text);
+      if (name.empty())
+        out += '@';
       else
-        out += "dword:" + std::to_string(std::get<uint32_t>(value));
+        AppendQuoted(name, out);
+      out += '=';
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        AppendQuoted(*text, out);
+      } else {
+        out += "dword:";
+        out += std::to_string(std::get<uint32_t>(value));
+      }
       out += '\n';
     }
   };
@@ -141,25 +176,8 @@ void FormatHive(const Key& hive, std::string& out) {
 }  // namespace
 
 std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          char buffer[5];
-          std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(c));
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+  std::string out;
+  AppendQuoted(text, out);
   return out;
 }
 

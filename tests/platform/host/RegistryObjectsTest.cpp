@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "TempFolder.h"
 #include "platform/registry/Registry.h"
@@ -55,6 +58,39 @@ TEST_F(RegistryObjectsTest, WritesToAVanishedKeyFail) {
   EXPECT_THROW(child.AddSubKey("y"), platform::rt::RuntimeError);
   EXPECT_FALSE(RegistryKey::Open("HKCU\\Software\\Varnell\\Gone"));
   EXPECT_FALSE(RegistryKey::Open("NOHIVE\\x"));
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(RegistryObjectsTest, ChangesReachTheFileTogetherAtCommitAndNotAtAllWithout) {
+  const std::string before = FileText(file_);
+  {
+    RegistryChanges changes;
+    RegistryKey child = RegistryKey::Open("HKCU\\Software\\Varnell")->AddSubKey("Dropped");
+    child.AddValue("x", "1");
+    EXPECT_EQ(child.Values().size(), 1u);  // seen by this thread's reads
+    EXPECT_EQ(FileText(file_), before);
+  }
+  EXPECT_EQ(FileText(file_), before);
+  EXPECT_FALSE(RegistryKey::Open("HKCU\\Software\\Varnell\\Dropped"));
+
+  RegistryChanges changes;
+  RegistryKey child = RegistryKey::Open("HKCU\\Software\\Varnell")->AddSubKey("Kept");
+  child.AddValue("x", "1");
+  child.RemoveValue("x");
+  child.AddValue("x", "2");
+  EXPECT_EQ(FileText(file_), before);
+  changes.Commit();
+  // The key above is made again by its subkey's line.
+  EXPECT_EQ(FileText(file_),
+            "VARNELL REGISTRY 1\n"
+            "# Keys in [brackets]; values \"name\"=\"text\" or \"name\"=dword:NUMBER; @ is the default value.\n"
+            "\n[HKEY_CURRENT_USER\\Software\\Varnell\\Kept]\n\"x\"=\"2\"\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // left out; HKCU, HKLM and HKCR are accepted). Names compare without regard to
 // case.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,23 @@ class RegistryKey {
   explicit RegistryKey(std::string path) : path_(std::move(path)) {}
   void RequireExists() const;
   std::string path_;  // canonical, without the leading "\"
+};
+
+// Changes made through RegistryKey while this lives reach the registry's file
+// together, in one write, when Commit is called; when it goes without Commit
+// (an error on the way) none of them is written. Errors are raised as
+// RegistryKey's are.
+class RegistryChanges {
+ public:
+  RegistryChanges();
+  ~RegistryChanges();
+  RegistryChanges(const RegistryChanges&) = delete;
+  RegistryChanges& operator=(const RegistryChanges&) = delete;
+  void Commit();
+
+ private:
+  struct Open;
+  std::unique_ptr<Open> open_;
 };
 
 }  // namespace platform::host
