@@ -282,11 +282,10 @@ void CheckValueRange(const Item& item, std::string_view text, const std::string&
   if (!item.IsNumeric()) return;
   const std::string_view trimmed = rt::TrimmedView(text, rt::TrimChars::kWhitespace);
   if (trimmed.empty()) return;
-  const std::string shown = rt::ShownToken(trimmed);
   const auto v = rt::ReadFileNumber(trimmed);
   if (!v) {
     if (rt::IsNonFiniteNumberText(trimmed))
-      throw WorkspaceError(Place(where, unit, n, item) + " holds " + shown + ", no finite number");
+      throw WorkspaceError(Place(where, unit, n, item) + " holds " + rt::ShownToken(trimmed) + ", no finite number");
     return;  // no number: the caller's to judge
   }
   // In plain decimal notation, as the compact form's reader and every writer
