@@ -110,55 +110,57 @@ std::string Item::Definition() const {
 
 std::optional<std::string> DefinitionProblem(const Item& item) {
   if (item.name.empty()) return "An item needs a name";
-  const std::string named = "Item " + rt::ShownToken(item.name) + ": ";
+  // The words of a refusal are made only for a refusal.
+  auto named = [&item] { return "Item " + rt::ShownToken(item.name) + ": "; };
   for (char c : item.name) {
     if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';')
-      return named + "the name holds a blank, comma or semicolon";
+      return named() + "the name holds a blank, comma or semicolon";
     // A NUL would end the name where the programs read it ("ID\x00" listed as a name of its own).
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return named + "the name holds a control character";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return named() + "the name holds a control character";
   }
   const char type = item.type;
   if (std::string_view("CIBFND").find(type) == std::string_view::npos)
-    return named + "unknown type letter " + rt::ShownToken(std::string(1, type)) + " (the types are C, I, B, F, N and D)";
-  const std::string width = std::to_string(item.width), decimals = std::to_string(item.decimals);
-  if (item.width < 1) return named + "the storage width must be at least 1, not " + width;
-  if (item.outputWidth < 1) return named + "the shown width must be at least 1, not " + std::to_string(item.outputWidth);
+    return named() + "unknown type letter " + rt::ShownToken(std::string(1, type)) + " (the types are C, I, B, F, N and D)";
+  auto width = [&item] { return std::to_string(item.width); };
+  auto decimals = [&item] { return std::to_string(item.decimals); };
+  if (item.width < 1) return named() + "the storage width must be at least 1, not " + width();
+  if (item.outputWidth < 1) return named() + "the shown width must be at least 1, not " + std::to_string(item.outputWidth);
   if (item.outputWidth > kMaxShownWidth)
-    return named + "the shown width is at most " + std::to_string(kMaxShownWidth) + ", not " +
+    return named() + "the shown width is at most " + std::to_string(kMaxShownWidth) + ", not " +
            std::to_string(item.outputWidth);
   switch (type) {
     case 'C':
       if (item.width > kMaxCharacterWidth)
-        return named + "a character item is at most " + std::to_string(kMaxCharacterWidth) + " bytes wide, not " + width;
+        return named() + "a character item is at most " + std::to_string(kMaxCharacterWidth) + " bytes wide, not " + width();
       break;
     case 'I':
       if (item.width > kMaxDigits)
-        return named + "an integer item holds at most " + std::to_string(kMaxDigits) +
-               " characters (numbers compute exactly to 15 digits), not " + width;
+        return named() + "an integer item holds at most " + std::to_string(kMaxDigits) +
+               " characters (numbers compute exactly to 15 digits), not " + width();
       break;
     case 'N':
       if (item.width - (item.decimals > 0 ? 1 : 0) > kMaxDigits)
-        return named + "a numeric item holds at most " + std::to_string(kMaxDigits) +
-               " characters besides its point (numbers compute exactly to 15 digits), not " + width;
+        return named() + "a numeric item holds at most " + std::to_string(kMaxDigits) +
+               " characters besides its point (numbers compute exactly to 15 digits), not " + width();
       break;
     case 'B':
-      if (item.width != 2 && item.width != 4) return named + "a binary item is 2 or 4 bytes wide, not " + width;
+      if (item.width != 2 && item.width != 4) return named() + "a binary item is 2 or 4 bytes wide, not " + width();
       break;
     case 'F':
-      if (item.width != 4 && item.width != 8) return named + "a floating-point item is 4 or 8 bytes wide, not " + width;
+      if (item.width != 4 && item.width != 8) return named() + "a floating-point item is 4 or 8 bytes wide, not " + width();
       break;
     default:
-      if (item.width != 8) return named + "a date item is 8 bytes wide (YYYYMMDD), not " + width;
+      if (item.width != 8) return named() + "a date item is 8 bytes wide (YYYYMMDD), not " + width();
   }
-  if (item.decimals < 0) return named + "the decimals cannot be negative";
-  if (item.decimals > 0 && type != 'N' && type != 'F') return named + "only N and F items have decimals";
+  if (item.decimals < 0) return named() + "the decimals cannot be negative";
+  if (item.decimals > 0 && type != 'N' && type != 'F') return named() + "only N and F items have decimals";
   if (item.decimals > kMaxDecimals)
-    return named + "an item shows at most " + std::to_string(kMaxDecimals) + " decimals, not " + decimals;
+    return named() + "an item shows at most " + std::to_string(kMaxDecimals) + " decimals, not " + decimals();
   // The item must hold 0 as its form writes it: "0.000" for three decimals.
   if (type == 'N' && item.decimals > 0 && item.width < item.decimals + 2)
-    return named + "an N item of " + decimals + " decimals is stored in " + std::to_string(item.decimals + 2) +
-           " characters at least (as 0." + std::string(static_cast<size_t>(item.decimals), '0') + "), not " + width;
-  if (item.start < 0) return named + "the start column cannot be negative";
+    return named() + "an N item of " + decimals() + " decimals is stored in " + std::to_string(item.decimals + 2) +
+           " characters at least (as 0." + std::string(static_cast<size_t>(item.decimals), '0') + "), not " + width();
+  if (item.start < 0) return named() + "the start column cannot be negative";
   return std::nullopt;
 }
 
@@ -276,22 +278,24 @@ void CheckNumberRange(const Item& item, double value, const std::string& where, 
     throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::PlainDecimal(value, 15) + " (" + ItemRange(item) + ")");
 }
 
-void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n) {
+std::optional<double> CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit,
+                                      size_t n) {
   if (!HoldsText(item, text))
     throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::ShownToken(text) + " (" + ItemRange(item) + ")");
-  if (!item.IsNumeric()) return;
+  if (!item.IsNumeric()) return std::nullopt;
   const std::string_view trimmed = rt::TrimmedView(text, rt::TrimChars::kWhitespace);
-  if (trimmed.empty()) return;
+  if (trimmed.empty()) return 0.0;
   const auto v = rt::ReadFileNumber(trimmed);
   if (!v) {
     if (rt::IsNonFiniteNumberText(trimmed))
       throw WorkspaceError(Place(where, unit, n, item) + " holds " + rt::ShownToken(trimmed) + ", no finite number");
-    return;  // no number: the caller's to judge
+    return std::nullopt;  // no number: the caller's to judge
   }
   // In plain decimal notation, as the compact form's reader and every writer
   // say a number ("3400000000000000000000000000000000000000", not "3.4e39").
   if (!Fits(item, *v))
     throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::PlainDecimal(*v, 15) + " (" + ItemRange(item) + ")");
+  return v;
 }
 
 std::string_view CutToWidth(std::string_view text, int width, bool* split) {
@@ -463,6 +467,26 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
   return line;
 }
 
+// The count of a head line "<keyword> <count>" (its words between runs of
+// whitespace, as rt::SplitAtWhitespace splits them; words after the count are
+// ignored), read without copying the words.
+std::optional<long long> HeadCount(std::string_view line, std::string_view keyword, long long high) {
+  std::string_view words[2];
+  size_t count = 0;
+  for (size_t i = 0; i < line.size() && count < 2;) {
+    if (rt::IsWhitespace(line[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < line.size() && !rt::IsWhitespace(line[end])) ++end;
+    words[count++] = line.substr(i, end - i);
+    i = end;
+  }
+  if (count < 2 || words[0] != keyword) return std::nullopt;
+  return rt::ReadWhole(words[1], 0, high);
+}
+
 // An item line of the usual shape, "<name> <width> <output width> <type>
 // <decimals> [<start>]" with plain digits, read without a stream (a wide
 // table has a million of them); false for any other line, which the stream
@@ -507,8 +531,7 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
   auto more = [&] { return pos < text.size(); };
   auto header = [&](std::string_view keyword) -> size_t {
     if (!more()) throw fail("missing " + std::string(keyword));
-    const std::vector<std::string> words = rt::SplitAtWhitespace(NextLine(text, pos));
-    const auto count = words.size() >= 2 && words[0] == keyword ? rt::ReadWhole(words[1], 0, LLONG_MAX) : std::nullopt;
+    const auto count = HeadCount(NextLine(text, pos), keyword, LLONG_MAX);
     if (!count) throw fail("expected " + std::string(keyword) + " <count>");
     if (*count > 100000000) throw fail("count too large");
     ++n;
@@ -580,8 +603,7 @@ std::optional<size_t> InfoHeadLength(std::string_view text) {
   size_t second = text.find('\n', first + 1);
   if (second == std::string_view::npos) return std::nullopt;
   // Read as ParseInfoHead reads it.
-  const std::vector<std::string> words = rt::SplitAtWhitespace(text.substr(first + 1, second - first - 1));
-  const auto items = words.size() >= 2 && words[0] == "ITEMS" ? rt::ReadWhole(words[1], 0, kMaxItems) : std::nullopt;
+  const auto items = HeadCount(text.substr(first + 1, second - first - 1), "ITEMS", kMaxItems);
   if (!items) return second + 1;
   const long long count = *items;
   size_t pos = second + 1;

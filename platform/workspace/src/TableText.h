@@ -39,9 +39,9 @@ void ReadTextRecords(std::string_view text, const InfoHead& head, const std::str
     for (size_t c = 0; c < values.size(); ++c) {
       const Item& item = head.items[c];
       std::string_view value = values[c];
-      CheckValueRange(item, value, where, "line", reader.Line());
+      const std::optional<double> number = CheckValueRange(item, value, where, "line", reader.Line());
       if (item.IsNumeric()) {
-        store.Number(c, r, value, rt::ReadFileNumber(value, rt::Blank::kZero), reader.Line());
+        store.Number(c, r, value, number, reader.Line());
         continue;
       }
       const bool cut = item.type == 'C' && value.size() > static_cast<size_t>(item.width);

@@ -189,8 +189,11 @@ std::string ItemRange(const Item& item);
 // "record", and its number) and the item: "t.tdf, line 5: Item B2 cannot
 // hold 40000 (-32768 to 32767)". Text that is no number at all is left to
 // the caller. A value of a D item that is no date (HoldsText) is refused the
-// same way.
-void CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit, size_t n);
+// same way. For a number item it returns the number the text reads as
+// (ReadFileNumber; a blank is 0), nullopt for text that is no number, so
+// that a reader reads each value once; for any other item nullopt.
+std::optional<double> CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit,
+                                      size_t n);
 // The same for a number read as such (the compact form).
 void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n);
 
