@@ -292,16 +292,17 @@ inline std::optional<std::string> Compare(const ws::Table& table, const Model& m
     for (size_t i = 0; i < m.items.size(); ++i) {
       const Decoded want = m.Value(r, i);
       const ws::Item& item = m.items[i];
-      const std::string where = "record " + std::to_string(r + 1) + " item " + item.name;
+      // (The place is named only in a fault.)
+      auto where = [&] { return "record " + std::to_string(r + 1) + " item " + item.name; };
       if (item.IsNumeric()) {
         const auto got = table.Number(r, i);
         if (!got || *got != want.number)
-          return fault(where + " holds " + table.Value(r, i) + ", its bytes " + std::to_string(want.number));
+          return fault(where() + " holds " + table.Value(r, i) + ", its bytes " + std::to_string(want.number));
       } else {
         // Trailing blanks of a character value pad it (a stored value may keep them).
         std::string got = table.Value(r, i);
         if (item.type == 'C') got.erase(got.find_last_not_of(' ') + 1);
-        if (got != want.text) return fault(where + " holds '" + got + "', its bytes '" + want.text + "'");
+        if (got != want.text) return fault(where() + " holds '" + got + "', its bytes '" + want.text + "'");
       }
     }
   try {

@@ -319,16 +319,18 @@ std::string FileText(const fs::path& file);
 
 // A shown number against printf's form of it: the same text where printf
 // writes no exponent; where it does, the same number in plain decimals.
-void ExpectPlainForm(const std::string& shown, const std::string& given, const std::string& what) {
+// `what()` names the case in a failure's message (made only for a failure).
+template <typename What>
+void ExpectPlainForm(const std::string& shown, const std::string& given, const What& what) {
   // A value that rounds to zero is shown without printf's sign ("0.00", not "-0.00").
   std::string printed = given;
   if (printed.size() > 1 && printed[0] == '-' && printed.find_first_not_of("0.", 1) == std::string::npos) printed.erase(0, 1);
   if (printed.find('e') == std::string::npos) {
-    ASSERT_EQ(shown, printed) << what;
+    ASSERT_EQ(shown, printed) << what();
     return;
   }
-  ASSERT_EQ(shown.find_first_of("eE"), std::string::npos) << what << ": " << shown;
-  ASSERT_EQ(std::strtod(shown.c_str(), nullptr), std::strtod(printed.c_str(), nullptr)) << what << ": " << shown;
+  ASSERT_EQ(shown.find_first_of("eE"), std::string::npos) << what() << ": " << shown;
+  ASSERT_EQ(std::strtod(shown.c_str(), nullptr), std::strtod(printed.c_str(), nullptr)) << what() << ": " << shown;
 }
 
 TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
@@ -345,7 +347,7 @@ TEST(InfoTable, NumbersAreShownInTheItemsPrintedForm) {
       else if (item.type == 'I') std::snprintf(expected, sizeof expected, "%.17g", std::nearbyint(v));
       else std::snprintf(expected, sizeof expected, "%.*g", item.width == 4 ? 7 : 15, v);
       std::string want = std::string(expected) == "-0" ? "0" : expected;
-      ExpectPlainForm(ShownValue(item, v), want, item.name + " " + std::to_string(v));
+      ExpectPlainForm(ShownValue(item, v), want, [&] { return item.name + " " + std::to_string(v); });
     }
   }
   // Never an exponent: the same digits in plain decimal notation.
@@ -388,7 +390,7 @@ TEST(InfoTable, ManyNumbersKeepPrintfsFormAndReadBack) {
     else if (item.decimals > 0) std::snprintf(printed, sizeof printed, "%.*f", item.decimals, v);
     else std::snprintf(printed, sizeof printed, "%.*g", item.type == 'F' && item.width == 4 ? 7 : 15, v);
     std::string shown = std::string(printed) == "-0" ? "0" : printed;
-    ASSERT_NO_FATAL_FAILURE(ExpectPlainForm(ShownValue(item, v), shown, item.Definition() + " " + std::to_string(v)));
+    ASSERT_NO_FATAL_FAILURE(ExpectPlainForm(ShownValue(item, v), shown, [&] { return item.Definition() + " " + std::to_string(v); }));
     if (item.type != 'F') continue;
     double kept = KeptNumber(item, v);
     std::snprintf(printed, sizeof printed, item.decimals > 0 ? "%.*f" : "%.*g",
