@@ -120,18 +120,21 @@ std::optional<std::string> DefinitionProblem(const Item& item) {
   }
   const char type = item.type;
   if (std::string_view("CIBFND").find(type) == std::string_view::npos)
-    return named() + "unknown type letter " + rt::ShownToken(std::string(1, type)) + " (the types are C, I, B, F, N and D)";
+    return named() + "unknown type letter " + rt::ShownToken(std::string(1, type)) +
+           " (the types are C, I, B, F, N and D)";
   auto width = [&item] { return std::to_string(item.width); };
   auto decimals = [&item] { return std::to_string(item.decimals); };
   if (item.width < 1) return named() + "the storage width must be at least 1, not " + width();
-  if (item.outputWidth < 1) return named() + "the shown width must be at least 1, not " + std::to_string(item.outputWidth);
+  if (item.outputWidth < 1)
+    return named() + "the shown width must be at least 1, not " + std::to_string(item.outputWidth);
   if (item.outputWidth > kMaxShownWidth)
     return named() + "the shown width is at most " + std::to_string(kMaxShownWidth) + ", not " +
            std::to_string(item.outputWidth);
   switch (type) {
     case 'C':
       if (item.width > kMaxCharacterWidth)
-        return named() + "a character item is at most " + std::to_string(kMaxCharacterWidth) + " bytes wide, not " + width();
+        return named() + "a character item is at most " + std::to_string(kMaxCharacterWidth) + " bytes wide, not " +
+               width();
       break;
     case 'I':
       if (item.width > kMaxDigits)
@@ -147,7 +150,8 @@ std::optional<std::string> DefinitionProblem(const Item& item) {
       if (item.width != 2 && item.width != 4) return named() + "a binary item is 2 or 4 bytes wide, not " + width();
       break;
     case 'F':
-      if (item.width != 4 && item.width != 8) return named() + "a floating-point item is 4 or 8 bytes wide, not " + width();
+      if (item.width != 4 && item.width != 8)
+        return named() + "a floating-point item is 4 or 8 bytes wide, not " + width();
       break;
     default:
       if (item.width != 8) return named() + "a date item is 8 bytes wide (YYYYMMDD), not " + width();
@@ -278,8 +282,8 @@ void CheckNumberRange(const Item& item, double value, const std::string& where, 
     throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::PlainDecimal(value, 15) + " (" + ItemRange(item) + ")");
 }
 
-std::optional<double> CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit,
-                                      size_t n) {
+std::optional<double> CheckValueRange(const Item& item, std::string_view text, const std::string& where,
+                                      const char* unit, size_t n) {
   if (!HoldsText(item, text))
     throw WorkspaceError(Place(where, unit, n, item) + " cannot hold " + rt::ShownToken(text) + " (" + ItemRange(item) + ")");
   if (!item.IsNumeric()) return std::nullopt;

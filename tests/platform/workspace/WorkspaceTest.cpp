@@ -390,7 +390,8 @@ TEST(InfoTable, ManyNumbersKeepPrintfsFormAndReadBack) {
     else if (item.decimals > 0) std::snprintf(printed, sizeof printed, "%.*f", item.decimals, v);
     else std::snprintf(printed, sizeof printed, "%.*g", item.type == 'F' && item.width == 4 ? 7 : 15, v);
     std::string shown = std::string(printed) == "-0" ? "0" : printed;
-    ASSERT_NO_FATAL_FAILURE(ExpectPlainForm(ShownValue(item, v), shown, [&] { return item.Definition() + " " + std::to_string(v); }));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectPlainForm(ShownValue(item, v), shown, [&] { return item.Definition() + " " + std::to_string(v); }));
     if (item.type != 'F') continue;
     double kept = KeptNumber(item, v);
     std::snprintf(printed, sizeof printed, item.decimals > 0 ? "%.*f" : "%.*g",

@@ -192,8 +192,8 @@ std::string ItemRange(const Item& item);
 // same way. For a number item it returns the number the text reads as
 // (ReadFileNumber; a blank is 0), nullopt for text that is no number, so
 // that a reader reads each value once; for any other item nullopt.
-std::optional<double> CheckValueRange(const Item& item, std::string_view text, const std::string& where, const char* unit,
-                                      size_t n);
+std::optional<double> CheckValueRange(const Item& item, std::string_view text, const std::string& where,
+                                      const char* unit, size_t n);
 // The same for a number read as such (the compact form).
 void CheckNumberRange(const Item& item, double value, const std::string& where, const char* unit, size_t n);
 
