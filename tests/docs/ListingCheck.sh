@@ -9,7 +9,7 @@
 # opendir, readdir, getdents64, scandir, nftw, fts_open, glob, a QDir's entryList or
 # entryInfoList, a QDirIterator — lies in the listing's home
 # (docs/architecture.md, "Folders listed outside the one description", the
-# row "home": EntriesOf, which FilesOfDataset and the updates' journals and
+# row "home": NamesOf, which FilesOfDataset and the updates' journals and
 # leftovers take their entries from), or ends its line with `// lists: KIND`
 # and its file is listed under that kind with the reason: a folder that is no
 # dataset's. The benchmarks and fuzz targets make their own fixtures, as the
@@ -19,5 +19,5 @@ source "$(dirname "$0")/ListedFiles.sh"
 
 found=$(marked_facts "$2" list lists "$product_folders") || { echo "$found"; exit 1; }
 judge_marks "$1" docs/architecture.md "Folders listed outside the one description" "a listing" "listing a folder" \
-  "lists a folder by its own means; take a dataset's files from FilesOfDataset (a folder's entries from EntriesOf), or mark a folder that is no dataset's (see docs/architecture.md, \"Folders listed outside the one description\")" \
+  "lists a folder by its own means; take a dataset's files from FilesOfDataset (a folder's entries from NamesOf), or mark a folder that is no dataset's (see docs/architecture.md, \"Folders listed outside the one description\")" \
   home <<<"$found"

@@ -193,36 +193,36 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   const FolderKind kind = KindOfDatasetFolder(folder);
   const bool grid = kind == FolderKind::Grid;
   std::vector<DatasetTable> own;
-  for (const fs::directory_entry& entries : EntriesOf(folder)) {
-    const fs::directory_entry* it = &entries;
-    const std::string entry = it->path().filename().string();
+  NamesOf(folder, [&](const FolderEntry& it) {
+    const std::string_view entry = it.Name();
     const std::string lower = rt::LCase(entry);
+    fs::path path = folder / entry;
     bool mine = false;
-    std::error_code kindError;
     // A file of its name that is no regular file (a FIFO, a device) is still
     // its file: the readers refuse it, naming it, rather than pass it over.
-    if (IsDoorEntry(entry) || entry.empty() || entry[0] == '.' || it->is_directory(kindError)) {
+    if (IsDoorEntry(entry) || entry.empty() || entry[0] == '.' || it.IsFolder()) {
       // a journal, a temporary, an update's new file, a folder: none of its files
     } else if (IsOwnFileName(kind, lower)) {
       mine = true;
     } else if (EndsWithNoCase(entry, ".tdf") && entry.size() > 4 && kind == FolderKind::Coverage) {
-      if (lower != "w001001.tdf") own.push_back({entry.substr(0, entry.size() - 4), it->path()});
+      if (lower != "w001001.tdf") own.push_back({std::string(entry.substr(0, entry.size() - 4)), path});
       mine = lower != "w001001.tdf";
     } else if (grid && lower == "vat.tdf") {
-      own.push_back({entry.substr(0, entry.size() - 4), it->path()});
+      own.push_back({std::string(entry.substr(0, entry.size() - 4)), path});
       mine = true;
     } else if (kind == FolderKind::Coverage && EndsWithNoCase(entry, ".geo") && entry.size() > 4) {
       const std::string stem = lower.substr(0, lower.size() - 4);
       mine = true;
-      if (stem == "arc") files.geometry.push_back({GeometryKind::Arcs, {}, it->path()});
-      else if (stem == "lab") files.geometry.push_back({GeometryKind::Labels, {}, it->path()});
-      else if (stem == "pal") files.geometry.push_back({GeometryKind::Polygons, {}, it->path()});
+      if (stem == "arc") files.geometry.push_back({GeometryKind::Arcs, {}, path});
+      else if (stem == "lab") files.geometry.push_back({GeometryKind::Labels, {}, path});
+      else if (stem == "pal") files.geometry.push_back({GeometryKind::Polygons, {}, path});
       else if (stem.size() > 3 && stem.rfind("reg", 0) == 0)
-        files.geometry.push_back({GeometryKind::Regions, entry.substr(3, entry.size() - 7), it->path()});
+        files.geometry.push_back({GeometryKind::Regions, std::string(entry.substr(3, entry.size() - 7)), path});
       else mine = false;
     }
-    (mine ? files.own : files.strays).push_back(it->path());
-  }
+    (mine ? files.own : files.strays).push_back(std::move(path));
+    return true;
+  });
   auto byName = [](const fs::path& a, const fs::path& b) { return LessNoCase(a.filename().string(), b.filename().string()); };
   std::sort(files.own.begin(), files.own.end(), byName);
   std::sort(files.strays.begin(), files.strays.end(), byName);
@@ -326,8 +326,12 @@ std::string DatasetReadOnlyReason(const fs::path& folder) {
     others.pop_back();
     if (check(entry)) return why;
     if (fs::is_directory(entry, ec) && !fs::is_symlink(entry, ec)) {
-      const std::vector<fs::directory_entry> inner = EntriesOf(entry);
-      for (auto it = inner.rbegin(); it != inner.rend(); ++it) others.push_back(it->path());
+      std::vector<fs::path> inner;
+      NamesOf(entry, [&](std::string_view name) {
+        inner.push_back(entry / name);
+        return true;
+      });
+      others.insert(others.end(), std::make_move_iterator(inner.rbegin()), std::make_move_iterator(inner.rend()));
     }
   }
   for (const auto& table : files.standAlone)

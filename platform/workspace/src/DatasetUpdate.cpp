@@ -216,12 +216,12 @@ std::set<fs::path> Folders(const fs::path& folder, const std::vector<std::string
 
 // The writer token at the end of a name ("aat.tdf.update-123@1a2b3c4d",
 // ".update-123"), or nullopt.
-std::optional<std::string> UpdateToken(const std::string& name) {
-  size_t at = name.rfind(kPreparing);
-  if (at == std::string::npos) return std::nullopt;
-  std::string token = name.substr(at + std::string(kPreparing).size());
+std::optional<std::string> UpdateToken(std::string_view name) {
+  const size_t at = name.rfind(kPreparing);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view token = name.substr(at + std::string_view(kPreparing).size());
   if (!ReadNameToken(token)) return std::nullopt;
-  return token;
+  return std::string(token);
 }
 
 // Removes what writers that died before their switch left: their prepare
@@ -247,14 +247,14 @@ void RemoveUnswitched(const fs::path& folder) {
     Writer writer;
   };
   std::vector<Left> journals, files;
-  for (const fs::directory_entry& it : EntriesOf(folder)) {
-    std::string name = it.path().filename().string();
+  NamesOf(folder, [&](std::string_view name) {
     const auto token = UpdateToken(name);
-    if (!token || *token == switched) continue;
+    if (!token || *token == switched) return true;
     const Writer writer = *ReadNameToken(*token);
-    if (writer.IsMe()) continue;
-    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({it.path(), *token, writer});
-  }
+    if (writer.IsMe()) return true;
+    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({folder / name, *token, writer});
+    return true;
+  });
   std::set<std::string> dead, kept;
   for (const auto& journal : journals) {
     auto j = ReadJournal(journal.path, folder);
@@ -310,8 +310,13 @@ namespace {
 void FlushStaging(const fs::path& staging) {
   std::error_code ec, listing;
   std::vector<fs::path> files;
-  for (const fs::directory_entry& it : EntriesOf(staging, &listing))
-    if (it.is_regular_file(ec)) files.push_back(it.path());
+  NamesOf(
+      staging,
+      [&](const FolderEntry& entry) {
+        if (entry.IsRegularFile()) files.push_back(staging / entry.Name());
+        return true;
+      },
+      &listing);
   if (ec = listing; ec) throw WorkspaceError("Cannot read " + ShownPath(staging) + ": " + ec.message());
   // The disk is first asked to write every file, then each is waited for:
   // the writes go together rather than one after the other.
@@ -423,17 +428,17 @@ bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) n
   try {
     std::error_code ec;
     std::vector<std::pair<fs::path, std::string>> journals;
-    for (const fs::directory_entry& it : EntriesOf(workspace)) {
-      const auto found = MoveJournalName(it.path().filename().string());
-      if (!found || (!name.empty() && !rt::SameText(found->first, name))) continue;
+    NamesOf(workspace, [&](std::string_view file) {
+      const auto found = MoveJournalName(file);
+      if (!found || (!name.empty() && !rt::SameText(found->first, name))) return true;
       if (!found->second.Here()) {
-        Tell("The journal " + it.path().filename().string() + " is of " + found->second.Shown() +
+        Tell("The journal " + std::string(file) + " is of " + found->second.Shown() +
              ", which this machine cannot see: it is left alone");
-        continue;
+        return true;
       }
-      if (!found->second.Gone()) continue;
-      journals.emplace_back(it.path(), found->first);
-    }
+      if (found->second.Gone()) journals.emplace_back(workspace / file, found->first);
+      return true;
+    });
     for (const auto& [journal, dataset] : journals) {
       auto j = ReadJournal(journal, {});
       // The old folder aside is a temporary of the dataset's, and nothing else.
@@ -725,13 +730,13 @@ std::string JournalDamage(const fs::path& journal, bool* mayBeWhole = nullptr) {
 // those of a writer that may still be running (this process, a live one of
 // this machine, or one of another machine) in `live`, the others' in `gone`.
 void UpdateEntries(const fs::path& folder, std::vector<std::string>& live, std::vector<std::string>& gone) {
-  for (const fs::directory_entry& it : EntriesOf(folder)) {
-    const std::string name = it.path().filename().string();
+  NamesOf(folder, [&](std::string_view name) {
     const auto token = UpdateToken(name);
-    if (!token) continue;
+    if (!token) return true;
     const Writer writer = *ReadNameToken(*token);
-    (writer.IsMe() || !writer.Here() || !writer.Gone() ? live : gone).push_back(name);
-  }
+    (writer.IsMe() || !writer.Here() || !writer.Gone() ? live : gone).emplace_back(name);
+    return true;
+  });
   std::sort(gone.begin(), gone.end(), LessNoCase);
 }
 
@@ -837,28 +842,35 @@ JournalNotice::~JournalNotice() { journalNotice = std::move(previous_); }
 void TellJournalNotice(const std::string& message) { Tell(message); }
 
 std::string JournalRefusal(const fs::path& folder, bool deleting) {
-  for (const fs::directory_entry& it : EntriesOf(folder)) {
-    const std::string name = it.path().filename().string();
+  // The names of the updates' entries, in the listing's order; they are
+  // looked at once the listing is done (a damaged journal may be removed).
+  std::vector<std::string> updates;
+  NamesOf(folder, [&](std::string_view name) {
+    if (name == kSwitched || (deleting ? UpdateToken(name).has_value() : name.rfind(kPreparing, 0) == 0))
+      updates.emplace_back(name);
+    return true;
+  });
+  for (const std::string& name : updates) {
+    const fs::path entry = folder / name;
     if (deleting) {
       // What a deletion goes with: anything but an update of another
       // machine's writer, which may be running still.
       const auto token = UpdateToken(name);
       const std::optional<Writer> writer = token ? ReadNameToken(*token) : std::nullopt;
       if (writer && !writer->Here())
-        return "The update " + JournalShown(it.path()) + " is of " + writer->Shown() +
+        return "The update " + JournalShown(entry) + " is of " + writer->Shown() +
                ", which this machine cannot see: it is left alone";
       if (name != kSwitched) continue;
-      if (const auto j = ReadJournal(it.path(), folder); j && !j->writer.Here()) return LeftAlone(it.path(), *j);
+      if (const auto j = ReadJournal(entry, folder); j && !j->writer.Here()) return LeftAlone(entry, *j);
       continue;
     }
-    if (name != kSwitched && name.rfind(kPreparing, 0) != 0) continue;
-    const auto j = ReadJournal(it.path(), folder);
+    const auto j = ReadJournal(entry, folder);
     if (!j && name == kSwitched) {
       if (std::string why = SettleDamagedJournal(folder); !why.empty()) return why;
       continue;
     }
     if (!j) continue;
-    if (std::string why = LeftAlone(it.path(), *j); !why.empty()) return why;
+    if (std::string why = LeftAlone(entry, *j); !why.empty()) return why;
   }
   return {};
 }

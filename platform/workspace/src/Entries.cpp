@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -36,17 +37,34 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
-std::vector<fs::directory_entry> EntriesOf(const fs::path& folder, std::error_code* error) {
-  std::vector<fs::directory_entry> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
-  if (error) *error = ec;
-  return out;
+namespace {
+
+// The kind of what an entry is or leads to (S_IFDIR, S_IFREG...): the
+// listing's, else asked of the file system through a link; 0 when it cannot
+// be asked.
+mode_t KindOf(int folder, std::string_view name, unsigned char type) {
+  switch (type) {
+    case DT_DIR: return S_IFDIR;
+    case DT_REG: return S_IFREG;
+    case DT_LNK:
+    case DT_UNKNOWN: break;
+    default: return S_IFIFO;  // a FIFO, a device or a socket: neither a folder nor a regular file
+  }
+  struct stat status {};
+  // The name lies in the listing's buffer, ended by its NUL.
+  if (::fstatat(folder, name.data(), &status, 0) != 0) return 0;
+  return status.st_mode & S_IFMT;
 }
+
+}  // namespace
+
+bool FolderEntry::IsFolder() const { return KindOf(folder_, name_, type_) == S_IFDIR; }
+
+bool FolderEntry::IsRegularFile() const { return KindOf(folder_, name_, type_) == S_IFREG; }
 
 namespace detail {
 
-void ScanNames(const fs::path& folder, bool (*visit)(void*, std::string_view), void* context, std::error_code* error) {
+void ScanNames(const fs::path& folder, bool (*visit)(void*, const FolderEntry&), void* context, std::error_code* error) {
   if (error) error->clear();
   // Opened as the C library opens a folder to list it (a FIFO or a device
   // named by mistake is refused, never waited on).
@@ -69,7 +87,7 @@ void ScanNames(const fs::path& folder, bool (*visit)(void*, std::string_view), v
       at += entry->d_reclen;
       const std::string_view name(entry->d_name, std::strlen(entry->d_name));
       if (name == "." || name == "..") continue;
-      if (!visit(context, name)) return;
+      if (!visit(context, FolderEntry(fd.Get(), name, entry->d_type))) return;
     }
   }
 }

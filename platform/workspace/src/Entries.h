@@ -25,33 +25,58 @@ void CheckName(std::string_view name);
 
 bool IsFile(const fs::path& path);
 
-// The entries of a folder that holds datasets' files, as they lie: a
-// dataset's folder (FilesOfDataset sorts them into its own files and the
-// rest; the updates' journals and their writers' new files are found among
-// them), a staging folder, a workspace's folder, its info folder. Nothing
-// is finished first. The one listing of those folders: no other code of the
-// program lists one (tests/docs/ListingCheck.sh). An entry that cannot be
-// read ends the listing; `error`, when given, says why (else it is empty).
-std::vector<fs::directory_entry> EntriesOf(const fs::path& folder, std::error_code* error = nullptr);
+// Whether a file of this name is an image, if it is a file
+// (ImageInfo::IsImage): a raster extension, in any letter case.
+bool IsImageName(std::string_view name);
 
-// The same listing for the lookups that need only the names: each entry's
-// name ("." and ".." left out), in the order EntriesOf gives them, handed to
-// `visit` as it is read. No path, entry or name is made for an entry and the
-// folder is read through a buffer on the stack, so a lookup in a folder of
-// many entries allocates nothing for them. `visit` returns false to stop.
-// An entry that cannot be read ends the listing, as in EntriesOf: `error`,
-// when given, says why (else it is empty).
+// One entry of a folder as the listing reads it: its name, and what it is
+// when that is asked, as a std::filesystem::directory_entry tells it: the
+// kind the listing gives, and for a link, or an entry whose kind the listing
+// does not give, the kind of what it leads to, asked of the file system (an
+// entry that cannot be asked is neither a folder nor a regular file).
+class FolderEntry {
+ public:
+  FolderEntry(int folder, std::string_view name, unsigned char type) : folder_(folder), name_(name), type_(type) {}
+  std::string_view Name() const { return name_; }
+  // The name alone, for the lookups that need nothing else.
+  operator std::string_view() const { return name_; }
+  bool IsFolder() const;
+  bool IsRegularFile() const;
+
+ private:
+  int folder_;  // the listed folder's descriptor, open while the entry is visited
+  std::string_view name_;
+  unsigned char type_;  // the listing's d_type
+};
+
+// The one listing of the folders that hold datasets' files: a dataset's
+// folder (FilesOfDataset sorts its entries into its own files and the rest;
+// the updates' journals and their writers' new files are found among them),
+// a staging folder, a workspace's folder, its info folder, as they lie.
+// Nothing is finished first. No other code of the program lists one
+// (tests/docs/ListingCheck.sh). Each entry ("." and ".." left out) is handed
+// to `visit` as it is read, in the order the folder gives them; `visit`
+// takes a FolderEntry, or a std::string_view when the name is all it needs,
+// and returns false to stop. No path, entry or name is made for an entry and
+// the folder is read through a buffer on the stack, so a lookup in a folder
+// of many entries allocates nothing for them. A caller that changes the
+// folder keeps what it needs and changes it after the listing. An entry that
+// cannot be read ends the listing: `error`, when given, says why (else it is
+// empty).
 template <class Visit>
 void NamesOf(const fs::path& folder, Visit&& visit, std::error_code* error = nullptr);
 
 namespace detail {
-void ScanNames(const fs::path& folder, bool (*visit)(void*, std::string_view), void* context, std::error_code* error);
+void ScanNames(const fs::path& folder, bool (*visit)(void*, const FolderEntry&), void* context, std::error_code* error);
 }  // namespace detail
 
 template <class Visit>
 void NamesOf(const fs::path& folder, Visit&& visit, std::error_code* error) {
   detail::ScanNames(
-      folder, [](void* context, std::string_view name) { return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(context))(name)); },
+      folder,
+      [](void* context, const FolderEntry& entry) {
+        return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(context))(entry));
+      },
       static_cast<void*>(&visit), error);
 }
 

@@ -10,13 +10,18 @@
 
 namespace platform::workspace {
 
-bool ImageInfo::IsImage(const fs::path& file) {
-  if (!IsFile(file)) return false;
-  std::string ext = rt::LCase(file.extension().string());
+bool IsImageName(std::string_view name) {
+  // The extension as a path gives it: from the last dot, none for a name
+  // that starts with its only dot.
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view ext = name.substr(dot);
   for (const char* known : {".img", ".tif", ".tiff", ".bil", ".bip", ".bsq", ".jpg", ".bmp", ".sid", ".gis", ".lan", ".rlc"})
-    if (ext == known) return true;
+    if (rt::SameText(ext, known)) return true;
   return false;
 }
+
+bool ImageInfo::IsImage(const fs::path& file) { return IsImageName(file.filename().native()) && IsFile(file); }
 
 ImageInfo ImageInfo::Read(const fs::path& file) {
   ImageInfo info;

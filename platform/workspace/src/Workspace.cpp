@@ -63,15 +63,22 @@ Workspace Workspace::Create(const fs::path& folder) {
 
 std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const {
   std::vector<std::string> out;
-  std::error_code ec;
   bool moving = false;
-  for (const fs::directory_entry& it : EntriesOf(folder_)) {
-    moving = moving || IsMoveJournalName(it.path().filename().string());
-    // A hidden folder is no dataset (new ones are written in ".<name>.part-..." first).
-    if (it.is_directory(ec) && it.path().filename().string()[0] != '.' && !DeletionPending(it.path()) &&
-        test(it.path()))
-      out.push_back(it.path().filename().string());
-  }
+  // A hidden folder is no dataset (new ones are written in ".<name>.part-..." first).
+  NamesOf(folder_, [&](const FolderEntry& entry) {
+    const std::string_view name = entry.Name();
+    moving = moving || IsMoveJournalName(name);
+    if (name[0] != '.' && entry.IsFolder()) out.emplace_back(name);
+    return true;
+  });
+  // Each is looked at once the listing is done: a deletion left half done
+  // is finished, which takes the folder out of the workspace.
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](const std::string& name) {
+                             const fs::path folder = folder_ / name;
+                             return DeletionPending(folder) || !test(folder);
+                           }),
+            out.end());
   // A dataset whose replacer was killed half way is put back and listed.
   if (moving && FinishMovedReplacements(folder_)) return Folders(test);
   std::sort(out.begin(), out.end(), LessNoCase);
@@ -85,8 +92,10 @@ std::vector<std::string> Workspace::Stacks() const { return Folders(&IsStackFold
 
 std::vector<std::string> Workspace::Images() const {
   std::vector<std::string> out;
-  for (const fs::directory_entry& it : EntriesOf(folder_))
-    if (ImageInfo::IsImage(it.path())) out.push_back(it.path().filename().string());
+  NamesOf(folder_, [&](const FolderEntry& entry) {
+    if (IsImageName(entry.Name()) && entry.IsRegularFile()) out.emplace_back(entry.Name());
+    return true;
+  });
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
 }
@@ -108,12 +117,11 @@ std::vector<std::string> Workspace::InfoTables() const {
   std::vector<std::string> out;
   auto info = FindChild(folder_, "info");
   if (!info) return out;
-  std::error_code ec;
-  for (const fs::directory_entry& it : EntriesOf(*info)) {
-    std::string name = it.path().filename().string();
-    if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && it.is_regular_file(ec))
-      out.push_back(name.substr(0, name.size() - 4));
-  }
+  NamesOf(*info, [&](const FolderEntry& entry) {
+    const std::string_view name = entry.Name();
+    if (name.size() > 4 && EndsWithNoCase(name, ".tdf") && entry.IsRegularFile()) out.emplace_back(name.substr(0, name.size() - 4));
+    return true;
+  });
   // The tables of a dataset that is being deleted, or whose deletion a dead
   // process left switched, are gone with it; so are those of a dataset
   // replaced whole, whose replacer was killed before it removed them.

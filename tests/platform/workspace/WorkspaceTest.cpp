@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <tuple>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -648,6 +649,48 @@ TEST(Workspace, ListsDatasetsOfEachKind) {
   EXPECT_THAT(ws.Stacks(), ElementsAre("Stack1"));
   EXPECT_THAT(ws.Images(), ElementsAre("ortho.img"));
   EXPECT_THAT(ws.InfoTables(), ElementsAre("dflow.tmp"));
+}
+
+// A listing tells a folder and a file as the entry is or leads to: a link
+// to a coverage is a coverage, a link to an image or a table is one; a link
+// that leads nowhere, a FIFO and a folder named as a file are none.
+TEST(Workspace, ListsWhatEachEntryIsOrLeadsTo) {
+  TempCopy copy(kFixture);
+  const fs::path w = copy.path();
+  fs::create_directory_symlink("roads", w / "trails");
+  fs::create_symlink("ortho.img", w / "scan.TIF");
+  fs::create_symlink("nowhere.img", w / "gone.img");
+  ASSERT_EQ(::mkfifo((w / "pipe.img").c_str(), 0600), 0);
+  fs::create_directory(w / "dir.img");
+  fs::create_symlink("nothing", w / "lost");
+  fs::create_symlink("dflow.tmp.tdf", w / "info" / "linked.tmp.tdf");
+  fs::create_symlink("nowhere.tdf", w / "info" / "lost.tmp.tdf");
+  fs::create_directory(w / "info" / "sub.tdf");
+  ASSERT_EQ(::mkfifo((w / "info" / "pipe.tmp.tdf").c_str(), 0600), 0);
+  const Workspace ws(w);
+  EXPECT_THAT(ws.Coverages(), ElementsAre("roads", "soils", "trails"));
+  EXPECT_THAT(ws.Grids(), ElementsAre("elev"));
+  EXPECT_THAT(ws.Images(), ElementsAre("ortho.img", "scan.TIF"));
+  EXPECT_THAT(ws.InfoTables(), ElementsAre("dflow.tmp", "linked.tmp"));
+
+  // In a coverage's folder: a link to one of its tables is a table of it, a
+  // FIFO of a table's name is its file all the same (its readers refuse it),
+  // a folder and a link to one are none of its files.
+  fs::create_symlink("aat.tdf", w / "roads" / "aux.tdf");
+  ASSERT_EQ(::mkfifo((w / "roads" / "pat.tdf").c_str(), 0600), 0);
+  fs::create_directory(w / "roads" / "sub");
+  fs::create_directory_symlink("..", w / "roads" / "up");
+  const DatasetFiles files = FilesOfDataset(w / "roads");
+  auto names = [](const std::vector<fs::path>& paths) {
+    std::vector<std::string> out;
+    for (const auto& path : paths) out.push_back(path.filename().string());
+    return out;
+  };
+  EXPECT_THAT(names(files.own), ElementsAre("aat.tdf", "arc.geo", "aux.tdf", "bnd.tdf", "pat.tdf", "prj.tdf", "tic.tdf"));
+  EXPECT_THAT(names(files.strays), ElementsAre("sub", "up"));
+  std::vector<std::string> tables;
+  for (const auto& table : files.tables) tables.push_back(table.extension);
+  EXPECT_THAT(tables, ElementsAre("aat", "aux", "bnd", "pat", "tic"));
 }
 
 TEST(Workspace, FindsTablesWithoutRegardToCase) {
