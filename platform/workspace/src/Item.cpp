@@ -264,9 +264,17 @@ std::string ItemRange(const Item& item) {
   return item.width == 4 ? "beyond single precision" : "beyond double precision";
 }
 
-void CheckNameOnce(std::unordered_set<std::string>& names, const Item& item) {
-  if (!names.insert(vmacnames::ItemNameKey(item.name)).second)
-    throw WorkspaceError("item " + rt::ShownToken(item.name) + " defined twice");
+void CheckNameOnce(std::unordered_set<std::string>& keys, std::span<const Item> earlier, const Item& item) {
+  constexpr size_t kFew = 16;  // compared in turn, with no key made
+  bool twice = false;
+  if (earlier.size() < kFew) {
+    for (const Item& other : earlier) twice = twice || vmacnames::SameItemName(other.name, item.name);
+  } else {
+    if (keys.empty())
+      for (const Item& other : earlier) keys.insert(vmacnames::ItemNameKey(other.name));
+    twice = !keys.insert(vmacnames::ItemNameKey(item.name)).second;
+  }
+  if (twice) throw WorkspaceError("item " + rt::ShownToken(item.name) + " defined twice");
 }
 
 namespace {
@@ -550,9 +558,8 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     throw WorkspaceError(where + ", line 2: " + std::to_string(itemCount) + " items; a table holds at most " +
                          std::to_string(kMaxItems));
   head.items.reserve(std::min(itemCount, text.size() / 10 + 1));  // an item's line takes 10 characters at least
-  std::unordered_set<std::string> names;  // lower case
+  std::unordered_set<std::string> names;  // case-folded, for a table of many items
   long long recordLength = 0;
-  names.reserve(head.items.capacity());
   for (size_t i = 0; i < itemCount; ++i, ++n) {
     if (!more()) throw fail("missing item definitions");
     std::string_view line = NextLine(text, pos);
@@ -574,7 +581,7 @@ InfoHead ParseInfoHead(std::string_view text, const std::string& where) {
     }
     try {
       item.Check();
-      CheckNameOnce(names, item);
+      CheckNameOnce(names, head.items, item);
     } catch (const WorkspaceError& e) {
       throw fail(e.what());
     }

@@ -361,9 +361,10 @@ void Table::ForgetIndex() const {
 Table::Table(std::vector<Item> items) {
   std::unordered_set<std::string> names;
   long long length = 0;
-  for (const Item& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
     item.Check();
-    CheckNameOnce(names, item);
+    CheckNameOnce(names, std::span<const Item>(items.data(), i), item);
     if (!item.IsRedefined()) length += item.width;
   }
   for (const Item& item : items)

@@ -595,6 +595,35 @@ TEST(ReadOnly, EveryFileHasOneReasonWithoutItsPath) {
   EXPECT_EQ(DatasetReadOnlyReason(ws / "ln"), "");
 }
 
+// A name met twice is refused wherever the second comes, in a table of a few
+// items or of many, whatever the case of its letters (ASCII or not); as many
+// names each met once are taken.
+TEST(InfoTable, ANameTwiceIsRefusedInTablesOfFewItemsAndOfMany) {
+  for (size_t count : {2, 16, 17, 18, 40}) {
+    for (const auto& [first, again] : {std::pair<std::string, std::string>{"I0", "i0"}, {"h\xc3\xb6he", "H\xc3\x96HE"}}) {
+      std::vector<Item> items{{first, 4, 5, 'B', 0}};
+      for (size_t i = 1; i + 1 < count; ++i) items.push_back({"N" + std::to_string(i), 4, 5, 'B', 0});
+      std::string head = "INFO 1\nITEMS " + std::to_string(count) + "\n";
+      for (const Item& item : items) head += item.name + " 4 5 B 0\n";
+      const std::string shown = std::to_string(count) + " items, " + again;
+      // The last name new: taken.
+      std::vector<Item> once = items;
+      once.push_back({"LAST", 4, 5, 'B', 0});
+      EXPECT_EQ(Table(once).ItemCount(), count) << shown;
+      EXPECT_EQ(Table::Parse(head + "LAST 4 5 B 0\nRECORDS 0\n", "t").ItemCount(), count) << shown;
+      // The last name the first's: refused, at its line (the items start at line 3).
+      items.push_back({again, 4, 5, 'B', 0});
+      EXPECT_THROW(Table{items}, WorkspaceError) << shown;
+      try {
+        Table::Parse(head + again + " 4 5 B 0\nRECORDS 0\n", "t");
+        ADD_FAILURE() << shown;
+      } catch (const WorkspaceError& e) {
+        EXPECT_EQ(std::string(e.what()), "t, line " + std::to_string(count + 2) + ": item " + again + " defined twice") << shown;
+      }
+    }
+  }
+}
+
 TEST(InfoTable, RefusesBadItemsAndMalformedFiles) {
   Table t;
   t.AddItem({"A", 4, 5, 'B', 0});
