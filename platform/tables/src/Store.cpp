@@ -197,7 +197,7 @@ namespace {
 // the holds it takes by these keys.
 std::string HoldKeyOf(const fs::path& folder) {
   std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(folder, ec);
+  fs::path canonical = ws::WeaklyCanonical(folder, ec);
   return (ec ? folder : canonical).string();
 }
 }  // namespace

@@ -185,7 +185,7 @@ void RemoveAbandonedTemporaries(const fs::path& folder) {
     // named ".<name>.part-<pid>-<n>": theirs go as well. Another machine's
     // are left alone: its processes cannot be seen from here.
     if (!TemporaryWriter(name, &writer) && !IsNameWithMarker(name, ".part-", &writer)) return true;
-    if (writer.Gone()) abandoned.push_back(folder / name);
+    if (writer.Gone()) abandoned.push_back(ChildPath(folder, name));
     return true;
   });
   // A dataset that a killed replacer moved aside is one of them: it is put

@@ -3,6 +3,9 @@
 
 #include "platform/workspace/Workspace.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include <algorithm>
 #include <sstream>
 
@@ -32,7 +35,7 @@ std::optional<std::string> DatasetFolderKind(const fs::path& folder, bool driveR
     bnd = bnd || rt::SameText(entry, "bnd.tdf");
     grid = grid || rt::SameText(entry, "w001001.tdf");
     tin = tin || rt::SameText(entry, "tin.tdf");
-    stack = stack || (rt::SameText(entry, "stk.tdf") && IsFile(folder / entry));
+    stack = stack || (rt::SameText(entry, "stk.tdf") && IsFile(ChildPath(folder, entry)));
     return true;
   });
   if (tic && bnd) return "coverage " + name;
@@ -80,11 +83,20 @@ std::optional<std::string> DatasetOfFile(const fs::path& file) {
   }
 }
 
+fs::path WeaklyCanonical(const fs::path& path, std::error_code& ec) {
+  char real[PATH_MAX];
+  if (::realpath(path.c_str(), real)) {
+    ec.clear();
+    return fs::path(real);
+  }
+  return fs::weakly_canonical(path, ec);
+}
+
 fs::path ReachedPath(const fs::path& path) {
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
   if (ec) absolute = path;
-  fs::path real = fs::weakly_canonical(absolute, ec);
+  fs::path real = WeaklyCanonical(absolute, ec);
   return ec ? absolute.lexically_normal() : real;
 }
 
@@ -196,7 +208,7 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   NamesOf(folder, [&](const FolderEntry& it) {
     const std::string_view entry = it.Name();
     const std::string lower = rt::LCase(entry);
-    fs::path path = folder / entry;
+    fs::path path = ChildPath(folder, entry);
     bool mine = false;
     // A file of its name that is no regular file (a FIFO, a device) is still
     // its file: the readers refuse it, naming it, rather than pass it over.
@@ -242,7 +254,7 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
       // "a.b.aat" is table aat of dataset "a.b", never table "b.aat" of "a".
       std::string extension(entry.substr(prefix.size(), entry.size() - prefix.size() - 4));
       if (extension.find('.') != std::string::npos || IsTemporaryName(entry)) return true;
-      fs::path path = *info / entry;
+      fs::path path = ChildPath(*info, entry);
       if (IsFile(path)) files.standAlone.push_back({std::move(extension), std::move(path)});
       return true;
     });
@@ -328,7 +340,7 @@ std::string DatasetReadOnlyReason(const fs::path& folder) {
     if (fs::is_directory(entry, ec) && !fs::is_symlink(entry, ec)) {
       std::vector<fs::path> inner;
       NamesOf(entry, [&](std::string_view name) {
-        inner.push_back(entry / name);
+        inner.push_back(ChildPath(entry, name));
         return true;
       });
       others.insert(others.end(), std::make_move_iterator(inner.rbegin()), std::make_move_iterator(inner.rend()));

@@ -236,8 +236,8 @@ std::optional<std::string> UpdateToken(std::string_view name) {
 void RemoveUnswitched(const fs::path& folder) {
   std::error_code ec;
   std::string switched;
-  if (fs::is_regular_file(folder / kSwitched, ec)) {
-    auto j = ReadJournal(folder / kSwitched, folder);
+  if (IsChildFile(folder, kSwitched)) {
+    auto j = ReadJournal(ChildPath(folder, kSwitched), folder);
     if (!j) return;
     switched = JournalNameToken(j->writer);
   }
@@ -252,7 +252,7 @@ void RemoveUnswitched(const fs::path& folder) {
     if (!token || *token == switched) return true;
     const Writer writer = *ReadNameToken(*token);
     if (writer.IsMe()) return true;
-    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({folder / name, *token, writer});
+    (name.rfind(kPreparing, 0) == 0 ? journals : files).push_back({ChildPath(folder, name), *token, writer});
     return true;
   });
   std::set<std::string> dead, kept;
@@ -313,7 +313,7 @@ void FlushStaging(const fs::path& staging) {
   NamesOf(
       staging,
       [&](const FolderEntry& entry) {
-        if (entry.IsRegularFile()) files.push_back(staging / entry.Name());
+        if (entry.IsRegularFile()) files.push_back(ChildPath(staging, entry.Name()));
         return true;
       },
       &listing);
@@ -421,7 +421,7 @@ void MoveIntoPlace(const fs::path& staging, const fs::path& target, int& step, c
 
 bool IsMoveJournalName(std::string_view file) { return MoveJournalName(file).has_value(); }
 
-bool IsUpdateEntryName(std::string_view file) { return file == kSwitched || UpdateToken(std::string(file)).has_value(); }
+bool IsUpdateEntryName(std::string_view file) { return file == kSwitched || UpdateToken(file).has_value(); }
 
 bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) noexcept {
   bool back = false;
@@ -436,7 +436,7 @@ bool FinishMovedReplacements(const fs::path& workspace, std::string_view name) n
              ", which this machine cannot see: it is left alone");
         return true;
       }
-      if (found->second.Gone()) journals.emplace_back(workspace / file, found->first);
+      if (found->second.Gone()) journals.emplace_back(ChildPath(workspace, file), found->first);
       return true;
     });
     for (const auto& [journal, dataset] : journals) {
@@ -635,7 +635,7 @@ NameHold::~NameHold() {
 void RemoveAbandonedNameHolds(const fs::path& folder) noexcept {
   std::vector<fs::path> holds;
   NamesOf(folder, [&](std::string_view name) {
-    if (IsNameHoldName(name)) holds.push_back(folder / name);
+    if (IsNameHoldName(name)) holds.push_back(ChildPath(folder, name));
     return true;
   });
   for (const auto& file : holds) {
@@ -660,7 +660,7 @@ DatasetHold::DatasetHold(const fs::path& folder, std::string_view shown) : Datas
 
 DatasetHold::DatasetHold(const fs::path& folder, double waitSeconds, std::string_view shown) {
   std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(folder, ec);
+  fs::path canonical = WeaklyCanonical(folder, ec);
   key_ = (ec ? folder : canonical).string();
   if (auto it = held.find(key_); it != held.end()) {
     ++it->second.count;
@@ -751,8 +751,9 @@ void UpdateEntries(const fs::path& folder, std::vector<std::string>& live, std::
 // when the folder holds no damaged journal.
 std::string SettleDamagedJournal(const fs::path& folder) {
   std::error_code ec;
-  const fs::path journal = folder / kSwitched;
-  if (!fs::is_regular_file(journal, ec) || ReadJournal(journal, folder)) return {};
+  if (!IsChildFile(folder, kSwitched)) return {};
+  const fs::path journal = ChildPath(folder, kSwitched);
+  if (ReadJournal(journal, folder)) return {};
   bool mayBeWhole = false;
   const std::string damage = JournalDamage(journal, &mayBeWhole);
   const std::string dataset = ShownPath(folder.filename());
@@ -784,9 +785,8 @@ std::string SettleDamagedJournal(const fs::path& folder) {
 // names a file of no dataset of its own is refused, saying so (nullopt), and
 // so is a damaged one that is not settled (SettleDamagedJournal).
 std::optional<Journal> Switched(const fs::path& folder) {
-  std::error_code ec;
-  const fs::path journal = folder / kSwitched;
-  if (!fs::is_regular_file(journal, ec)) return std::nullopt;
+  if (!IsChildFile(folder, kSwitched)) return std::nullopt;
+  const fs::path journal = ChildPath(folder, kSwitched);
   auto j = ReadJournal(journal, folder);
   if (!j) {
     if (std::string why = SettleDamagedJournal(folder); !why.empty()) Tell(why);
@@ -851,7 +851,7 @@ std::string JournalRefusal(const fs::path& folder, bool deleting) {
     return true;
   });
   for (const std::string& name : updates) {
-    const fs::path entry = folder / name;
+    const fs::path entry = ChildPath(folder, name);
     if (deleting) {
       // What a deletion goes with: anything but an update of another
       // machine's writer, which may be running still.
@@ -877,7 +877,7 @@ std::string JournalRefusal(const fs::path& folder, bool deleting) {
 
 void RemoveRefusedJournal(const fs::path& folder) {
   std::error_code ec;
-  if (fs::is_regular_file(folder / kSwitched, ec) && JournalRefusal(folder, true).empty()) {
+  if (IsChildFile(folder, kSwitched) && JournalRefusal(folder, true).empty()) {
     fs::remove(folder / kSwitched, ec);
     if (ec) throw WorkspaceError("Cannot remove the journal " + JournalShown(folder / kSwitched) + ": " + ec.message());
     Sync(folder);
@@ -963,8 +963,8 @@ void DatasetUpdate::Write(const fs::path& file, const Table& table) {
 
 void DatasetUpdate::Write(const fs::path& file, Fill fill) {
   std::error_code ec;
-  fs::path parent = fs::weakly_canonical(file.parent_path(), ec);
-  fs::path own = fs::weakly_canonical(folder_, ec);
+  fs::path parent = WeaklyCanonical(file.parent_path(), ec);
+  fs::path own = WeaklyCanonical(folder_, ec);
   std::string name = file.filename().string();
   std::string target;
   if (parent == own)

@@ -27,6 +27,24 @@ void CheckName(std::string_view name) {
   if (name[0] == '.') throw WorkspaceError(UserNameError(name));
 }
 
+std::string ChildText(const fs::path& folder, std::string_view name) {
+  // As operator/ joins them: an empty folder gives the name alone, and a
+  // separator goes between only when the folder ends with a name.
+  const std::string& text = folder.native();
+  const bool separator = folder.has_filename();
+  std::string out;
+  out.reserve(text.size() + 1 + name.size());
+  out.append(text);
+  if (separator) out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+bool IsChildFile(const fs::path& folder, std::string_view name) {
+  struct stat status {};
+  return ::stat(ChildText(folder, name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool IsFile(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);

@@ -25,6 +25,16 @@ void CheckName(std::string_view name);
 
 bool IsFile(const fs::path& path);
 
+// The text of `folder / name`, for a name of one part (no separator), made
+// at once: a path joined with operator/ copies the folder's parts and then
+// grows them, where a path made of this text splits it once.
+std::string ChildText(const fs::path& folder, std::string_view name);
+inline fs::path ChildPath(const fs::path& folder, std::string_view name) { return fs::path(ChildText(folder, name)); }
+
+// Whether `folder / name` is a regular file (or a link to one), as
+// fs::is_regular_file tells it, asked without making the path.
+bool IsChildFile(const fs::path& folder, std::string_view name);
+
 // Whether a file of this name is an image, if it is a file
 // (ImageInfo::IsImage): a raster extension, in any letter case.
 bool IsImageName(std::string_view name);

@@ -2,6 +2,8 @@
 
 #include "platform/workspace/Workspace.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <set>
 
@@ -27,16 +29,18 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
   // itself), and ".", ".." or a separator would reach past the folder's children.
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("\0/", 2)) != name.npos)
     return std::nullopt;
-  std::error_code ec;
-  fs::path exact = folder / name;
-  if (fs::exists(exact, ec)) return exact;
+  // The exact name is asked of the file system first (what fs::exists
+  // tells: the entry, or what a link of it leads to, is there); a path is
+  // made only of what is found.
+  std::string exact = ChildText(folder, name);
+  if (struct stat status {}; ::stat(exact.c_str(), &status) == 0) return fs::path(std::move(exact));
   // The first entry that matches without regard to case, in the listing's
   // order; the names are compared as they are read, none is kept.
   bool moving = false;
   std::optional<fs::path> found;
   NamesOf(folder, [&](std::string_view entry) {
     if (rt::SameText(entry, name)) {
-      found = folder / entry;
+      found = ChildPath(folder, entry);
       return false;
     }
     moving = moving || IsMoveJournalName(entry);
@@ -75,7 +79,7 @@ std::vector<std::string> Workspace::Folders(bool (*test)(const fs::path&)) const
   // is finished, which takes the folder out of the workspace.
   out.erase(std::remove_if(out.begin(), out.end(),
                            [&](const std::string& name) {
-                             const fs::path folder = folder_ / name;
+                             const fs::path folder = ChildPath(folder_, name);
                              return DeletionPending(folder) || !test(folder);
                            }),
             out.end());

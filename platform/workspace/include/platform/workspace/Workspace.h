@@ -283,6 +283,12 @@ void CheckOutputFile(const fs::path& file, std::string_view shown, bool mayRepla
 // followed; of a path whose end is not there, its folder's real path and the
 // rest as written.
 fs::path ReachedPath(const fs::path& path);
+// A path as std::filesystem::weakly_canonical gives it (every link followed;
+// of a path whose end is not there, its folder's real path and the rest as
+// written; `ec` says why when it cannot be told). The real path of a path
+// that is there is asked of the system at once, where the library's own
+// walk makes a path of every part it looks at.
+fs::path WeaklyCanonical(const fs::path& path, std::error_code& ec);
 
 // The longest name of a new dataset, in bytes: the name of its staging folder
 // (".<name>.tmp-<pid>-<n>") must fit in a folder entry too.
