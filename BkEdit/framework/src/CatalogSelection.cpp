@@ -1,6 +1,8 @@
 #include "bkedit/framework/CatalogSelection.h"
 
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "TextUtil.h"
 #include "bkedit/framework/DatasetTests.h"
@@ -83,13 +85,31 @@ Ptr<IDispatch> DatasetOf(const Ptr<IDispatch>& item) {
   return item;
 }
 
+}  // namespace
+
+// The feature classes of one dataset name, listed the first time a test asks
+// for them; the tests asked one after another of one name share them.
+struct CoverageClassList {
+  std::optional<std::vector<Ptr<IDispatch>>> names;
+};
+
+namespace {
+
+bool MatchesType(const Ptr<IDispatch>& item, std::string_view typeName, CoverageClassList& listed);
+
 // The first feature class of the coverage of that class type, searched in the
 // coverage's order; empty when it has none.
-Ptr<ICoverageFeatureClassName> FirstClassOfType(const Ptr<IDispatch>& dataset, int32_t type) {
-  auto coverage = Require<IFeatureDatasetName>(dataset, "feature dataset name");
-  auto classes = Require<IEnumName>(coverage->get_FeatureClassNames(), "name enumeration");
-  classes->Reset();
-  for (auto name = classes->Next(); name; name = classes->Next()) {
+Ptr<ICoverageFeatureClassName> FirstClassOfType(const Ptr<IDispatch>& dataset, int32_t type,
+                                                CoverageClassList& listed) {
+  if (!listed.names) {
+    auto coverage = Require<IFeatureDatasetName>(dataset, "feature dataset name");
+    auto classes = Require<IEnumName>(coverage->get_FeatureClassNames(), "name enumeration");
+    classes->Reset();
+    std::vector<Ptr<IDispatch>> names;
+    for (auto name = classes->Next(); name; name = classes->Next()) names.push_back(std::move(name));
+    listed.names = std::move(names);
+  }
+  for (const auto& name : *listed.names) {
     auto fc = Require<ICoverageFeatureClassName>(name, "coverage feature class name");
     if (fc->get_FeatureClassType() == type) return fc;
   }
@@ -156,8 +176,9 @@ bool SelectionMatchesTypes(const Ptr<Collection>& items, std::string_view typeLi
     Ptr<IDispatch> item = entry.IsObject() ? entry.ObjectValue() : Ptr<IDispatch>();
     if (!item) return false;
     bool accepted = false;
+    CoverageClassList listed;  // the item's classes, listed once for all the types
     for (const auto& type : types) {
-      if (CatalogObjectMatchesType(item, type)) {
+      if (MatchesType(item, type, listed)) {
         accepted = true;
         break;
       }
@@ -167,7 +188,14 @@ bool SelectionMatchesTypes(const Ptr<Collection>& items, std::string_view typeLi
   return true;
 }
 
-bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeNameIn) {
+bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeName) {
+  CoverageClassList listed;
+  return MatchesType(item, typeName, listed);
+}
+
+namespace {
+
+bool MatchesType(const Ptr<IDispatch>& item, std::string_view typeNameIn, CoverageClassList& listed) {
   const std::string type = detail::UCase(typeNameIn);
 
   if (detail::EndsWith(type, "DATABASE")) {
@@ -195,11 +223,11 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
   const std::string name = dataset->get_Name();
 
   auto coverageHolds = [&](int32_t classType) {
-    return k == kWorkspaceCoverage && t == 4 && FirstClassOfType(d, classType);
+    return k == kWorkspaceCoverage && t == 4 && FirstClassOfType(d, classType, listed);
   };
   auto coverageTopology = [&](int32_t classType) {
     if (k != kWorkspaceCoverage || t != 4) return false;
-    auto fc = FirstClassOfType(d, classType);
+    auto fc = FirstClassOfType(d, classType, listed);
     return fc && fc->get_Topology();
   };
   auto isCadName = [&](std::initializer_list<const char*> extensions) {
@@ -277,17 +305,28 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
   return NameHasExtension(name, type);
 }
 
-bool CoverageMatchesType(std::string_view path, std::string_view typeName) {
+}  // namespace
+
+CoverageTypes::CoverageTypes(std::string_view path) : path_(path), listed_(std::make_unique<CoverageClassList>()) {}
+CoverageTypes::~CoverageTypes() = default;
+
+bool CoverageTypes::Matches(std::string_view typeName) {
   try {
-    auto name = OpenDatasetName(path, DatasetNameKind::Coverage);
-    if (!name) return false;
-    Require<IName>(name, "name")->put_Category("Coverage");
-    return CatalogObjectMatchesType(name, typeName);
+    if (!opened_) {
+      auto name = OpenDatasetName(path_, DatasetNameKind::Coverage);
+      if (name) Require<IName>(name, "name")->put_Category("Coverage");
+      name_ = std::move(name);
+      opened_ = true;
+    }
+    if (!name_) return false;
+    return MatchesType(name_, typeName, *listed_);
   } catch (const platform::rt::Error& e) {
     if (!platform::rt::IsAbsence(e)) throw;
     return false;  // a name the catalog cannot test is no coverage
   }
 }
+
+bool CoverageMatchesType(std::string_view path, std::string_view typeName) { return CoverageTypes(path).Matches(typeName); }
 
 int32_t CollectInputItems(const Variant& inputData, Ptr<Collection>& out) {
   const Variant& input = inputData.Target();

@@ -393,8 +393,10 @@ bool MatchesKind(const std::string& entry, RequiredKind kind, bool cells, long h
     case RequiredKind::Route: return CoverageMatchesType(entry, "ROUTECOVERAGE");
     case RequiredKind::Section: return CoverageMatchesType(entry, "SECTIONCOVERAGE");
     case RequiredKind::Link: return CoverageMatchesType(entry, "LINKCOVERAGE");
-    case RequiredKind::Network:
-      return CoverageMatchesType(entry, "POLYGONCOVERAGE") && CoverageMatchesType(entry, "LINECOVERAGE");
+    case RequiredKind::Network: {
+      CoverageTypes types(entry);
+      return types.Matches("POLYGONCOVERAGE") && types.Matches("LINECOVERAGE");
+    }
     case RequiredKind::Cogo: return IsCogoCoverage(entry);
     case RequiredKind::Grid: return IsGridDataset(entry);
     case RequiredKind::Tin: return IsTinDataset(entry, hwnd);

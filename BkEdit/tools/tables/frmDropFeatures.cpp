@@ -132,23 +132,24 @@ std::string frmDropFeatures::ListFeatureClasses(const std::string& coveragePath,
     return entries;
   };
   if (!path.empty()) {
-    if (CoverageMatchesType(path, "POLYGONCOVERAGE")) {
+    CoverageTypes types(path);
+    if (types.Matches("POLYGONCOVERAGE")) {
       classes_.push_back(Text(texts::kPolygon));
       hasPolygons_ = true;
     }
-    if (CoverageMatchesType(path, "LINECOVERAGE")) classes_.push_back(Text(texts::kDropFeaturesLine));
-    if (CoverageMatchesType(path, "POINTCOVERAGE")) classes_.push_back(Text(texts::kPoint));
-    if (CoverageMatchesType(path, "NODECOVERAGE")) classes_.push_back(Text(texts::kNode));
-    if (CoverageMatchesType(path, "LINKCOVERAGE")) classes_.push_back(Text(texts::kLinks));
-    if (CoverageMatchesType(path, "REGIONCOVERAGE")) {
+    if (types.Matches("LINECOVERAGE")) classes_.push_back(Text(texts::kDropFeaturesLine));
+    if (types.Matches("POINTCOVERAGE")) classes_.push_back(Text(texts::kPoint));
+    if (types.Matches("NODECOVERAGE")) classes_.push_back(Text(texts::kNode));
+    if (types.Matches("LINKCOVERAGE")) classes_.push_back(Text(texts::kLinks));
+    if (types.Matches("REGIONCOVERAGE")) {
       for (const std::string& e : subclasses("region", "Region")) classes_.push_back(e);
       hasRegions_ = true;
     }
-    if (CoverageMatchesType(path, "ROUTECOVERAGE")) {
+    if (types.Matches("ROUTECOVERAGE")) {
       for (const std::string& e : subclasses("route", "Route")) classes_.push_back(e);
       hasRoutes_ = true;
     }
-    if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE")) {
+    if (types.Matches("ANNOTATIONCOVERAGE")) {
       TextList entries = subclasses("annotation", "Annotation");
       if (entries.empty()) entries.push_back("Annotation");
       for (const std::string& e : entries) classes_.push_back(e);

@@ -64,14 +64,14 @@ VARNELL_REGISTER_FORM(frmBuild)
 
 // The catalog type NONTOPOPOINTCOVERAGE holds for every coverage with points;
 // those whose points have topology are POINTCOVERAGE as well.
-bool frmBuild::PointsWithoutTopology(const std::string& path) {
-  return CoverageMatchesType(path, "NONTOPOPOINTCOVERAGE") && !CoverageMatchesType(path, "POINTCOVERAGE");
+bool frmBuild::PointsWithoutTopology(CoverageTypes& types) {
+  return types.Matches("NONTOPOPOINTCOVERAGE") && !types.Matches("POINTCOVERAGE");
 }
 
-TextList frmBuild::FeatureClasses(const std::string& path) {
-  TextList classes = PointsWithoutTopology(path) ? TextList{"Point", "Poly", "Line", "Node"}
-                                                 : TextList{"Poly", "Line", "Point", "Node"};
-  if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE")) {
+TextList frmBuild::FeatureClasses(const std::string& path, CoverageTypes& types) {
+  TextList classes = PointsWithoutTopology(types) ? TextList{"Point", "Poly", "Line", "Node"}
+                                                  : TextList{"Poly", "Line", "Point", "Node"};
+  if (types.Matches("ANNOTATIONCOVERAGE")) {
     for (const std::string& name : Routines().GetCoverageFeatureClasses(path, "annotation")) {
       if (name.find("annotation") == std::string::npos) continue;
       std::string entry = "Anno" + (name.size() > 10 ? name.substr(10) : std::string());
@@ -85,10 +85,10 @@ TextList frmBuild::FeatureClasses(const std::string& path) {
 
 // Lines and points: "Point"; lines only: "Line"; else the first entry. A
 // class the interpreter does not build is not offered: the first entry then.
-int frmBuild::DefaultIndex(const std::string& path) {
-  const TextList classes = FeatureClasses(path);
+int frmBuild::DefaultIndex(const std::string& path, CoverageTypes& types) {
+  const TextList classes = FeatureClasses(path, types);
   std::string preferred;
-  if (CoverageMatchesType(path, "LINECOVERAGE")) preferred = CoverageMatchesType(path, "POINTCOVERAGE") ? "Point" : "Line";
+  if (types.Matches("LINECOVERAGE")) preferred = types.Matches("POINTCOVERAGE") ? "Point" : "Line";
   auto it = std::find(classes.begin(), classes.end(), preferred);
   return it == classes.end() ? 0 : static_cast<int>(it - classes.begin());
 }
@@ -98,9 +98,10 @@ void frmBuild::KeepWhatTheInterpreterPerforms() {
 }
 
 std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool firstOnly) {
-  TextList classes = FeatureClasses(coveragePath);
+  CoverageTypes types(coveragePath);
+  TextList classes = FeatureClasses(coveragePath, types);
   if (firstOnly) {
-    std::size_t i = static_cast<std::size_t>(DefaultIndex(coveragePath));
+    std::size_t i = static_cast<std::size_t>(DefaultIndex(coveragePath, types));
     return i < classes.size() ? classes[i] : std::string();
   }
   cboFeatureClass.Clear();
@@ -110,7 +111,8 @@ std::string frmBuild::AssignFeatures(const std::string& coveragePath, bool first
 
 void frmBuild::OnFeatureClassClick() {
   if (!Synchronising()) return;
-  if (cboFeatureClass.Text() == "Poly" && PointsWithoutTopology(txtInCov.Text())) {
+  CoverageTypes types(txtInCov.Text());
+  if (cboFeatureClass.Text() == "Poly" && PointsWithoutTopology(types)) {
     int answer =
         ui::MsgBox(Text(texts::kTheCoverageHoldsPointsWithout) + "\r\n" + Text(texts::kBuildPolygonsAllTheSame),
                    ui::vbYesNo + ui::vbMsgBoxSetForeground, Text(texts::kBenchkitWarning));
@@ -128,7 +130,8 @@ bool frmBuild::CheckField(GridColumn column) {
     return false;
   const std::string input = txtInCov.Text();
   AssignFeatures(input, false);
-  int i = DefaultIndex(input);
+  CoverageTypes types(input);
+  int i = DefaultIndex(input, types);
   if (i < cboFeatureClass.ListCount()) cboFeatureClass.SetListIndex(i);
   SetInputBrowseTip();
   return true;
@@ -140,7 +143,8 @@ bool frmBuild::CheckCells(GridColumn column, int firstRow, int lastRow, std::str
                                               lastRow, "", CheckMode::Strict, hWnd()))
       return false;
     if (refill) {
-      int i = DefaultIndex(text);
+      CoverageTypes types(text);
+      int i = DefaultIndex(text, types);
       if (i < cboFeatureClass.ListCount()) cboFeatureClass.SetListIndex(i);
     }
     SetInputBrowseTip();

@@ -29,9 +29,10 @@ class frmBuild : public CoverageClassForm {
   void KeepWhatTheInterpreterPerforms() override;
 
  private:
-  TextList FeatureClasses(const std::string& path);
-  bool PointsWithoutTopology(const std::string& path);
-  int DefaultIndex(const std::string& path);
+  // The coverage's types are asked of `types`, the coverage at `path`.
+  TextList FeatureClasses(const std::string& path, CoverageTypes& types);
+  static bool PointsWithoutTopology(CoverageTypes& types);
+  int DefaultIndex(const std::string& path, CoverageTypes& types);
   void OnFeatureClassClick();
 };
 

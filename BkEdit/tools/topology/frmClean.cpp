@@ -147,8 +147,9 @@ void frmClean::SetUnits(const std::string& path) {
 
 // A point coverage without polygon topology and without lines: nothing to clean.
 bool frmClean::IsPointOnly(const std::string& path) {
-  return CoverageMatchesType(path, "POINTCOVERAGE") && !Routines().DescribeTopologyPolygonsIs1(Vask(), path) &&
-         !CoverageMatchesType(path, "NONTOPOLINECOVERAGE");
+  CoverageTypes types(path);
+  return types.Matches("POINTCOVERAGE") && !Routines().DescribeTopologyPolygonsIs1(Vask(), path) &&
+         !types.Matches("NONTOPOLINECOVERAGE");
 }
 
 bool frmClean::CheckInput() {

@@ -78,10 +78,11 @@ TextList frmIDEdit::GetAnnotationSubclasses(const std::string& coveragePath) {
 TextList frmIDEdit::FeatureClasses(const std::string& path) {
   TextList classes;
   if (platform::rt::Trim(path).empty()) return classes;
-  if (CoverageMatchesType(path, "POLYGONCOVERAGE")) classes.push_back("Poly");
-  if (CoverageMatchesType(path, "LINECOVERAGE")) classes.push_back("Line");
-  if (CoverageMatchesType(path, "POINTCOVERAGE")) classes.push_back("Point");
-  if (CoverageMatchesType(path, "ANNOTATIONCOVERAGE"))
+  CoverageTypes types(path);
+  if (types.Matches("POLYGONCOVERAGE")) classes.push_back("Poly");
+  if (types.Matches("LINECOVERAGE")) classes.push_back("Line");
+  if (types.Matches("POINTCOVERAGE")) classes.push_back("Point");
+  if (types.Matches("ANNOTATIONCOVERAGE"))
     for (const std::string& entry : GetAnnotationSubclasses(path)) {
       std::string sub = entry.size() > 5 ? entry.substr(5) : std::string();
       if (AnnotationTableExists(Vask(), path, sub)) classes.push_back(entry);

@@ -176,15 +176,18 @@ std::vector<CoverageClass> CoverageClasses(const fs::path& folder) {
   std::vector<CoverageClass> classes;
   if (!ws::Coverage::IsCoverage(folder)) return classes;
   ws::Coverage cov(folder);
-  bool arcs = cov.HasArcs() || cov.HasTable("aat");
+  // Each table is looked for once: every look finds it by the workspace's rule.
+  const bool arcTable = cov.HasTable("aat");
+  bool arcs = cov.HasArcs() || arcTable;
   bool polygons = cov.HasPolygons();
   bool labels = cov.HasLabels();
-  if (arcs) classes.push_back({"arc", kCoverageArc, cov.HasTable("aat"), kFeatureSimple, "Arc Coverage Feature Class"});
+  if (arcs) classes.push_back({"arc", kCoverageArc, arcTable, kFeatureSimple, "Arc Coverage Feature Class"});
   if (cov.HasTable("nat")) classes.push_back({"node", kCoverageNode, true, kFeatureSimple, "Node Coverage Feature Class"});
+  const bool polygonTable = cov.HasTable("pat");
   if (polygons)
-    classes.push_back({"polygon", kCoveragePolygon, cov.HasTable("pat"), kFeatureSimple, "Polygon Coverage Feature Class"});
-  else if (labels || cov.HasTable("pat"))
-    classes.push_back({"point", kCoveragePoint, cov.HasTable("pat"), kFeatureSimple, "Point Coverage Feature Class"});
+    classes.push_back({"polygon", kCoveragePolygon, polygonTable, kFeatureSimple, "Polygon Coverage Feature Class"});
+  else if (labels || polygonTable)
+    classes.push_back({"point", kCoveragePoint, polygonTable, kFeatureSimple, "Point Coverage Feature Class"});
   if (labels) classes.push_back({"label", kCoverageLabel, true, kFeatureSimple, "Label Coverage Feature Class"});
   if (cov.HasTable("tic")) classes.push_back({"tic", kCoverageTic, true, kFeatureSimple, "Tic Coverage Feature Class"});
   if (cov.HasTable("lnk")) classes.push_back({"link", kCoverageLink, true, kFeatureSimple, "Link Coverage Feature Class"});

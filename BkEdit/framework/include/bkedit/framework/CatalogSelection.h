@@ -7,6 +7,7 @@
 // them are 1-based Collections owned by the caller.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,25 @@ bool CatalogObjectMatchesType(const Ptr<IDispatch>& item, std::string_view typeN
 
 // The path opens as a coverage name that matches the type name; false on any error.
 bool CoverageMatchesType(std::string_view path, std::string_view typeName);
+
+struct CoverageClassList;
+// CoverageMatchesType of several types of one coverage asked one after
+// another, with nothing changing the coverage between them: its name is made
+// and its feature classes are listed once, for the first type that needs them.
+class CoverageTypes {
+ public:
+  explicit CoverageTypes(std::string_view path);
+  ~CoverageTypes();
+  CoverageTypes(const CoverageTypes&) = delete;
+  CoverageTypes& operator=(const CoverageTypes&) = delete;
+  bool Matches(std::string_view typeName);
+
+ private:
+  std::string path_;
+  bool opened_ = false;
+  Ptr<IDispatch> name_;
+  std::unique_ptr<CoverageClassList> listed_;
+};
 
 // The input data as names: a Collection becomes `out` itself, a name
 // enumeration is walked, a single name is added, anything else adds nothing.
