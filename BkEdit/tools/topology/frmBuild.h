@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/CoverageClassForm.h"
 
 namespace bkedit {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "WorkspaceFixture.h"
 #include "bkedit/framework/ToolboxStatus.h"
@@ -82,6 +84,31 @@ TEST_F(CatalogTest, ObjectTypes) {
   auto workspace = MakeWorkspaceName("W:\\x.mdb", "varnellDataSourcesGDB.MervoWorkspaceFactory");
   EXPECT_TRUE(CatalogObjectMatchesType(workspace, "MERVODATABASE"));
   EXPECT_TRUE(CatalogObjectMatchesType(workspace, "ANYDATABASE"));
+}
+
+// The types of one coverage asked one after another of one CoverageTypes
+// (its classes listed once) answer as each asked alone; a path that is no
+// coverage holds no class.
+TEST_F(CatalogTest, CoverageTypesAskedInTurn) {
+  struct {
+    const char* path;
+    std::vector<std::pair<const char*, bool>> answers;  // asked in this order
+  } cases[] = {
+      {"W:\\work\\roads",
+       {{"POLYGONCOVERAGE", false}, {"LINECOVERAGE", true}, {"REGIONCOVERAGE", true}, {"COVERAGE", true},
+        {"NONTOPOPOLYGONCOVERAGE", false}, {"linecoverage", true}}},
+      {"W:\\work\\lakes", {{"REGIONCOVERAGE", false}, {"POLYGONCOVERAGE", true}, {"NONTOPOPOLYGONCOVERAGE", true}}},
+      {"W:\\work\\sketch", {{"NONTOPOPOLYGONCOVERAGE", true}, {"POLYGONCOVERAGE", false}}},
+      {"W:\\work\\elev", {{"LINECOVERAGE", false}, {"POINTCOVERAGE", false}}},
+      {"W:\\work\\nothing", {{"LINECOVERAGE", false}, {"NONTOPOLINECOVERAGE", false}}},
+  };
+  for (const auto& c : cases) {
+    CoverageTypes types(c.path);
+    for (const auto& [type, matches] : c.answers) {
+      EXPECT_EQ(types.Matches(type), matches) << c.path << " " << type;
+      EXPECT_EQ(CoverageMatchesType(c.path, type), matches) << c.path << " " << type << " alone";
+    }
+  }
 }
 
 // Shapefiles, databases and DTED files are known by their files.
