@@ -41,6 +41,9 @@
 //                                      in WHERE, a file FILE does not include
 //                                      (not even through its own includes):
 //                                      FILE compiles only after another
+// A precompiled header's compile writes beside it (<header>.pch.includes) the
+// includes it read, "FROM|TO" a line, so that a unit made with it judges the
+// names the header brought (alone) as if it had read those includes itself.
 // MARK is the mark at the end of the line ("writes: KIND", "bytes: KIND",
 // "lists: KIND", "boundary: KIND", "default: KIND"), empty when there is none.
 // Built at configure time with the compiler's own headers (libclang-NN-dev);
@@ -57,11 +60,14 @@
 #include "clang/AST/RecursiveASTVisitor.h"
 #include "clang/Basic/SourceManager.h"
 #include "clang/Frontend/CompilerInstance.h"
+#include "clang/Frontend/FrontendOptions.h"
 #include "clang/Frontend/FrontendPluginRegistry.h"
 #include "clang/Lex/PPCallbacks.h"
 #include "clang/Lex/Preprocessor.h"
+#include "clang/Lex/PreprocessorOptions.h"
 #include "llvm/ADT/StringSet.h"
 #include "llvm/Support/FileSystem.h"
+#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/Path.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -261,9 +267,12 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
   using Base = clang::RecursiveASTVisitor<Visitor>;
 
  public:
+  // lent_graph: the graph holds the includes of the precompiled header the
+  // unit was made with, so what it declares is judged too.
   Visitor(ASTContext& context, Files& files, std::set<std::string>& facts,
-          const std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>& graph)
-      : context_(context), sm_(context.getSourceManager()), files_(files), facts_(facts), graph_(graph) {}
+          const std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>& graph, bool lent_graph)
+      : context_(context), sm_(context.getSourceManager()), files_(files), facts_(facts), graph_(graph),
+        lent_graph_(lent_graph) {}
 
   bool shouldVisitTemplateInstantiations() const { return true; }
 
@@ -654,10 +663,11 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
   // A name used in one of our files that no file it includes (it, or what it
   // includes, and so on) declares.
   void Alone(SourceLocation loc, const clang::NamedDecl* decl) {
-    // What a precompiled header brought (the tests' one: GoogleTest, the
-    // standard library) keeps no trace of its includes here: not judged.
+    // What a precompiled header declares is judged through the includes its
+    // compile wrote beside it (the unit itself reads them no more); without
+    // them, not at all.
     if (instances_ > 0 || loc.isInvalid() || !decl || sm_.isLoadedSourceLocation(loc) ||
-        sm_.isLoadedSourceLocation(decl->getLocation()))
+        (!lent_graph_ && sm_.isLoadedSourceLocation(decl->getLocation())))
       return;
     if (loc.isMacroID()) {
       if (!sm_.isMacroArgExpansion(loc)) return;
@@ -736,22 +746,46 @@ class Visitor : public clang::RecursiveASTVisitor<Visitor> {
   std::set<std::string>& facts_;
   const std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>& graph_;
   std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>> reach_;
+  bool lent_graph_;
   int instances_ = 0;
   // The files that bring each declaration in by a using-declaration.
   std::map<const Decl*, std::set<const clang::FileEntry*>> shadows_;
 };
 
+using Graph = std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>;
+
+// The includes a precompiled header's compile wrote (FILE: its .includes),
+// added to GRAPH; false when there is no such file.
+bool ReadLentIncludes(const std::string& file, clang::FileManager& manager, Graph& graph) {
+  auto buffer = llvm::MemoryBuffer::getFile(file);
+  if (!buffer) return false;
+  llvm::SmallVector<StringRef, 0> lines;
+  (*buffer)->getBuffer().split(lines, '\n', -1, false);
+  for (StringRef line : lines) {
+    auto [from, to] = line.split('|');
+    auto from_entry = manager.getFile(from);
+    auto to_entry = manager.getFile(to);
+    if (from_entry && to_entry) graph[*from_entry].insert(*to_entry);
+  }
+  return true;
+}
+
 class Consumer : public clang::ASTConsumer {
  public:
-  Consumer(std::string root, std::string out,
-           std::shared_ptr<std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>> graph)
-      : root_(std::move(root)), out_(std::move(out)), graph_(std::move(graph)) {}
+  // includes_out: where a precompiled header's compile writes its includes
+  // (empty in any other compile); lent_graph: GRAPH holds those of the
+  // header this unit was made with.
+  Consumer(std::string root, std::string out, std::string includes_out, std::shared_ptr<Graph> graph,
+           bool lent_graph)
+      : root_(std::move(root)), out_(std::move(out)), includes_out_(std::move(includes_out)),
+        graph_(std::move(graph)), lent_graph_(lent_graph) {}
 
   void HandleTranslationUnit(ASTContext& context) override {
     Files files(context.getSourceManager(), root_);
     std::set<std::string> facts;
-    Visitor visitor(context, files, facts, *graph_);
+    Visitor visitor(context, files, facts, *graph_, lent_graph_);
     visitor.TraverseDecl(context.getTranslationUnitDecl());
+    if (!includes_out_.empty()) WriteIncludes();
     std::error_code error;
     llvm::raw_fd_ostream out(out_, error);
     if (error) {
@@ -762,8 +796,20 @@ class Consumer : public clang::ASTConsumer {
   }
 
  private:
-  std::string root_, out_;
-  std::shared_ptr<std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>> graph_;
+  void WriteIncludes() {
+    std::error_code error;
+    llvm::raw_fd_ostream out(includes_out_, error);
+    if (error) {
+      llvm::errs() << "source facts: cannot write " << includes_out_ << ": " << error.message() << "\n";
+      return;
+    }
+    for (const auto& [from, tos] : *graph_)
+      for (const clang::FileEntry* to : tos) out << from->getName() << "|" << to->getName() << "\n";
+  }
+
+  std::string root_, out_, includes_out_;
+  std::shared_ptr<Graph> graph_;
+  bool lent_graph_;
 };
 
 class Action : public clang::PluginASTAction {
@@ -778,9 +824,16 @@ class Action : public clang::PluginASTAction {
     // and no out=): nothing is gathered. The include graph lives as long as
     // the consumer that reads it, so its callbacks are added only with one.
     if (out.empty() || root_.empty()) return std::make_unique<clang::ASTConsumer>();
-    auto graph = std::make_shared<std::map<const clang::FileEntry*, std::set<const clang::FileEntry*>>>();
+    auto graph = std::make_shared<Graph>();
     compiler.getPreprocessor().addPPCallbacks(std::make_unique<Includes>(*graph, compiler.getSourceManager()));
-    return std::make_unique<Consumer>(root_, out, graph);
+    const std::string& lent = compiler.getPreprocessorOpts().ImplicitPCHInclude;
+    bool lent_graph = !lent.empty() && ReadLentIncludes(lent + ".includes", compiler.getFileManager(), *graph);
+    std::string includes_out;
+    const clang::FrontendOptions& options = compiler.getFrontendOpts();
+    if (options.ProgramAction == clang::frontend::GeneratePCH && !options.OutputFile.empty() &&
+        options.OutputFile != "-")
+      includes_out = options.OutputFile + ".includes";
+    return std::make_unique<Consumer>(root_, out, includes_out, graph, lent_graph);
   }
 
   bool ParseArgs(const clang::CompilerInstance&, const std::vector<std::string>& args) override {
