@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
+#include <system_error>
 
 #include <jpeglib.h>
 
@@ -54,6 +55,9 @@ bool JpegSize(std::string_view b, int& width, int& height) {
   }
   return false;
 }
+
+// A picture file's size up to which its room is taken at once.
+constexpr std::uintmax_t kMostReserved = std::uintmax_t{1} << 26;
 
 // 128 million pixels: 384 MB of decoded picture.
 constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 27;
@@ -191,9 +195,16 @@ Picture PictureFromBytes(std::string_view b) {
 
 Picture LoadPicture(std::string_view windowsPath) {
   if (windowsPath.empty()) return {};
-  std::ifstream in(platform::files::ToNative(windowsPath), std::ios::binary);  // bytes: binary
+  const std::filesystem::path native = platform::files::ToNative(windowsPath);
+  std::ifstream in(native, std::ios::binary);  // bytes: binary
   if (!in) detail::Fail(platform::rt::kFileNotFound, "File not found: " + std::string(windowsPath));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks into room for the whole file, not a byte at a time into
+  // a text that grows as it goes.
+  std::string bytes;
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(native, ec); !ec && size <= kMostReserved) bytes.reserve(size);
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
   Picture p = PictureFromBytes(bytes);
   p.FileName = std::string(windowsPath);
   return p;
