@@ -352,9 +352,8 @@ void Store::CheckCreate(std::string_view name) {
   CheckNotStructural(name, "make");
   Location location = Locate(*host_, name);
   try {
-    const fs::path target = location.folder / location.name;
-    ws::CheckOutputPlace(target, location.given);
-    (void)ws::WriteDoor::NewTable(target, location.given);
+    // The door judges the place first, as CheckOutputPlace does.
+    (void)ws::WriteDoor::NewTable(location.folder / location.name, location.given);
   } catch (const ws::WorkspaceError& e) {
     throw TableCommandError(e.what());
   }

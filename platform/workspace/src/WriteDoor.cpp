@@ -138,8 +138,10 @@ WriteDoor WriteDoor::NewDataset(const fs::path& target, DatasetKind kind, std::s
 }
 
 WriteDoor WriteDoor::NewTable(const fs::path& target, std::string_view shown) {
+  // The place rule first, then where the path leads: a place refused is
+  // refused for what it is, wherever it leads.
+  CheckOutputPlace(target, shown.empty() ? target.filename().string() : std::string(shown));
   WriteDoor door(Kind::NewTable, target, shown);
-  CheckOutputPlace(target, door.shown_);
   const std::string name = target.filename().string();
   if (auto why = vmacnames::NewNameProblem(vmacnames::NameKind::InfoTable, name)) throw WorkspaceError(*why);
   const Workspace space(target.parent_path());

@@ -62,7 +62,8 @@ class WriteDoor {
                               bool mayReplace = false);
   // A new INFO table named by target, the workspace folder followed by its
   // name ("<ws>/t4", "<ws>/roads.xcode"); Target() is its file
-  // (Workspace::InfoTablePathForWriting). The place rule, the name rule of
+  // (Workspace::InfoTablePathForWriting). The place rule (CheckOutputPlace,
+  // asked before where the path leads, so a caller asks it no more), the name rule of
   // tables (NewNameProblem), the hold on the dataset or info folder that is
   // to hold it, a table of that name ("Table <shown> already exists"), the
   // read-only rule of its file.
