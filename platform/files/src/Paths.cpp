@@ -8,6 +8,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "platform/rt/Error.h"
 #include "platform/rt/Settings.h"
 #include "platform/rt/Text.h"
@@ -63,13 +65,26 @@ std::string_view StripTrailing(std::string_view p) {
   return p;
 }
 
-// Finds `name` in `dir`: exactly when it exists, else the first entry (in name
-// order) equal to it without regard to case.
-std::optional<std::string> FindEntry(const fs::path& dir, const std::string& name) {
+// The text of `folder / name` for a name of one part, as operator/ joins
+// them: a separator only after a folder that ends with a name.
+std::string JoinedText(const std::string& folder, bool endsWithName, std::string_view name) {
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());
+  out.append(folder);
+  if (endsWithName) out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+// Finds `name` in `dir` (its text, and whether that ends with a name):
+// exactly when it exists, else the first entry (in name order) equal to it
+// without regard to case.
+std::optional<std::string> FindEntry(const std::string& dir, bool endsWithName, const std::string& name) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
+  // The entry itself (a link too), asked without making a path of it.
+  if (struct stat status {}; ::lstat(JoinedText(dir, endsWithName, name).c_str(), &status) == 0) return name;
   std::optional<std::string> best;
-  fs::directory_iterator it(dir, ec);  // lists: a person's folder
+  fs::directory_iterator it(fs::path(dir), ec);  // lists: a person's folder
   if (ec) return std::nullopt;
   for (const auto& entry : it) {
     std::string candidate = entry.path().filename().string();
@@ -92,19 +107,28 @@ std::vector<std::string> Normalize(const std::vector<std::string>& parts) {
   return out;
 }
 
-fs::path Resolve(fs::path base, const std::vector<std::string>& parts) {
+fs::path Resolve(const fs::path& base, const std::vector<std::string>& parts) {
+  // The path's text is made as operator/ would join the parts, and the path
+  // once, at the end; the folders are looked in through their text.
+  std::string text = base.native();
+  bool endsWithName = base.has_filename();
+  auto add = [&](const std::string& part) {
+    if (endsWithName) text.push_back('/');
+    text.append(part);
+    endsWithName = true;
+  };
   bool found = true;
   for (const auto& part : parts) {
     if (found) {
-      if (auto match = FindEntry(base, part)) {
-        base /= *match;
+      if (auto match = FindEntry(text, endsWithName, part)) {
+        add(*match);
         continue;
       }
       found = false;
     }
-    base /= part;
+    add(part);
   }
-  return base;
+  return fs::path(std::move(text));
 }
 
 std::mutex g_mapMutex;
@@ -268,6 +292,8 @@ std::shared_ptr<const DriveMap> MapNow() {
 }  // namespace
 
 DriveMap CurrentDriveMap() { return *MapNow(); }
+
+std::shared_ptr<const DriveMap> DriveMapNow() { return MapNow(); }
 
 fs::path ToNative(std::string_view windowsPath) {
   std::string_view p = windowsPath;

@@ -149,7 +149,7 @@ std::string UserPaths(std::string_view text) {
                                        token[1] == '.' || token[1] == '-' || token[1] == '~' ||
                                        static_cast<unsigned char>(token[1]) >= 0x80);
     try {
-      if (names) shown = files::CurrentDriveMap().Reverse(fs::path(token).lexically_normal());
+      if (names) shown = files::DriveMapNow()->Reverse(fs::path(token).lexically_normal());
     } catch (const rt::SettingError&) {  // default: unmapped
       // A drive map that cannot be read maps no path: it is echoed as it is.
     }

@@ -312,7 +312,7 @@ void RegisterCoreFunctions(VmacEngine& engine, OpenFiles& files) {
     Need(a, 1, 1, "[show convertdrive2unc <drive>:\\]");
     std::optional<std::string> unc;
     try {
-      unc = files::CurrentDriveMap().ReverseToShare(e.NativePath(a[0]).lexically_normal());
+      unc = files::DriveMapNow()->ReverseToShare(e.NativePath(a[0]).lexically_normal());
     } catch (const VmacError&) {  // default: unmapped
       // A path that no drive maps comes back as it is.
     }

@@ -357,9 +357,9 @@ DriveListBox::DriveListBox(Form* form, std::string name, int index) : ListContro
 void DriveListBox::Refresh() {
   std::string current = Drive();
   items_.clear();
-  const auto& map = platform::files::CurrentDriveMap();
+  const auto map = platform::files::DriveMapNow();
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (map.DriveRoot(letter)) items_.push_back(Item{std::string(1, static_cast<char>(std::tolower(letter))) + ":"});
+    if (map->DriveRoot(letter)) items_.push_back(Item{std::string(1, static_cast<char>(std::tolower(letter))) + ":"});
   listIndex_ = -1;
   if (!current.empty()) listIndex_ = FindItem(current);
   // At first the drive of the folder a folder list opens at.

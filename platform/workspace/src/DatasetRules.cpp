@@ -72,7 +72,7 @@ std::optional<std::string> DatasetOfFile(const fs::path& file) {
   // anywhere below it. What lies above the drive's root is on no drive,
   // so no dataset of the workspaces reaches down from there.
   fs::path folder = FolderAbove(file);
-  std::optional<fs::path> root = files::CurrentDriveMap().RootHolding(folder);
+  std::optional<fs::path> root = files::DriveMapNow()->RootHolding(folder);
   if (root && !root->has_filename() && root->has_relative_path()) root = root->parent_path();  // "/srv/c/"
   while (true) {
     const bool atRoot = root && folder == *root;

@@ -31,7 +31,7 @@ WriteDoor::WriteDoor(Kind kind, fs::path target, std::string_view shown)
   const fs::path reached =
       kind_ == Kind::DeleteFile ? ReachedPath(target_.parent_path().empty() ? fs::path(".") : target_.parent_path()) / target_.filename()
                                 : ReachedPath(target_);
-  if (!files::CurrentDriveMap().Reverse(reached)) {
+  if (!files::DriveMapNow()->Reverse(reached)) {
     const char* verb = kind_ == Kind::NewDataset || kind_ == Kind::NewTable ? "make"
                        : kind_ == Kind::Change                              ? "change"
                        : kind_ == Kind::Delete || kind_ == Kind::DeleteFile ? "delete"

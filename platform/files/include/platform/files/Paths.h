@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ class DriveMap {
 // later, on any thread, does not change it.
 void SetDriveMap(const DriveMap& map);
 DriveMap CurrentDriveMap();
+// The same map, shared, not copied: for a look-up through it (a map set
+// later does not change this one either).
+std::shared_ptr<const DriveMap> DriveMapNow();
 
 // The Linux path of a Windows-form path. Each existing component is found
 // without regard to case; the rest is kept as given. A Linux absolute path
