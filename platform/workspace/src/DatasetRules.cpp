@@ -3,6 +3,7 @@
 
 #include "platform/workspace/Workspace.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -88,6 +89,17 @@ fs::path WeaklyCanonical(const fs::path& path, std::error_code& ec) {
   if (::realpath(path.c_str(), real)) {
     ec.clear();
     return fs::path(real);
+  }
+  // A name not there (a file about to be made) in a folder that is: the
+  // folder's real path and the name, as the library's walk gives them.
+  if (errno == ENOENT && path.has_filename() && path.has_parent_path() && path.filename() != "." && path.filename() != "..") {
+    if (::realpath(path.parent_path().c_str(), real)) {
+      ec.clear();
+      std::string text(real);
+      if (text.back() != '/') text.push_back('/');
+      text += path.filename().native();
+      return fs::path(std::move(text));
+    }
   }
   return fs::weakly_canonical(path, ec);
 }

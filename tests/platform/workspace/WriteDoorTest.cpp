@@ -536,6 +536,32 @@ TEST(WriteDoor, TheLogIsTheSettingsFileWhenSet) {
   EXPECT_EQ(text, "earlier\nwritten\tfile\t" + (root / "a.txt").string() + "\n");
 }
 
+// The real place a door judges is the library's weakly canonical path, for
+// every kind of path: there, a name not there in a real or a linked folder,
+// a link that leads nowhere, a folder not there, "." and "..", relative.
+TEST(WriteDoor, ThePlaceAPathReachesIsTheLibrarysWeaklyCanonicalPath) {
+  varnell::testing::TempFolder root("reach");
+  fs::create_directories(root / "real" / "sub");
+  fs::create_directory_symlink(root / "real", root / "link");
+  fs::create_symlink(root / "nowhere", root / "real" / "dangling");
+  std::ofstream(root / "real" / "file.txt") << "x";
+  struct Here {
+    fs::path was = fs::current_path();
+    ~Here() { fs::current_path(was); }
+  } here;
+  fs::current_path(root);
+  for (const fs::path& path :
+       {root / "real" / "file.txt", root / "real" / "new.txt", root / "link" / "new.txt", root / "link" / "sub" / "new",
+        root / "real" / "dangling", root / "gone" / "new.txt", root / "link" / "sub" / "..", root / "link" / "sub" / ".",
+        root / "link" / "sub" / "", root / "link" / ".." / "real" / "new", fs::path("link") / "new.txt",
+        fs::path("new.txt"), fs::path("real/file.txt/new")}) {
+    std::error_code ours, library;
+    const fs::path expected = fs::weakly_canonical(path, library);
+    EXPECT_EQ(WeaklyCanonical(path, ours), expected) << path;
+    EXPECT_EQ(bool(ours), bool(library)) << path;
+  }
+}
+
 }  // namespace write_door
 
 }  // namespace platform::workspace
