@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -234,20 +236,24 @@ void CopyFileAtomically(const WriteDoor& door, const fs::path& from, const fs::p
   CheckReached(door, to);
   const fs::path& file = Written(door, to);
   rt::Fd in;
+  struct stat status {};
   try {
-    struct stat status {};
     in = platform::files::OpenForReading(from, &status);
   } catch (const platform::files::FileReadError& e) {
     throw WorkspaceError(e.what());
   }
   WriteFileAtomically(file, [&](const std::function<void(std::string_view)>& write) {
-    std::string buffer(1 << 16, '\0');
+    // Room for the file as it was opened (and a byte to see its end), up to
+    // 64 KB a read, not filled first.
+    const uint64_t size = status.st_size > 0 ? static_cast<uint64_t>(status.st_size) : 0;
+    const size_t room = static_cast<size_t>(std::clamp<uint64_t>(size + 1, 512, uint64_t{1} << 16));
+    const std::unique_ptr<char[]> buffer(new char[room]);
     while (true) {
-      const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());  // bytes: copy
+      const ssize_t n = ::read(in.Get(), buffer.get(), room);  // bytes: copy
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw WorkspaceError("Cannot read " + ShownPath(from) + ": " + Reason());
       if (n == 0) break;
-      write(std::string_view(buffer.data(), static_cast<size_t>(n)));
+      write(std::string_view(buffer.get(), static_cast<size_t>(n)));
     }
   });
 }
@@ -275,6 +281,7 @@ void WriteFileAtomically(const fs::path& file,
   // Small pieces are gathered up to this size, larger ones written as they
   // come: a buffer no bigger than a few pages, whatever the file's size.
   constexpr size_t kGather = 1 << 14;
+  constexpr size_t kFirstGather = 1 << 10;
   auto flush = [&] {
     if (ok && !gathered.empty() && !WriteAll(fd.Get(), gathered)) {
       ok = false;
@@ -286,7 +293,10 @@ void WriteFileAtomically(const fs::path& file,
     fill([&](std::string_view piece) {
       if (!ok) return;
       if (gathered.size() + piece.size() <= kGather) {
-        if (gathered.capacity() < kGather) gathered.reserve(kGather);
+        // Room for a small file's pieces first, for the gathering size once
+        // they pass it.
+        if (gathered.capacity() < gathered.size() + piece.size())
+          gathered.reserve(gathered.size() + piece.size() <= kFirstGather ? kFirstGather : kGather);
         gathered.append(piece);
         return;
       }
@@ -297,6 +307,7 @@ void WriteFileAtomically(const fs::path& file,
           why = Reason();
         }
       } else {
+        if (gathered.capacity() < kGather) gathered.reserve(kGather);
         gathered.append(piece);
       }
     });

@@ -21,6 +21,8 @@ namespace {
 
 // What the readers and writers of table files hold of a file at a time.
 constexpr size_t kBuffer = 1 << 14;
+// The smallest buffer of a FileSource.
+constexpr size_t kLeastBuffer = 64;
 
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
@@ -126,7 +128,10 @@ FileSource::FileSource(const std::filesystem::path& file) : file_(file) {
   } catch (const files::FileReadError& e) {
     throw WorkspaceError(e.what());
   }
-  capacity_ = kBuffer;
+  // A buffer of the file's size (and one byte to see its end), up to the
+  // usual one: a small table takes no more.
+  const uint64_t size = status_.st_size > 0 ? static_cast<uint64_t>(status_.st_size) : 0;
+  capacity_ = static_cast<size_t>(std::clamp<uint64_t>(size + 1, kLeastBuffer, kBuffer));
   buffer_.reset(new char[capacity_]);
   // A text table saved with a byte-order mark is read as ReadTextFile reads one.
   if (Peek(kByteOrderMark.size()) == kByteOrderMark) Skip(kByteOrderMark.size());
