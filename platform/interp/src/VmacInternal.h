@@ -1,8 +1,7 @@
 #pragma once
 // Shared pieces of the Vmac engine's source files.
 
-#include <fstream>
-#include <sstream>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>

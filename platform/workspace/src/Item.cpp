@@ -1,5 +1,6 @@
 #include "platform/workspace/Item.h"
 
+#include "ItemNames.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"
 #include "platform/rt/Text.h"

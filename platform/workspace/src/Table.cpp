@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "CompactTable.h"
+#include "ItemNames.h"
 #include "TableText.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Shown.h"

@@ -8,7 +8,7 @@
 // rules (NewNameProblem, SameItemName), so what a form takes the engine
 // takes, and what the engine makes a form can name.
 
-#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +31,10 @@ inline constexpr std::string_view kCoverItemSuffixes[] = {"#", "-ID"};
 inline constexpr std::string_view kCoverTableSuffixes[] = {".aat", ".pat", ".nat", ".stat", ".wsstat", ".patbldgsim"};
 constexpr std::size_t LongestCoverName() {
   std::size_t most = kMaxInfoTableName;
-  for (std::string_view s : kCoverItemSuffixes) most = std::min(most, kMaxItemName - s.size());
-  for (std::string_view s : kCoverTableSuffixes) most = std::min(most, kMaxInfoTableName - s.size());
+  for (std::string_view s : kCoverItemSuffixes)
+    if (kMaxItemName - s.size() < most) most = kMaxItemName - s.size();
+  for (std::string_view s : kCoverTableSuffixes)
+    if (kMaxInfoTableName - s.size() < most) most = kMaxInfoTableName - s.size();
   return most;
 }
 inline constexpr std::size_t kMaxCoverName = LongestCoverName();

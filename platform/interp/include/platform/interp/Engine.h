@@ -8,7 +8,6 @@
 // (the scripted engine of tests/support), or make TS_Initialize fail, with
 // ScopedEngine.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

@@ -7,14 +7,12 @@
 // interactive command (the table manager, INFO) runs a Dialogue that reads the
 // rest of its line and then the queued input lines.
 
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <istream>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

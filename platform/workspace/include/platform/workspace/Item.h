@@ -6,11 +6,9 @@
 
 #include <deque>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/workspace/WorkspaceError.h"
@@ -68,14 +66,6 @@ std::optional<std::string> RedefinedProblem(const Item& item, long long recordLe
 // the names it holds): as any name of the workspace, it holds no "/" or "\"
 // and is not "." or "..". WorkspaceError otherwise.
 void CheckNewItemName(std::string_view name);
-
-// An item's name is a table's once, whatever the case of its letters: the
-// rule of the reader and of a table made from items. `earlier` are the items
-// before it; WorkspaceError "item x defined twice" otherwise. Among a few
-// items the names are compared in turn (vmacnames::SameItemName); beyond
-// them `keys` keeps the case-folded keys of the earlier ones (start it
-// empty and pass it for every item of the table).
-void CheckNameOnce(std::unordered_set<std::string>& keys, std::span<const Item> earlier, const Item& item);
 
 // Names of the workspace (datasets, tables, items, files) compare without
 // regard to the case of ASCII letters: rt::SameText, and rt::LCase for the
