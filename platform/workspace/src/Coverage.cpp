@@ -71,7 +71,7 @@ void RequireCoverageDoor(const WriteDoor& door) {
 Coverage::Coverage(fs::path folder) : folder_(std::move(folder)) { CompletePendingUpdate(folder_); }
 
 bool Coverage::IsCoverage(const fs::path& folder) {
-  return IsFolder(folder) && FindChild(folder, "tic.tdf") && FindChild(folder, "bnd.tdf");
+  return IsFolder(folder) && HasChild(folder, "tic.tdf") && HasChild(folder, "bnd.tdf");
 }
 
 Coverage Coverage::Create(const WriteDoor& door, const Extent& extent) {
@@ -470,9 +470,9 @@ void Coverage::WriteRegions(std::string_view subclass, const std::vector<Region>
   update.Write(file, RegionsText(regions, HolderOf(file, Name())));
 }
 
-bool Coverage::HasArcs() const { return FindChild(folder_, "arc.geo").has_value(); }
-bool Coverage::HasLabels() const { return FindChild(folder_, "lab.geo").has_value(); }
-bool Coverage::HasPolygons() const { return FindChild(folder_, "pal.geo").has_value(); }
+bool Coverage::HasArcs() const { return HasChild(folder_, "arc.geo"); }
+bool Coverage::HasLabels() const { return HasChild(folder_, "lab.geo"); }
+bool Coverage::HasPolygons() const { return HasChild(folder_, "pal.geo"); }
 
 CoverageSettings Coverage::ReadSettings() const {
   CoverageSettings settings;

@@ -92,4 +92,8 @@ void NamesOf(const fs::path& folder, Visit&& visit, std::error_code* error) {
 
 bool IsFolder(const fs::path& path);
 
+// Whether FindChild finds a child of that name, told without making its
+// path when the exact name is there.
+bool HasChild(const fs::path& folder, std::string_view name);
+
 }  // namespace platform::workspace

@@ -42,7 +42,7 @@ std::string CellPlace(size_t index, int ncols) {
 }
 }  // namespace
 
-bool Grid::IsGrid(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "w001001.tdf"); }
+bool Grid::IsGrid(const fs::path& folder) { return IsFolder(folder) && HasChild(folder, "w001001.tdf"); }
 
 Grid Grid::Read(const fs::path& folder) {
   CompletePendingUpdate(folder);

@@ -10,7 +10,7 @@
 
 namespace platform::workspace {
 
-bool Tin::IsTin(const fs::path& folder) { return IsFolder(folder) && FindChild(folder, "tin.tdf"); }
+bool Tin::IsTin(const fs::path& folder) { return IsFolder(folder) && HasChild(folder, "tin.tdf"); }
 
 Tin Tin::Read(const fs::path& folder) {
   auto path = FindChild(folder, "tin.tdf");

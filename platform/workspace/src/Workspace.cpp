@@ -53,8 +53,16 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
   return std::nullopt;
 }
 
+bool HasChild(const fs::path& folder, std::string_view name) {
+  if (!name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\0/", 2)) == name.npos)
+    if (struct stat status {}; ::stat(ChildText(folder, name).c_str(), &status) == 0) return true;
+  return FindChild(folder, name).has_value();
+}
+
 bool Workspace::IsWorkspace(const fs::path& folder) {
   if (!IsFolder(folder)) return false;
+  // The exact name first, as FindChild asks it, without making its path.
+  if (struct stat status {}; ::stat(ChildText(folder, "info").c_str(), &status) == 0) return S_ISDIR(status.st_mode);
   auto info = FindChild(folder, "info");
   return info && IsFolder(*info);
 }
