@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/Creation.h"
 #include "platform/com/Library.h"
 #include "platform/com/Server.h"
 #include "platform/com/VaskIds.h"
@@ -138,8 +139,9 @@ bool EnsureServerRegistered() {
     return false;
   }
   try {
-    platform::com::ServerLibrary library(file);
-    if (platform::com::Failed(library.RegisterServer())) {
+    // Loaded as the interpreter's objects load it, and kept: the session's
+    // first object finds it loaded rather than loading it a second time.
+    if (platform::com::Failed(platform::com::RegisterServerLibrary(file))) {
       const std::string reason = platform::com::RegistrationFailure();
       std::cerr << "tributa: registering " << file.string() << " failed" << (reason.empty() ? "" : ": " + reason) << "\n";
     }
