@@ -189,9 +189,13 @@ void DriveMap::SetProgramDrive(char letter, fs::path root) {
 }
 
 std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
+  if (const fs::path* root = RootOfDrive(letter)) return *root;
+  return std::nullopt;
+}
+
+const fs::path* DriveMap::RootOfDrive(char letter) const noexcept {
   auto it = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
-  if (it == drives_.end()) return std::nullopt;
-  return it->second;
+  return it == drives_.end() ? nullptr : &it->second;
 }
 
 std::optional<fs::path> DriveMap::ShareRoot(std::string_view server, std::string_view share) const {
@@ -303,34 +307,36 @@ fs::path ToNative(std::string_view windowsPath) {
   const DriveMap& map = *current;
   auto notFound = [] { platform::rt::Raise(platform::rt::kPathNotFound); };
 
-  fs::path base;
+  // The root is looked at where the map keeps it, not copied.
+  const fs::path* base = nullptr;
+  std::optional<fs::path> share;
+  fs::path here;
   std::string_view rest;
   if (p.size() >= 2 && IsSep(p[0]) && IsSep(p[1])) {
     size_t end = RootLength(p);
     auto parts = SplitComponents(p.substr(2, end - 2));
     if (parts.size() != 2) notFound();
-    auto root = map.ShareRoot(parts[0], parts[1]);
-    if (!root) notFound();
-    base = *root;
+    share = map.ShareRoot(parts[0], parts[1]);
+    if (!share) notFound();
+    base = &*share;
     rest = p.substr(end);
   } else if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-    auto root = map.DriveRoot(p[0]);
-    if (!root) notFound();
-    base = *root;
+    base = map.RootOfDrive(p[0]);
+    if (!base) notFound();
     rest = p.substr(2);
   } else if (!p.empty() && IsSep(p[0])) {
     // The root of the drive that holds the current directory; C: otherwise.
     std::string cwd = ToWindows(fs::current_path());
     char letter = (cwd.size() >= 2 && cwd[1] == ':') ? cwd[0] : 'C';
-    auto root = map.DriveRoot(letter);
-    if (!root) notFound();
-    base = *root;
+    base = map.RootOfDrive(letter);
+    if (!base) notFound();
     rest = p;
   } else {
-    base = fs::current_path();
+    here = fs::current_path();
+    base = &here;
     rest = p;
   }
-  return Resolve(base, Normalize(SplitComponents(rest)));
+  return Resolve(*base, Normalize(SplitComponents(rest)));
 }
 
 std::string ToWindows(const fs::path& native) {

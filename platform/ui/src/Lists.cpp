@@ -359,7 +359,7 @@ void DriveListBox::Refresh() {
   items_.clear();
   const auto map = platform::files::DriveMapNow();
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (map->DriveRoot(letter)) items_.push_back(Item{std::string(1, static_cast<char>(std::tolower(letter))) + ":"});
+    if (map->RootOfDrive(letter)) items_.push_back(Item{std::string(1, static_cast<char>(std::tolower(letter))) + ":"});
   listIndex_ = -1;
   if (!current.empty()) listIndex_ = FindItem(current);
   // At first the drive of the folder a folder list opens at.

@@ -53,6 +53,9 @@ class DriveMap {
   void SetProgramDrive(char letter, std::filesystem::path root);
   // The root folder of a drive letter or a share (names compared without regard to case).
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
+  // The same root where the map keeps it (valid while the map lives); null
+  // for a drive not mapped.
+  const std::filesystem::path* RootOfDrive(char letter) const noexcept;
   std::optional<std::filesystem::path> ShareRoot(std::string_view server, std::string_view share) const;
 
   // The Windows form of an absolute, normalised Linux path through the root that
