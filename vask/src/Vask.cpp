@@ -20,11 +20,13 @@ namespace com = platform::com;
 
 namespace {
 
-// A text handed to the API in a writable buffer: at least the API's value
-// buffer size, and as long as the text needs.
+// A text handed to the API, which takes it as a writable buffer and reads
+// it up to its zero: the text and the zero, no more.
 std::vector<char> WritableText(const std::string& text) {
-  std::vector<char> buffer(std::max<size_t>(text.size() + 1, TS_VALUE_BUFFER_SIZE), '\0');
-  std::memcpy(buffer.data(), text.data(), text.size());
+  std::vector<char> buffer;
+  buffer.reserve(text.size() + 1);
+  buffer.assign(text.begin(), text.end());
+  buffer.push_back('\0');
   return buffer;
 }
 
