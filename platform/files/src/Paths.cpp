@@ -65,24 +65,13 @@ std::string_view StripTrailing(std::string_view p) {
   return p;
 }
 
-// The text of `folder / name` for a name of one part, as operator/ joins
-// them: a separator only after a folder that ends with a name.
-std::string JoinedText(const std::string& folder, bool endsWithName, std::string_view name) {
-  std::string out;
-  out.reserve(folder.size() + 1 + name.size());
-  out.append(folder);
-  if (endsWithName) out.push_back('/');
-  out.append(name);
-  return out;
-}
-
 // Finds `name` in `dir` (its text, and whether that ends with a name):
 // exactly when it exists, else the first entry (in name order) equal to it
 // without regard to case.
 std::optional<std::string> FindEntry(const std::string& dir, bool endsWithName, const std::string& name) {
   std::error_code ec;
   // The entry itself (a link too), asked without making a path of it.
-  if (struct stat status {}; ::lstat(JoinedText(dir, endsWithName, name).c_str(), &status) == 0) return name;
+  if (struct stat status {}; ::lstat(JoinedPathText(dir, endsWithName, name).c_str(), &status) == 0) return name;
   std::optional<std::string> best;
   fs::directory_iterator it(fs::path(dir), ec);  // lists: a person's folder
   if (ec) return std::nullopt;
@@ -296,6 +285,15 @@ std::shared_ptr<const DriveMap> MapNow() {
 }  // namespace
 
 DriveMap CurrentDriveMap() { return *MapNow(); }
+
+std::string JoinedPathText(std::string_view folder, bool endsWithName, std::string_view name) {
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());
+  out.append(folder);
+  if (endsWithName) out.push_back('/');
+  out.append(name);
+  return out;
+}
 
 std::shared_ptr<const DriveMap> DriveMapNow() { return MapNow(); }
 

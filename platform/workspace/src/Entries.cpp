@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/Paths.h"
 #include "platform/rt/Fd.h"
 
 namespace platform::workspace {
@@ -28,16 +29,7 @@ void CheckName(std::string_view name) {
 }
 
 std::string ChildText(const fs::path& folder, std::string_view name) {
-  // As operator/ joins them: an empty folder gives the name alone, and a
-  // separator goes between only when the folder ends with a name.
-  const std::string& text = folder.native();
-  const bool separator = folder.has_filename();
-  std::string out;
-  out.reserve(text.size() + 1 + name.size());
-  out.append(text);
-  if (separator) out.push_back('/');
-  out.append(name);
-  return out;
+  return files::JoinedPathText(folder.native(), folder.has_filename(), name);
 }
 
 bool IsChildFile(const fs::path& folder, std::string_view name) {

@@ -90,6 +90,11 @@ DriveMap CurrentDriveMap();
 // later does not change this one either).
 std::shared_ptr<const DriveMap> DriveMapNow();
 
+// The text of `folder / name` for a name of one part, as operator/ joins
+// them, made at once: a separator only after a folder that ends with a name
+// (endsWithName: the folder's has_filename()).
+std::string JoinedPathText(std::string_view folder, bool endsWithName, std::string_view name);
+
 // The Linux path of a Windows-form path. Each existing component is found
 // without regard to case; the rest is kept as given. A Linux absolute path
 // ("/...") is returned unchanged. A relative path resolves against the current
