@@ -64,12 +64,12 @@ class ValidatedField {
   void WriteRange(const std::string& text) const {
     for (int32_t row = cells_->firstRow; row <= cells_->lastRow; ++row)
       platform::com::Call(cells_->grid, "SetCellValue",
-                          {row, ColumnNumber(cells_->column), platform::com::Variant(text)});
+                          {row, platform::batchgrid::ColumnNumber(cells_->column), platform::com::Variant(text)});
   }
   void HighLight() const {
-    platform::com::Call(
-        cells_->grid, "HighLightCells",
-        {cells_->firstRow, ColumnNumber(cells_->column), cells_->lastRow, ColumnNumber(cells_->column)});
+    platform::com::Call(cells_->grid, "HighLightCells",
+                        {cells_->firstRow, platform::batchgrid::ColumnNumber(cells_->column), cells_->lastRow,
+                         platform::batchgrid::ColumnNumber(cells_->column)});
   }
   // A box of a form not shown yet (a tool filling its fields from the
   // host's input) cannot take the focus: its refusal is the box alone.
