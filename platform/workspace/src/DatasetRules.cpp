@@ -186,8 +186,9 @@ namespace {
 // The kinds of files a dataset's folder holds, by the dataset's kind.
 enum class FolderKind { Coverage, Grid, Tin, Stack };
 
-FolderKind KindOfDatasetFolder(const fs::path& folder) {
-  if (Coverage::IsCoverage(folder)) return FolderKind::Coverage;
+// `coverage`: whether the folder is a coverage (Coverage::IsCoverage), asked once.
+FolderKind KindOfDatasetFolder(const fs::path& folder, bool coverage) {
+  if (coverage) return FolderKind::Coverage;
   if (Grid::IsGrid(folder)) return FolderKind::Grid;
   if (Tin::IsTin(folder)) return FolderKind::Tin;
   if (IsFile(folder / "stk.tdf")) return FolderKind::Stack;
@@ -214,7 +215,8 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   // The tables of the dataset this one replaced are none of its files.
   ReplacementPending(folder);
   // What the folder holds, by the one description of its kind's files.
-  const FolderKind kind = KindOfDatasetFolder(folder);
+  const bool coverage = Coverage::IsCoverage(folder);
+  const FolderKind kind = KindOfDatasetFolder(folder, coverage);
   const bool grid = kind == FolderKind::Grid;
   std::vector<DatasetTable> own;
   NamesOf(folder, [&](const FolderEntry& it) {
@@ -256,7 +258,7 @@ DatasetFiles FilesOfDataset(const fs::path& folder) {
   // Its stand-alone tables, when it is a dataset of a workspace.
   const std::string name = folder.filename().string();
   const fs::path parent = folder.parent_path();
-  if (!name.empty() && name[0] != '.' && (grid || Coverage::IsCoverage(folder)) && Workspace::IsWorkspace(parent)) {
+  if (!name.empty() && name[0] != '.' && (grid || coverage) && Workspace::IsWorkspace(parent)) {
     auto info = FindChild(parent, "info");
     const std::string prefix = name + ".";
     // Only the names of this dataset's tables are made into paths.
