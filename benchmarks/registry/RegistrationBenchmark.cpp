@@ -74,4 +74,49 @@ void BM_FirstRunRegistration(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstRunRegistration)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A registry as the tools find it: the interpreter server and the tool
+// library registered (about 650 lines). A tool's setting saved (the whole
+// file formatted and written) and the file read by a fresh object (the whole
+// file parsed), as a tool host and the tools do on every change another
+// process made.
+class RegisteredRegistry {
+ public:
+  RegisteredRegistry() {
+    std::string pattern = (fs::temp_directory_path() / "varnell-bench-registered-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    folder_ = pattern;
+    Registry::SetDefaultFile(folder_ / "registry.txt");
+    const fs::path lib = VARNELL_LIB_DIR;
+    platform::host::EnsureRegistered(platform::com::kVaskLibraryId, lib / "libvask.so");
+    platform::host::EnsureRegistered(platform::com::Guid(kToolLibraryId), lib / "libBkEdit.so");
+  }
+  ~RegisteredRegistry() {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  fs::path File() const { return folder_ / "registry.txt"; }
+
+ private:
+  fs::path folder_;
+};
+
+void BM_SaveSettingInRegisteredRegistry(benchmark::State& state) {
+  RegisteredRegistry registered;
+  Registry reg(registered.File());
+  long turn = 0;
+  for (auto _ : state)
+    reg.SetString(R"(HKEY_CURRENT_USER\Software\Varnell\Benchkit\1\Settings)", "ToolCurrentlyRunning",
+                  ++turn % 2 ? "1" : "0");
+}
+BENCHMARK(BM_SaveSettingInRegisteredRegistry)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRegisteredRegistry(benchmark::State& state) {
+  RegisteredRegistry registered;
+  for (auto _ : state) {
+    Registry reg(registered.File());  // a fresh object reads the whole file
+    benchmark::DoNotOptimize(reg.KeyExists(R"(HKEY_CLASSES_ROOT\CLSID)"));
+  }
+}
+BENCHMARK(BM_ReadRegisteredRegistry)->Unit(benchmark::kMillisecond);
+
 }  // namespace

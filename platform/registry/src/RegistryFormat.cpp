@@ -35,17 +35,21 @@ class LineReader {
     return true;
   }
 
+  // The runs between escapes are appended whole.
   std::string QuotedString() {
     if (!Consume("\"")) Fail("expected a quoted string");
     std::string out;
     while (!rest_.empty()) {
+      const char* const begin = rest_.data();
+      const char* const end = begin + rest_.size();
+      const char* stop = begin;
+      while (stop != end && *stop != '"' && *stop != '\\') ++stop;
+      out.append(begin, static_cast<size_t>(stop - begin));
+      rest_.remove_prefix(static_cast<size_t>(stop - begin));
+      if (rest_.empty()) break;
       char c = rest_.front();
       rest_.remove_prefix(1);
       if (c == '"') return out;
-      if (c != '\\') {
-        out.push_back(c);
-        continue;
-      }
       if (rest_.empty()) break;
       char e = rest_.front();
       rest_.remove_prefix(1);
@@ -95,12 +99,14 @@ class LineReader {
 // an escape are appended whole.
 void AppendQuoted(std::string_view text, std::string& out) {
   out += '"';
+  const char* const chars = text.data();
+  const size_t size = text.size();
   size_t plain = 0;  // the start of the run not yet appended
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (size_t i = 0; i < size; ++i) {
+    const char c = chars[i];
     const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
     if (c != '\\' && c != '"' && !control) continue;
-    out.append(text, plain, i - plain);
+    out.append(chars + plain, i - plain);
     plain = i + 1;
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -115,7 +121,7 @@ void AppendQuoted(std::string_view text, std::string& out) {
       }
     }
   }
-  out.append(text, plain, std::string_view::npos);
+  out.append(chars + plain, size - plain);
   out += '"';
 }
 
@@ -219,31 +225,66 @@ KeyPath ParseKeyPath(std::string_view text) {
   return path;
 }
 
-const Value* Key::Get(std::string_view valueName) const {
-  auto it = positions.find(Fold(valueName));
-  return it == positions.end() ? nullptr : &values[it->second].second;
+namespace {
+
+// Fold(a) == Fold(b), without making either when both are ASCII (where only
+// A to Z fold).
+bool SameFolded(std::string_view a, std::string_view b) {
+  for (std::string_view text : {a, b})
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) return Fold(a) == Fold(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + ('a' - 'A')) : a[i];
+    const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + ('a' - 'A')) : b[i];
+    if (x != y) return false;
+  }
+  return true;
 }
 
-bool Key::Set(std::string_view valueName, const Value& value) {
-  auto [it, added] = positions.try_emplace(Fold(valueName), values.size());
-  if (added) {
-    values.emplace_back(std::string(valueName), value);
+}  // namespace
+
+size_t Key::Position(std::string_view valueName) const {
+  if (!positions.empty()) {
+    auto it = positions.find(Fold(valueName));
+    return it == positions.end() ? values.size() : it->second;
+  }
+  for (size_t i = 0; i < values.size(); ++i)
+    if (SameFolded(values[i].first, valueName)) return i;
+  return values.size();
+}
+
+const Value* Key::Get(std::string_view valueName) const {
+  const size_t at = Position(valueName);
+  return at == values.size() ? nullptr : &values[at].second;
+}
+
+bool Key::Set(std::string_view valueName, Value value) {
+  const size_t at = Position(valueName);
+  if (at < values.size()) {
+    Value& existing = values[at].second;
+    if (existing == value) return false;
+    existing = std::move(value);
     return true;
   }
-  Value& existing = values[it->second].second;
-  if (existing == value) return false;
-  existing = value;
+  values.emplace_back(std::string(valueName), std::move(value));
+  if (!positions.empty()) {
+    positions.emplace(Fold(valueName), at);
+  } else if (values.size() >= kIndexed) {
+    for (size_t i = 0; i < values.size(); ++i) positions.emplace(Fold(values[i].first), i);
+  }
   return true;
 }
 
 bool Key::Erase(std::string_view valueName) {
-  auto it = positions.find(Fold(valueName));
-  if (it == positions.end()) return false;
-  size_t at = it->second;
-  positions.erase(it);
+  const size_t at = Position(valueName);
+  if (at == values.size()) return false;
   values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
-  for (auto& [folded, index] : positions)
-    if (index > at) --index;
+  if (!positions.empty()) {
+    positions.erase(Fold(valueName));
+    for (auto& [folded, index] : positions)
+      if (index > at) --index;
+  }
   return true;
 }
 
@@ -283,8 +324,64 @@ bool Tree::Remove(const KeyPath& path) {
   return parent && parent->children.erase(Fold(path.names.back())) > 0;
 }
 
+namespace {
+
+// The key of a key line's path: the keys of the line before are kept with
+// their names as written there, and those the line shares with it (the file
+// lists keys in the order of their paths, so most of a path) are taken as
+// they are, not looked up again. A path of a hive the line before did not
+// start with, or one that ParseKeyPath would refuse, goes through ParseKeyPath
+// (its errors); new keys are made as Tree::Create makes them.
+class KeyTrail {
+ public:
+  Key& Find(Tree& tree, std::string_view text) {
+    parts_.clear();
+    bool plain = true;  // no control character, which ParseKeyPath refuses
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (i == text.size() || text[i] == '\\') {
+        if (i > start) parts_.push_back(text.substr(start, i - start));
+        start = i + 1;
+      } else if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7f) {
+        plain = false;
+      }
+    }
+    size_t shared = 0;
+    if (plain && !parts_.empty() && parts_.size() - 1 <= kMaxKeyDepth && !steps_.empty() && parts_[0] == steps_[0].name) {
+      shared = 1;
+      while (shared < parts_.size() && shared < steps_.size() && parts_[shared] == steps_[shared].name) ++shared;
+    } else {
+      const KeyPath path = ParseKeyPath(text);
+      steps_.assign(1, {parts_[0], &tree.hives[path.hive]});
+      shared = 1;
+    }
+    steps_.resize(shared);
+    for (size_t i = shared; i < parts_.size(); ++i) {
+      Key& parent = *steps_.back().key;
+      auto& slot = parent.children[Fold(parts_[i])];
+      if (!slot) {
+        slot = std::make_unique<Key>();
+        slot->name = parts_[i];
+      }
+      steps_.push_back({parts_[i], slot.get()});
+    }
+    return *steps_.back().key;
+  }
+
+ private:
+  struct Step {
+    std::string_view name;  // as written in the file's text
+    Key* key;
+  };
+  std::vector<std::string_view> parts_;
+  std::vector<Step> steps_;
+};
+
+}  // namespace
+
 Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
   Tree tree;
+  KeyTrail trail;
   Key* current = nullptr;
   int lineNumber = 0;
   bool headerSeen = false;
@@ -310,7 +407,7 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
     if (body.front() == '[') {
       if (body.back() != ']') throw RegistryError(file, lineNumber, "a key line must end with \"]\"");
       try {
-        current = &tree.Create(ParseKeyPath(body.substr(1, body.size() - 2)));
+        current = &trail.Find(tree, body.substr(1, body.size() - 2));
       } catch (const RegistryError& e) {
         throw RegistryError(file, lineNumber, e.what());
       }
@@ -331,7 +428,7 @@ Tree ParseRegistry(std::string_view text, const std::filesystem::path& file) {
     else
       reader.Fail("expected a quoted string or dword:NUMBER");
     if (!reader.rest().empty()) reader.Fail("unexpected text after the value");
-    current->Set(name, value);
+    current->Set(name, std::move(value));
   }
   return tree;
 }

@@ -39,12 +39,20 @@ struct Key {
   std::string name;
   std::vector<std::pair<std::string, Value>> values;        // in the order created; changed only below
   std::map<std::string, std::unique_ptr<Key>> children;     // by folded name
-  std::unordered_map<std::string, size_t> positions;        // folded value name -> index in values
+  // Folded value name -> index in values, for a key of many values (kIndexed
+  // or more, once reached); a key of fewer is searched in order, which makes
+  // nothing for each value.
+  std::unordered_map<std::string, size_t> positions;
+  static constexpr size_t kIndexed = 16;
 
   const Value* Get(std::string_view valueName) const;
   // Sets or adds a value, keeping an existing name's case; true when it changed.
-  bool Set(std::string_view valueName, const Value& value);
+  bool Set(std::string_view valueName, Value value);
   bool Erase(std::string_view valueName);
+
+ private:
+  // The index in values of the value of that name, or values.size().
+  size_t Position(std::string_view valueName) const;
 };
 
 struct Tree {

@@ -112,6 +112,66 @@ TEST_F(RegistryTest, NamesFoldEveryLetterNotOnlyAscii) {
   EXPECT_FALSE(reg.KeyExists(R"(HKCU\Software\ñu keys)"));
 }
 
+// A key line names the same key as another in any case, by a long or a short
+// hive name, after lines of other keys or of its own: its values join the
+// key's, which keeps the name it was first written with.
+TEST_F(RegistryTest, AKeyNamedAgainInTheFileIsTheSameKey) {
+  Put("VARNELL REGISTRY 1\n"
+      "[HKCU\\Software\\Tools]\n\"a\"=\"1\"\n"
+      "[HKCU\\Software\\Tools\\Sub]\n\"b\"=\"2\"\n"
+      "[HKCU\\Software\\tools\\SUB\\Deeper]\n\"c\"=\"3\"\n"
+      "[HKLM\\Software\\Tools]\n\"d\"=\"4\"\n"
+      "[hkey_current_user\\SOFTWARE\\Tools\\sub]\n\"B\"=\"5\"\n\"e\"=\"6\"\n"
+      "[HKCU\\\\Software\\Tools\\]\n\"A\"=\"7\"\n"
+      "[HKCU\\Software\\Other]\n");
+  Registry reg(file_);
+  EXPECT_EQ(reg.SubKeys(R"(HKCU\Software)"), (std::vector<std::string>{"Other", "Tools"}));
+  EXPECT_EQ(reg.SubKeys(R"(HKCU\Software\Tools)"), (std::vector<std::string>{"Sub"}));
+  EXPECT_EQ(reg.CanonicalKey(R"(hkcu\software\tools\sub\deeper)"), R"(HKEY_CURRENT_USER\Software\Tools\Sub\Deeper)");
+  EXPECT_EQ(reg.ValueNames(R"(HKCU\Software\Tools)"), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(reg.GetString(R"(HKCU\Software\Tools)", "a"), "7");
+  EXPECT_EQ(reg.ValueNames(R"(HKCU\Software\Tools\Sub)"), (std::vector<std::string>{"b", "e"}));
+  EXPECT_EQ(reg.GetString(R"(HKCU\Software\Tools\Sub)", "b"), "5");
+  EXPECT_EQ(reg.GetString(R"(HKCU\Software\Tools\Sub\Deeper)", "c"), "3");
+  EXPECT_EQ(reg.SubKeys(R"(HKLM\Software\Tools)"), (std::vector<std::string>{}));
+  EXPECT_EQ(reg.ValueNames(R"(HKLM\Software\Tools)"), (std::vector<std::string>{"d"}));
+  EXPECT_FALSE(reg.GetValue(R"(HKLM\Software\Tools)", "a"));
+}
+
+// A key of many values finds each of them without regard to case, as a key
+// of a few does, and keeps them in the order they were made, through removals
+// and a restart.
+TEST_F(RegistryTest, AKeyOfManyValuesKeepsTheirNamesAndOrder) {
+  const std::string key = R"(HKCU\Software\Many)";
+  std::vector<std::string> names;
+  {
+    Registry reg(file_);
+    for (int i = 0; i < 40; ++i) {
+      names.push_back(i == 20 ? "Ωmega" : "Value" + std::to_string(i));
+      reg.SetString(key, names.back(), std::to_string(i));
+      EXPECT_EQ(reg.GetString(key, "VALUE0"), "0") << i;
+      EXPECT_EQ(reg.GetString(key, i == 20 ? "ωMEGA" : "value" + std::to_string(i)), std::to_string(i));
+    }
+    EXPECT_EQ(reg.ValueNames(key), names);
+    EXPECT_TRUE(reg.DeleteValue(key, "VALUE3"));
+    EXPECT_FALSE(reg.DeleteValue(key, "value3"));
+    EXPECT_TRUE(reg.DeleteValue(key, "ωmega"));
+    reg.SetString(key, "VALUE3", "again");
+    reg.SetString(key, "value39", "changed");
+  }
+  names.erase(names.begin() + 20);
+  names.erase(names.begin() + 3);
+  names.push_back("VALUE3");
+  Registry reopened(file_);
+  EXPECT_EQ(reopened.ValueNames(key), names);
+  EXPECT_EQ(reopened.GetString(key, "value3"), "again");
+  EXPECT_EQ(reopened.GetString(key, "Value4"), "4");
+  EXPECT_EQ(reopened.GetString(key, "VALUE21"), "21");
+  EXPECT_EQ(reopened.GetString(key, "Value39"), "changed");
+  EXPECT_FALSE(reopened.GetValue(key, "Ωmega"));
+  EXPECT_EQ(reopened.StoredValueName(key, "VALUE39"), "Value39");
+}
+
 TEST_F(RegistryTest, RefusesKeysThatNameNoHive) {
   Registry reg(file_);
   for (const char* bad : {"", "\\", "HKEY_NOWHERE\\x", "Software\\Varnell", "HKCU\\a\nb"})
@@ -188,6 +248,8 @@ TEST_F(RegistryTest, AMalformedFileIsReportedWithPathAndLineAndKept) {
       {"VARNELL REGISTRY 1\n[HKCU\\x]\na=\"v\"\n", 3},
       // A key deeper than a registry holds (an editor's or a program's runaway).
       {"VARNELL REGISTRY 1\n[HKCU\\x]\n\n[HKCU" + Chain(513) + "]\n", 4},
+      // A control character in a key's name, after keys of the line before.
+      {"VARNELL REGISTRY 1\n[HKCU\\x\\a]\n[HKCU\\x\\a\\b\x01]\n", 3},
   };
   for (const auto& tc : cases) {
     Put(tc.text);
