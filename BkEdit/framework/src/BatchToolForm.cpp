@@ -537,8 +537,7 @@ void BatchToolForm::ResizeParameters() {
 }
 
 void BatchToolForm::Form_Unload(int&) {
-  SaveFormPosition(*this);
-  SaveToolSetting(GetProcessKey(), Text(texts::kSettings), kToolCurrentlyRunning, "0");
+  SaveFormClosing(*this, Text(texts::kSettings));
   vask_.reset();
   messages_.reset();
   relates_.reset();

@@ -218,8 +218,7 @@ void StepWizardForm::Form_Activate() {
 }
 
 void StepWizardForm::Form_Unload(int&) {
-  SaveFormPosition(*this);
-  SaveToolSetting(GetProcessKey(), GetString(texts::kSettings), kToolCurrentlyRunning, "0");
+  SaveFormClosing(*this, GetString(texts::kSettings));
   TearDownWizard();
   vask_.reset();
 }

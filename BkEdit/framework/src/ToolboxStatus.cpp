@@ -158,6 +158,13 @@ void SaveFormPosition(const platform::ui::Form& form) {
   SaveToolSetting(pk, kSectionSettings, kToolTop, platform::rt::FormatNumber(form.Top()));
 }
 
+void SaveFormClosing(const platform::ui::Form& form, std::string_view section) {
+  platform::host::RegistryChanges changes;
+  SaveFormPosition(form);
+  SaveToolSetting(GetProcessKey(), section, kToolCurrentlyRunning, "0");
+  changes.Commit();
+}
+
 int32_t SetWindowTopmost(long hwnd, int flag) {
   if (flag == -1) return platform::host::SetWindowBand(hwnd, true);
   platform::host::SetWindowBand(hwnd, false);

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "FormsFixture.h"
 #include "bkedit/framework/CatalogSelection.h"
 #include "bkedit/framework/Localization.h"
@@ -13,6 +19,7 @@
 #include "platform/host/ResourceImages.h"
 #include "platform/host/StringService.h"
 #include "platform/rt/Error.h"
+#include "platform/rt/Fd.h"
 #include "platform/rt/Locale.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
@@ -193,6 +200,55 @@ TEST_F(FormServicesTest, FormPositionsAndWindowBands) {
   EXPECT_TRUE(platform::host::IsWindowTopmost(next.hWnd()));
   EXPECT_EQ(SetWindowTopmost(next.hWnd(), 1), 0);
   EXPECT_FALSE(platform::host::IsWindowTopmost(next.hWnd()));
+}
+
+// A form that closes leaves its place and the cleared running flag in one
+// write of the registry's file: the file the three writes one after another
+// left. A minimised form leaves the flag alone, in one write too.
+TEST_F(FormServicesTest, AClosingFormSavesItsSettingsInOneWrite) {
+  const std::string pk = GetProcessKey();
+  auto text = [&] {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  SaveToolSetting(pk, "Settings", "ToolCurrentlyRunning", "1");
+  const std::string before = text();
+  frmSample form;
+  form.Move(1200, 900);
+  SaveFormPosition(form);
+  SaveToolSetting(pk, "Settings", "ToolCurrentlyRunning", "0");
+  const std::string apart = text();
+  std::ofstream(file_, std::ios::binary | std::ios::trunc) << before;
+
+  // Each write renames a whole new file over the registry's.
+  const platform::rt::Fd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  ASSERT_TRUE(watch);
+  ASSERT_GE(::inotify_add_watch(watch.Get(), file_.parent_path().c_str(), IN_MOVED_TO), 0);
+  auto writes = [&] {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch.Get(), buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && file_.filename() == event->name) ++count;
+        at += sizeof(inotify_event) + event->len;
+      }
+    return count;
+  };
+  SaveFormClosing(form, "Settings");
+  EXPECT_EQ(writes(), 1);
+  EXPECT_EQ(text(), apart);
+  EXPECT_EQ(GetToolSetting(pk, "Settings", "ToolLeft", ""), "1200");
+  EXPECT_EQ(GetToolSetting(pk, "Settings", "ToolTop", ""), "900");
+  EXPECT_EQ(GetToolSetting(pk, "Settings", "ToolCurrentlyRunning", ""), "0");
+
+  SaveToolSetting(pk, "Settings", "ToolCurrentlyRunning", "1");
+  EXPECT_EQ(writes(), 1);
+  form.Move(-4800, -3600);
+  SaveFormClosing(form, "Settings");
+  EXPECT_EQ(writes(), 1);
+  EXPECT_EQ(GetToolSetting(pk, "Settings", "ToolLeft", ""), "1200");
+  EXPECT_EQ(GetToolSetting(pk, "Settings", "ToolCurrentlyRunning", ""), "0");
 }
 
 TEST_F(FormServicesTest, ProcessingMode) {

@@ -89,6 +89,10 @@ double SettingAsNumber(std::string_view text);
 // the screen's top-left corner (as a minimised form does).
 void RestoreFormPosition(platform::ui::Form& form);
 void SaveFormPosition(const platform::ui::Form& form);
+// What a tool's form leaves when it closes: its position, as SaveFormPosition
+// keeps it, and the running flag cleared in `section`, in one write of the
+// registry's file.
+void SaveFormClosing(const platform::ui::Form& form, std::string_view section);
 
 // flag -1 (true) puts the window in the topmost band and returns the call's
 // result; any other flag puts it in the normal band and returns 0.
