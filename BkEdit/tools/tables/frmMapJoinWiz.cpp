@@ -355,8 +355,9 @@ bool frmMapJoinWiz::RefuseInput(const std::string& path) {
 // A coverage of none of the kinds holds no features: said as such, not as a
 // coverage that shares no feature class with the others.
 bool frmMapJoinWiz::RefuseEmpty(const std::string& path) {
+  CoverageTypes types(path);  // its feature classes, listed once for all the kinds
   for (const Kind& kind : kKinds)
-    if (CoverageMatchesType(path, kind.typeName)) return false;
+    if (types.Matches(kind.typeName)) return false;
   Warn(path + Text(texts::kHoldsNoFeaturesThereIs));
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 
 #include "WindowsPaths.h"
 #include "platform/com/Object.h"
@@ -202,9 +203,10 @@ std::vector<CoverageClass> CoverageClasses(const fs::path& folder) {
               {"sec", "section", kCoverageSection, kFeatureSimple, "Section Coverage Feature Class"},
               {"tat", "annotation", kCoverageAnnotation, kFeatureCoverageAnnotation,
                "Annotation Coverage Feature Class"}};
-  for (const auto& sub : subs)
-    for (const auto& name : cov.Subclasses(sub.prefix))
-      classes.push_back({std::string(sub.word) + "." + name, sub.type, true, sub.featureType, sub.category});
+  const auto subclasses = cov.SubclassesByPrefix({subs[0].prefix, subs[1].prefix, subs[2].prefix, subs[3].prefix});
+  for (size_t i = 0; i < std::size(subs); ++i)
+    for (const auto& name : subclasses[i])
+      classes.push_back({std::string(subs[i].word) + "." + name, subs[i].type, true, subs[i].featureType, subs[i].category});
   return classes;
 }
 

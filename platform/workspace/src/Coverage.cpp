@@ -134,16 +134,25 @@ bool Coverage::DeleteTable(const WriteDoor& door, std::string_view extension) co
 std::vector<std::string> Coverage::TableExtensions() const { return TablesOfDataset(folder_); }
 
 std::vector<std::string> Coverage::Subclasses(std::string_view prefix) const {
-  std::vector<std::string> out;
-  for (const auto& table : FilesOfDataset(folder_).tables) {
-    const std::string& ext = table.extension;
-    if (ext.size() > prefix.size() && rt::SameText(std::string_view(ext).substr(0, prefix.size()), prefix))
-      out.push_back(ext.substr(prefix.size()));
+  return std::move(SubclassesByPrefix({prefix}).front());
+}
+
+std::vector<std::vector<std::string>> Coverage::SubclassesByPrefix(std::initializer_list<std::string_view> prefixes) const {
+  const DatasetFiles files = FilesOfDataset(folder_);
+  std::vector<std::vector<std::string>> all;
+  for (const std::string_view prefix : prefixes) {
+    std::vector<std::string> out;
+    for (const auto& table : files.tables) {
+      const std::string& ext = table.extension;
+      if (ext.size() > prefix.size() && rt::SameText(std::string_view(ext).substr(0, prefix.size()), prefix))
+        out.push_back(ext.substr(prefix.size()));
+    }
+    std::sort(out.begin(), out.end(), LessNoCase);
+    out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return rt::SameText(a, b); }),
+              out.end());
+    all.push_back(std::move(out));
   }
-  std::sort(out.begin(), out.end(), LessNoCase);
-  out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return rt::SameText(a, b); }),
-            out.end());
-  return out;
+  return all;
 }
 
 Extent Coverage::ReadExtent() const {

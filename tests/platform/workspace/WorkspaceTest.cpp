@@ -767,6 +767,9 @@ TEST(Workspace, ReadsCoverageGeometryGridAndTin) {
   EXPECT_THAT(soils.Subclasses("pat"), ElementsAre("bldgsim"));
   EXPECT_THAT(soils.Subclasses("rat"), ElementsAre("hwy"));
   EXPECT_TRUE(soils.Subclasses("sec").empty());
+  // Several prefixes from one listing: what each asked alone gives, in turn.
+  EXPECT_THAT(soils.SubclassesByPrefix({"rat", "PAT", "sec", "pa"}),
+              ElementsAre(ElementsAre("hwy"), ElementsAre("bldgsim"), ElementsAre(), ElementsAre("t", "tbldgsim")));
   auto polygons = soils.ReadPolygons();
   ASSERT_EQ(polygons.size(), 2u);
   EXPECT_EQ(polygons[1].rings[0].size(), 5u);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,6 +153,8 @@ class Coverage {
   // regions, "rat" routes, "sec" sections, "tat" annotation), as stored; a
   // table with the bare prefix is no subclass.
   std::vector<std::string> Subclasses(std::string_view prefix) const;
+  // Subclasses of each prefix in turn, from one listing of the coverage's files.
+  std::vector<std::vector<std::string>> SubclassesByPrefix(std::initializer_list<std::string_view> prefixes) const;
 
   Extent ReadExtent() const;  // from bnd.tdf
   // The box of the features the coverage's files hold (arc vertices, label
