@@ -1,6 +1,9 @@
 #include "platform/tables/Expression.h"
 
-#include "platform/interp/CommandKit.h"
+#include "platform/interp/ExpressionLimits.h"
+#include "platform/rt/Numbers.h"
+#include "platform/rt/Text.h"
+#include "platform/rt/TextScan.h"
 
 #include <algorithm>
 #include <cctype>

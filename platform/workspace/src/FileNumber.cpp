@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/rt/Numbers.h"
+#include "platform/workspace/Workspace.h"
 #include "platform/workspace/WorkspaceError.h"
 
 namespace platform::workspace {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/interp/ExpressionLimits.h"
 #include "platform/interp/VmacEngine.h"
 #include "platform/rt/Numbers.h"
 #include "platform/rt/Text.h"
@@ -66,10 +67,7 @@ using rt::ReadFileNumber;
 using rt::ReadWhole;
 
 // ---- Expressions ----
-// How deep parentheses, signs and "not" may nest in an expression, in the
-// engine's (&if, &sv, [calc]) and in the table commands' (calc, sel, ...):
-// deeper is refused with "Expression nested too deeply".
-inline constexpr int kMaxExpressionNesting = 200;
+// kMaxExpressionNesting: platform/interp/ExpressionLimits.h.
 
 // ---- Arguments and usage ----
 // A CommandError "Usage: <usage>".

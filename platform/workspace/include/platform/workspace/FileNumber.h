@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/workspace/Workspace.h"
-
 namespace platform::workspace {
+
+struct Point;  // platform/workspace/Workspace.h
 
 // WorkspaceError "<holder> cannot hold nan: it is no finite number" for a
 // NaN or an infinity. The holder names what was to hold the number: "Item
