@@ -110,6 +110,18 @@ void BM_SaveSettingInRegisteredRegistry(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSettingInRegisteredRegistry)->Unit(benchmark::kMillisecond);
 
+// A tool host's start on a registry that holds its registration: the
+// registration is made again and changes nothing, so nothing is written.
+void BM_RegistrationAlreadyThere(benchmark::State& state) {
+  RegisteredRegistry registered;
+  const fs::path lib = VARNELL_LIB_DIR;
+  for (auto _ : state) {
+    platform::host::EnsureRegistered(platform::com::kVaskLibraryId, lib / "libvask.so");
+    platform::host::EnsureRegistered(platform::com::Guid(kToolLibraryId), lib / "libBkEdit.so");
+  }
+}
+BENCHMARK(BM_RegistrationAlreadyThere)->Unit(benchmark::kMillisecond);
+
 void BM_ReadRegisteredRegistry(benchmark::State& state) {
   RegisteredRegistry registered;
   for (auto _ : state) {

@@ -226,9 +226,12 @@ struct Registry::State {
     loaded = sig;
   }
 
-  // The file a write replaces: the name given or, when that is a symbolic
-  // link, the file it points to, so that the link stays a link.
-  fs::path WriteTarget() const {
+  // The file a write replaces, when the name given is a symbolic link: the
+  // file it points to, so that the link stays a link; nullopt when the name
+  // given is the file.
+  std::optional<fs::path> LinkTarget() const {
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return std::nullopt;
     fs::path target = file;
     for (int hops = 0; hops < 40; ++hops) {
       struct stat st {};
@@ -261,7 +264,8 @@ struct Registry::State {
   template <typename Change>
   auto Modify(Change change) {
     if (batchDepth > 0) return ModifyInBatch(change);
-    const fs::path target = WriteTarget();
+    const std::optional<fs::path> linked = LinkTarget();
+    const fs::path& target = linked ? *linked : file;
     Refresh();
     CheckWritable(target);
     std::error_code ec;
@@ -300,7 +304,8 @@ struct Registry::State {
         if (changed) batchChanged = true;
         return result;
       }
-      const fs::path target = WriteTarget();
+      const std::optional<fs::path> linked = LinkTarget();
+      const fs::path& target = linked ? *linked : file;
       Refresh();
       CheckWritable(target);  // refused as every call that writes is, whether it changes anything or not
       const std::optional<Signature> seen = loaded;

@@ -188,15 +188,23 @@ std::string Quote(std::string_view text) {
 }
 
 KeyPath ParseKeyPath(std::string_view text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\\') {
-      if (i > start) parts.emplace_back(text.substr(start, i - start));
-      start = i + 1;
+  // The names between the separators (empty ones passed over): the first is
+  // the hive's; the others are made once, in a list of their number.
+  auto eachName = [&](auto&& take) {
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (i == text.size() || text[i] == '\\') {
+        if (i > start) take(text.substr(start, i - start));
+        start = i + 1;
+      }
     }
-  }
-  if (parts.empty()) throw KeyPathError("not a registry key: " + Quote(text));
+  };
+  size_t count = 0;
+  std::string_view first;
+  eachName([&](std::string_view name) {
+    if (count++ == 0) first = name;
+  });
+  if (count == 0) throw KeyPathError("not a registry key: " + Quote(text));
   // The hives' names folded once: every key path of every call is parsed.
   static const auto kFoldedHives = [] {
     std::array<std::pair<std::string, std::string>, kHiveNames.size()> folded;
@@ -204,7 +212,7 @@ KeyPath ParseKeyPath(std::string_view text) {
     return folded;
   }();
   KeyPath path;
-  std::string hive = Fold(parts[0]);
+  std::string hive = Fold(first);
   bool found = false;
   for (size_t i = 0; i < kHiveNames.size(); ++i) {
     if (hive == kFoldedHives[i].first || hive == kFoldedHives[i].second) {
@@ -215,13 +223,19 @@ KeyPath ParseKeyPath(std::string_view text) {
   if (!found)
     throw KeyPathError("not a registry key (it must start with HKEY_CLASSES_ROOT, HKEY_CURRENT_USER "
                         "or HKEY_LOCAL_MACHINE): " + Quote(text));
-  if (parts.size() - 1 > kMaxKeyDepth)
-    throw KeyPathError("a key " + std::to_string(parts.size() - 1) + " keys deep below its hive, deeper than the " +
+  if (count - 1 > kMaxKeyDepth)
+    throw KeyPathError("a key " + std::to_string(count - 1) + " keys deep below its hive, deeper than the " +
                         std::to_string(kMaxKeyDepth) + " a registry holds");
-  for (size_t i = 1; i < parts.size(); ++i) {
-    CheckKeyName(parts[i], text);
-    path.names.push_back(std::move(parts[i]));
-  }
+  path.names.reserve(count - 1);
+  bool hivePassed = false;
+  eachName([&](std::string_view name) {
+    if (!hivePassed) {
+      hivePassed = true;
+      return;
+    }
+    CheckKeyName(name, text);
+    path.names.emplace_back(name);
+  });
   return path;
 }
 
@@ -243,6 +257,15 @@ bool SameFolded(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+bool FoldInto(std::string_view name, std::string& folded) {
+  folded.assign(name.data(), name.size());
+  for (char& c : folded) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return true;
+}
 
 size_t Key::Position(std::string_view valueName) const {
   if (!positions.empty()) {
@@ -306,13 +329,16 @@ Key* Tree::Find(const KeyPath& path) { return const_cast<Key*>(std::as_const(*th
 
 Key& Tree::Create(const KeyPath& path) {
   Key* key = &hives[path.hive];
+  std::string folded;  // each name's, in one buffer
   for (const auto& name : path.names) {
-    auto& slot = key->children[Fold(name)];
-    if (!slot) {
-      slot = std::make_unique<Key>();
-      slot->name = name;
+    if (!FoldInto(name, folded)) folded = Fold(name);
+    auto it = key->children.find(folded);
+    if (it == key->children.end()) {
+      auto made = std::make_unique<Key>();
+      made->name = name;
+      it = key->children.emplace(folded, std::move(made)).first;
     }
-    key = slot.get();
+    key = it->second.get();
   }
   return *key;
 }

@@ -22,6 +22,9 @@ inline constexpr std::array<const char*, 3> kHiveShortNames = {"HKCR", "HKCU", "
 
 // A name folded for comparison without regard to case.
 inline std::string Fold(std::string_view name) { return rt::FoldCase(name); }
+// Fold(name) into `folded`, whose room is used again, when the name is ASCII
+// (where only A to Z fold); false, with `folded` undefined, when it is not.
+bool FoldInto(std::string_view name, std::string& folded);
 
 // How deep a key may lie below its hive (the depth the workstation's own
 // registry allows): a deeper key path, in a call or in the file, is refused.
