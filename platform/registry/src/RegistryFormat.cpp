@@ -125,6 +125,19 @@ void AppendQuoted(std::string_view text, std::string& out) {
   out += '"';
 }
 
+// Hands `take` each name of a key path, in turn: the parts between its
+// separators, empty ones passed over (the first is the hive's).
+template <class Take>
+void EachKeyName(std::string_view text, Take&& take) {
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\\') {
+      if (i > start) take(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+}
+
 void CheckKeyName(std::string_view name, std::string_view whole) {
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -188,20 +201,11 @@ std::string Quote(std::string_view text) {
 }
 
 KeyPath ParseKeyPath(std::string_view text) {
-  // The names between the separators (empty ones passed over): the first is
-  // the hive's; the others are made once, in a list of their number.
-  auto eachName = [&](auto&& take) {
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (i == text.size() || text[i] == '\\') {
-        if (i > start) take(text.substr(start, i - start));
-        start = i + 1;
-      }
-    }
-  };
+  // The names are counted first, so that those below the hive are made
+  // once, in a list of their number.
   size_t count = 0;
   std::string_view first;
-  eachName([&](std::string_view name) {
+  EachKeyName(text, [&](std::string_view name) {
     if (count++ == 0) first = name;
   });
   if (count == 0) throw KeyPathError("not a registry key: " + Quote(text));
@@ -228,7 +232,7 @@ KeyPath ParseKeyPath(std::string_view text) {
                         std::to_string(kMaxKeyDepth) + " a registry holds");
   path.names.reserve(count - 1);
   bool hivePassed = false;
-  eachName([&](std::string_view name) {
+  EachKeyName(text, [&](std::string_view name) {
     if (!hivePassed) {
       hivePassed = true;
       return;
@@ -241,30 +245,42 @@ KeyPath ParseKeyPath(std::string_view text) {
 
 namespace {
 
-// Fold(a) == Fold(b), without making either when both are ASCII (where only
-// A to Z fold).
+// The fold of an ASCII character (only A to Z fold there).
+char AsciiFold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Fold(a) == Fold(b), without making either when both are ASCII.
 bool SameFolded(std::string_view a, std::string_view b) {
-  for (std::string_view text : {a, b})
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 0x80) return Fold(a) == Fold(b);
+  if (!IsAscii(a) || !IsAscii(b)) return Fold(a) == Fold(b);
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + ('a' - 'A')) : a[i];
-    const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + ('a' - 'A')) : b[i];
-    if (x != y) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiFold(a[i]) != AsciiFold(b[i])) return false;
   return true;
 }
 
 }  // namespace
 
 bool FoldInto(std::string_view name, std::string& folded) {
+  if (!IsAscii(name)) return false;
   folded.assign(name.data(), name.size());
-  for (char& c : folded) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
+  for (char& c : folded) c = AsciiFold(c);
   return true;
+}
+
+Key& Key::Child(std::string_view childName, std::string& folded) {
+  if (!FoldInto(childName, folded)) folded = Fold(childName);
+  auto it = children.find(folded);
+  if (it == children.end()) {
+    auto made = std::make_unique<Key>();
+    made->name = childName;
+    it = children.emplace(folded, std::move(made)).first;
+  }
+  return *it->second;
 }
 
 size_t Key::Position(std::string_view valueName) const {
@@ -330,16 +346,7 @@ Key* Tree::Find(const KeyPath& path) { return const_cast<Key*>(std::as_const(*th
 Key& Tree::Create(const KeyPath& path) {
   Key* key = &hives[path.hive];
   std::string folded;  // each name's, in one buffer
-  for (const auto& name : path.names) {
-    if (!FoldInto(name, folded)) folded = Fold(name);
-    auto it = key->children.find(folded);
-    if (it == key->children.end()) {
-      auto made = std::make_unique<Key>();
-      made->name = name;
-      it = key->children.emplace(folded, std::move(made)).first;
-    }
-    key = it->second.get();
-  }
+  for (const auto& name : path.names) key = &key->Child(name, folded);
   return *key;
 }
 
@@ -356,24 +363,16 @@ namespace {
 // their names as written there, and those the line shares with it (the file
 // lists keys in the order of their paths, so most of a path) are taken as
 // they are, not looked up again. A path of a hive the line before did not
-// start with, or one that ParseKeyPath would refuse, goes through ParseKeyPath
-// (its errors); new keys are made as Tree::Create makes them.
+// start with, or one deeper than a registry holds, goes through ParseKeyPath
+// (its errors); the names it does not share are checked as ParseKeyPath
+// checks them, and their keys made as Tree::Create makes them.
 class KeyTrail {
  public:
   Key& Find(Tree& tree, std::string_view text) {
     parts_.clear();
-    bool plain = true;  // no control character, which ParseKeyPath refuses
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (i == text.size() || text[i] == '\\') {
-        if (i > start) parts_.push_back(text.substr(start, i - start));
-        start = i + 1;
-      } else if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7f) {
-        plain = false;
-      }
-    }
+    EachKeyName(text, [&](std::string_view name) { parts_.push_back(name); });
     size_t shared = 0;
-    if (plain && !parts_.empty() && parts_.size() - 1 <= kMaxKeyDepth && !steps_.empty() && parts_[0] == steps_[0].name) {
+    if (!parts_.empty() && parts_.size() - 1 <= kMaxKeyDepth && !steps_.empty() && parts_[0] == steps_[0].name) {
       shared = 1;
       while (shared < parts_.size() && shared < steps_.size() && parts_[shared] == steps_[shared].name) ++shared;
     } else {
@@ -383,13 +382,8 @@ class KeyTrail {
     }
     steps_.resize(shared);
     for (size_t i = shared; i < parts_.size(); ++i) {
-      Key& parent = *steps_.back().key;
-      auto& slot = parent.children[Fold(parts_[i])];
-      if (!slot) {
-        slot = std::make_unique<Key>();
-        slot->name = parts_[i];
-      }
-      steps_.push_back({parts_[i], slot.get()});
+      CheckKeyName(parts_[i], text);
+      steps_.push_back({parts_[i], &steps_.back().key->Child(parts_[i], folded_)});
     }
     return *steps_.back().key;
   }
@@ -401,6 +395,7 @@ class KeyTrail {
   };
   std::vector<std::string_view> parts_;
   std::vector<Step> steps_;
+  std::string folded_;  // each new name's fold, in one buffer
 };
 
 }  // namespace

@@ -52,6 +52,9 @@ struct Key {
   // Sets or adds a value, keeping an existing name's case; true when it changed.
   bool Set(std::string_view valueName, Value value);
   bool Erase(std::string_view valueName);
+  // The child key of that name (compared without regard to case), made with
+  // the name as given when there is none; `folded` is room for its fold.
+  Key& Child(std::string_view childName, std::string& folded);
 
  private:
   // The index in values of the value of that name, or values.size().

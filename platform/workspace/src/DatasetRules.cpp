@@ -36,7 +36,7 @@ std::optional<std::string> DatasetFolderKind(const fs::path& folder, bool driveR
     bnd = bnd || rt::SameText(entry, "bnd.tdf");
     grid = grid || rt::SameText(entry, "w001001.tdf");
     tin = tin || rt::SameText(entry, "tin.tdf");
-    stack = stack || (rt::SameText(entry, "stk.tdf") && IsFile(ChildPath(folder, entry)));
+    stack = stack || (rt::SameText(entry, "stk.tdf") && IsChildFile(folder, entry));
     return true;
   });
   if (tic && bnd) return "coverage " + name;
@@ -191,7 +191,7 @@ FolderKind KindOfDatasetFolder(const fs::path& folder, bool coverage) {
   if (coverage) return FolderKind::Coverage;
   if (Grid::IsGrid(folder)) return FolderKind::Grid;
   if (Tin::IsTin(folder)) return FolderKind::Tin;
-  if (IsFile(folder / "stk.tdf")) return FolderKind::Stack;
+  if (IsChildFile(folder, "stk.tdf")) return FolderKind::Stack;
   return FolderKind::Coverage;  // a staging folder being filled, a damaged coverage
 }
 

@@ -20,20 +20,26 @@ std::string UserNameError(std::string_view name) {
 
 namespace {
 
-bool IsStackFolder(const fs::path& folder) { return IsFile(folder / "stk.tdf"); }
+bool IsStackFolder(const fs::path& folder) { return IsChildFile(folder, "stk.tdf"); }
+
+// Whether a name can name one of a folder's children: the system calls cut a
+// name at a NUL ("\0x" would name the folder itself), and ".", ".." or a
+// separator would reach past the folder's children.
+bool IsChildName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\0/", 2)) == name.npos;
+}
+
+// The exact name asked of the file system (what fs::exists tells: the
+// entry, or what a link of it leads to, is there), its text being `text`.
+bool ExactChildThere(const std::string& text, struct stat& status) { return ::stat(text.c_str(), &status) == 0; }
 
 }  // namespace
 
 std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name) {
-  // The system calls cut a name at a NUL ("\0x" would name the folder
-  // itself), and ".", ".." or a separator would reach past the folder's children.
-  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("\0/", 2)) != name.npos)
-    return std::nullopt;
-  // The exact name is asked of the file system first (what fs::exists
-  // tells: the entry, or what a link of it leads to, is there); a path is
-  // made only of what is found.
+  if (!IsChildName(name)) return std::nullopt;
+  // The exact name is asked first; a path is made only of what is found.
   std::string exact = ChildText(folder, name);
-  if (struct stat status {}; ::stat(exact.c_str(), &status) == 0) return fs::path(std::move(exact));
+  if (struct stat status {}; ExactChildThere(exact, status)) return fs::path(std::move(exact));
   // The first entry that matches without regard to case, in the listing's
   // order; the names are compared as they are read, none is kept.
   bool moving = false;
@@ -54,15 +60,14 @@ std::optional<fs::path> FindChild(const fs::path& folder, std::string_view name)
 }
 
 bool HasChild(const fs::path& folder, std::string_view name) {
-  if (!name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("\0/", 2)) == name.npos)
-    if (struct stat status {}; ::stat(ChildText(folder, name).c_str(), &status) == 0) return true;
+  if (struct stat status {}; IsChildName(name) && ExactChildThere(ChildText(folder, name), status)) return true;
   return FindChild(folder, name).has_value();
 }
 
 bool Workspace::IsWorkspace(const fs::path& folder) {
   if (!IsFolder(folder)) return false;
   // The exact name first, as FindChild asks it, without making its path.
-  if (struct stat status {}; ::stat(ChildText(folder, "info").c_str(), &status) == 0) return S_ISDIR(status.st_mode);
+  if (struct stat status {}; ExactChildThere(ChildText(folder, "info"), status)) return S_ISDIR(status.st_mode);
   auto info = FindChild(folder, "info");
   return info && IsFolder(*info);
 }

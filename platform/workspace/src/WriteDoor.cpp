@@ -52,7 +52,7 @@ std::optional<DatasetKind> KindOfFolder(const fs::path& folder) {
   if (Coverage::IsCoverage(folder)) return DatasetKind::Coverage;
   if (Grid::IsGrid(folder)) return DatasetKind::Grid;
   if (Tin::IsTin(folder)) return DatasetKind::Tin;
-  if (IsFile(folder / "stk.tdf")) return DatasetKind::Stack;
+  if (IsChildFile(folder, "stk.tdf")) return DatasetKind::Stack;
   return std::nullopt;
 }
 
